@@ -1,0 +1,85 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Event.h"
+#include "base/math/Math.h"
+
+namespace pulselane {
+
+/// The mouse or one finger, as it stands in the current frame. A frame never holds both a press and a release.
+struct Pointer {
+  int Id = 0;
+  Vector2 Position;       ///< Screen pixels, origin bottom left.
+  bool Held = false;      ///< Down, from the frame of the press to the frame before the release.
+  bool Pressed = false;   ///< Went down in this frame.
+  bool Released = false;  ///< Came up in this frame.
+};
+
+/// What the player does in the current frame. The host, or a test in its place, feeds events at any time; they take
+/// effect at the start of the next frame. Main thread only.
+class Input {
+ public:
+  /// The id of the mouse, and of the first finger.
+  static constexpr int kPrimaryPointer = 0;
+
+  Input();
+  static Input& Get();
+
+  const Pointer& PrimaryPointer() const { return pointers_.front(); }
+  /// The primary pointer, then every other finger that is down or has just come up.
+  std::span<const Pointer> Pointers() const { return pointers_; }
+  /// Notches turned in this frame: y is positive away from the player, x to the right.
+  Vector2 Wheel() const { return wheel_; }
+
+  /// Keys go by SDL's names ("A", "Return", "Left Shift", "`"), in any letter case. Auto-repeat counts as a press.
+  bool KeyPressed(std::string_view key) const;
+  bool KeyHeld(std::string_view key) const;
+  /// This frame's presses, in order.
+  std::span<const std::string> PressedKeys() const { return pressedKeys_; }
+  /// The UTF-8 text typed in this frame.
+  const std::string& TypedText() const { return typedText_; }
+
+  /// A pointer goes down or up at most once a frame. Whatever it does after that waits for the next frame, so even
+  /// the quickest tap is seen as a press and then a release.
+  void FeedPointer(Vector2 position, bool down, int id = kPrimaryPointer);
+  void FeedWheel(Vector2 notches) { fedWheel_ += notches; }
+  void FeedKey(std::string_view key, bool down);
+  /// A press and its release.
+  void FeedKeyStroke(std::string_view key);
+  void FeedText(std::string_view text) { fedText_ += text; }
+
+ private:
+  struct PointerEvent {
+    int Id;
+    Vector2 Position;
+    bool Down;
+  };
+  struct KeyEvent {
+    std::string Key;
+    bool Down;
+  };
+
+  void BeginFrame();
+  void ApplyPointerEvents();
+  void ApplyKeyEvents();
+  Pointer& PointerWithId(int id);
+
+  std::vector<Pointer> pointers_{1};
+  Vector2 wheel_;
+  std::vector<std::string> pressedKeys_;
+  std::vector<std::string> heldKeys_;
+  std::string typedText_;
+
+  std::vector<PointerEvent> fedPointers_;
+  Vector2 fedWheel_;
+  std::vector<KeyEvent> fedKeys_;
+  std::string fedText_;
+
+  Subscription frame_;
+};
+
+}  // namespace pulselane

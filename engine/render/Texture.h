@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/math/Math.h"
+#include "engine/assets/Asset.h"
+
+namespace pulselane {
+
+struct TextureResidence;
+
+/// A picture that never changes. It may be made on any thread; the graphics device sees it only once it is drawn.
+/// Texels and texture coordinates have their origin at the bottom left.
+class Texture : public Asset {
+ public:
+  static constexpr int kMaxSide = 4096;
+
+  /// `pixels` run row by row from the bottom, and their alpha is not premultiplied.
+  Texture(int width, int height, std::vector<Color32> pixels);
+  ~Texture() override;
+
+  /// Reads a PNG, JPEG or SVG file's bytes. Throws FormatError when they are damaged or claim a side over kMaxSide.
+  static std::shared_ptr<Texture> Decode(std::string_view bytes);
+  static void Describe(TypeBuilder<Texture>& type);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Vector2 Size() const { return {width_, height_}; }
+  std::span<const Color32> Pixels() const { return pixels_; }
+  Color32 GetPixel(int x, int y) const;
+
+  void SavePng(const std::filesystem::path& file) const;
+
+ private:
+  friend class TextureStore;
+
+  int width_;
+  int height_;
+  std::vector<Color32> pixels_;
+  mutable std::shared_ptr<TextureResidence> residence_;
+};
+
+}  // namespace pulselane
