@@ -1,0 +1,92 @@
+#include "engine/net/Transfer.h"
+
+#include <array>
+#include <fstream>
+
+#include <fmt/format.h>
+
+namespace pulselane {
+
+Transfer::Transfer(std::string url, std::shared_ptr<DownloadHandler> handler)
+    : url_(std::move(url)), handler_(std::move(handler)) {}
+
+template <class Call>
+bool Transfer::Deliver(const Call& call) {
+  const std::scoped_lock lock(mutex_);
+  if (stage_ != Stage::Receiving) return false;
+  try {
+    if (handler_) call();
+    return true;
+  } catch (const std::exception& error) {
+    EndWith(error.what());
+    return false;
+  }
+}
+
+bool Transfer::Begin(std::int64_t contentLength) {
+  contentLength_ = contentLength;
+  return Deliver([&] { handler_->BeginContent(contentLength); });
+}
+
+bool Transfer::Receive(std::string_view data) {
+  return Deliver([&] {
+    for (size_t at = 0; at < data.size(); at += DownloadHandler::kMaxChunkSize) {
+      handler_->ReceiveData(data.substr(at, DownloadHandler::kMaxChunkSize));
+    }
+    receivedBytes_ += std::ssize(data);
+  });
+}
+
+void Transfer::Complete() {
+  if (WantsBody() && receivedBytes_ < contentLength_) {
+    Fail(fmt::format("The body ended after {} of {} bytes", receivedBytes_.load(), contentLength_.load()));
+    return;
+  }
+  {
+    const std::scoped_lock lock(mutex_);
+    if (stage_ != Stage::Receiving) return;
+    stage_ = Stage::Completing;
+  }
+  // Outside the lock, so that an abort does not have to wait for a decoder.
+  try {
+    if (handler_) handler_->CompleteContent(url_);
+    stage_ = Stage::Ended;
+  } catch (const std::exception& error) {
+    EndWith(error.what());
+  }
+}
+
+bool Transfer::Fail(std::string error) {
+  const std::scoped_lock lock(mutex_);
+  if (stage_ != Stage::Receiving) return false;
+  EndWith(std::move(error));
+  return true;
+}
+
+void Transfer::EndWith(std::string error) {
+  if (handler_) handler_->DiscardContent();
+  error_ = fmt::format("{} ({})", error, url_);
+  stage_ = Stage::Ended;
+}
+
+void Transfer::ReadFrom(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) {
+    Fail(error.message());
+    return;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    Fail("The file cannot be opened");
+    return;
+  }
+  if (!Begin(static_cast<std::int64_t>(size))) return;
+  std::array<char, 8 * DownloadHandler::kMaxChunkSize> buffer;
+  while (WantsBody() && stream.read(buffer.data(), buffer.size()).gcount() > 0) {
+    if (!Receive({buffer.data(), static_cast<size_t>(stream.gcount())})) return;
+  }
+  Complete();
+}
+
+}  // namespace pulselane
