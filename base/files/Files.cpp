@@ -1,0 +1,157 @@
+#include "base/files/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/Error.h"
+
+namespace pulselane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kNewFileMode = 0666;
+
+[[noreturn]] void ThrowFileError(std::string_view action, const fs::path& path, int code = errno) {
+  const std::string message =
+      fmt::format("Could not {} \"{}\": {}", action, path.native(), std::generic_category().message(code));
+  if (code == ENOENT) throw FileNotFoundError(message);
+  throw IoError(message);
+}
+
+/// A file that is open for the length of a scope.
+class OpenFile {
+ public:
+  OpenFile(const fs::path& path, int flags) : descriptor_(::open(path.c_str(), flags | O_CLOEXEC, kNewFileMode)) {
+    if (descriptor_ < 0) ThrowFileError("open", path);
+  }
+  ~OpenFile() { ::close(descriptor_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int Descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+template <class Buffer>
+Buffer ReadAll(const fs::path& path) {
+  const OpenFile file(path, O_RDONLY);
+  struct stat status {};
+  if (::fstat(file.Descriptor(), &status) != 0) ThrowFileError("read", path);
+
+  // The size is only a hint: system files report none. The spare byte lets the read that finds the end fit.
+  Buffer content(static_cast<std::size_t>(status.st_size) + 1, 0);
+  std::size_t filled = 0;
+  while (true) {
+    if (filled == content.size()) content.resize(std::max<std::size_t>(filled * 2, 4096));
+    const ssize_t count = ::read(file.Descriptor(), content.data() + filled, content.size() - filled);
+    if (count == 0) break;
+    if (count > 0) {
+      filled += static_cast<std::size_t>(count);
+    } else if (errno != EINTR) {
+      ThrowFileError("read", path);
+    }
+  }
+  content.resize(filled);
+  return content;
+}
+
+void WriteAll(int descriptor, std::string_view content, const fs::path& path) {
+  while (!content.empty()) {
+    const ssize_t count = ::write(descriptor, content.data(), content.size());
+    if (count >= 0) {
+      content.remove_prefix(static_cast<std::size_t>(count));
+    } else if (errno != EINTR) {
+      ThrowFileError("write", path);
+    }
+  }
+}
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+
+/// Makes a rename durable. The new content is in place by now, so a file system that refuses is no failure.
+void FlushFolder(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+}  // namespace
+
+std::string ReadFile(const fs::path& path) { return ReadAll<std::string>(path); }
+
+Bytes ReadFileBytes(const fs::path& path) { return ReadAll<Bytes>(path); }
+
+void ReplaceFile(const fs::path& path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+void ReplaceFile(const fs::path& path, ByteSpan content) { ReplaceFile(path, AsText(content)); }
+
+void AppendToFile(const fs::path& path, std::string_view content) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
+  WriteAll(file.Descriptor(), content, path);
+}
+
+FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
+  std::error_code error;
+  fs::create_directories(FolderOf(target_), error);
+  if (error) ThrowFileError("create the folder of", target_, error.value());
+
+  static std::atomic<unsigned> serial;
+  do {
+    temporary_ = fmt::format("{}.{}-{}.tmp", target_.native(), ::getpid(), serial++);
+    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  } while (descriptor_ < 0 && errno == EEXIST);
+  if (descriptor_ < 0) ThrowFileError("write", target_);
+
+  // A file that its owner made private stays private.
+  if (struct stat old{}; ::stat(target_.c_str(), &old) == 0) ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+}
+
+FileReplacement::~FileReplacement() {
+  ::close(descriptor_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void FileReplacement::Write(std::string_view content) {
+  if (temporary_.empty()) throw InvalidOperationError("The replacement has already been committed.");
+  WriteAll(descriptor_, content, target_);
+}
+
+void FileReplacement::Commit() {
+  if (::fsync(descriptor_) != 0) ThrowFileError("write", target_);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) ThrowFileError("replace", target_);
+  temporary_.clear();
+  FlushFolder(FolderOf(target_));
+}
+
+bool StaysInsideFolder(std::string_view relativeName) {
+  constexpr std::string_view kForbidden("\\\0", 2);
+  if (relativeName.empty() || relativeName.find_first_of(kForbidden) != std::string_view::npos) return false;
+  const fs::path path(relativeName);
+  return path.is_relative() && std::find(path.begin(), path.end(), "..") == path.end();
+}
+
+fs::path PathInside(const fs::path& folder, std::string_view relativeName) {
+  if (!StaysInsideFolder(relativeName)) {
+    throw ArgumentError(fmt::format("\"{}\" is not a name inside \"{}\".", relativeName, folder.native()));
+  }
+  return folder / relativeName;
+}
+
+fs::path ExecutableFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+}  // namespace pulselane
