@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+
+#include "base/object/Handle.h"
+#include "engine/audio/Voice.h"
+
+namespace pulselane {
+
+class Mixer;
+class Transform;
+
+/// How a playback sounds.
+struct PlaybackSettings {
+  bool Loop = false;
+  bool Mute = false;
+  float Volume = 1;        ///< 0 to 1.
+  float Pitch = 1;         ///< Speed of play; 2 is an octave up.
+  int Priority = 128;      ///< When more sounds play than can be heard, the lowest numbers are heard.
+  float SpatialBlend = 0;  ///< 0 sounds the same everywhere; 1 comes from the emitter, as the main camera hears it.
+  Handle<Transform> Emitter;
+};
+
+/// A play head on the mixer: it plays one wave at a time and falls silent when it is destroyed. Main thread only.
+class Playback {
+ public:
+  Playback() = default;
+  Playback(const Playback&) = delete;
+  Playback& operator=(const Playback&) = delete;
+  ~Playback() { Stop(); }
+
+  /// Takes effect at once, also in the middle of a sound.
+  void Configure(const PlaybackSettings& settings);
+
+  /// Starts `wave` from the beginning, or from where Seek put a stopped playback. A null wave plays nothing.
+  void Play(std::shared_ptr<const Waveform> wave);
+  void Pause();
+  void Resume();
+  void Stop();
+
+  /// False while paused, and once a wave that does not loop has run out.
+  bool IsPlaying() const;
+  /// Seconds into the wave; 0 once it has stopped or run out.
+  double Position() const;
+  void Seek(double seconds);
+
+ private:
+  friend class Mixer;
+
+  enum class State { Stopped, Playing, Paused };
+
+  bool HasRunOut(double now) const;
+  /// Pins the voice's present position, so that what changes next applies only from now on.
+  void Anchor();
+  Voice HeardVoice() const;
+
+  State state_ = State::Stopped;
+  PlaybackSettings settings_;
+  Voice voice_;
+  Mixer* mixer_ = nullptr;  // Set exactly while playing. A mixer that ends stops its playbacks.
+};
+
+}  // namespace pulselane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "engine/audio/Voice.h"
+
+namespace pulselane {
+
+/// Where the mixer's voices go, and the clock that they move by. The host provides it. Main thread only.
+class SoundOutput {
+ public:
+  /// How many voices are heard at once.
+  static constexpr size_t kMaxVoices = 32;
+
+  virtual ~SoundOutput() = default;
+
+  /// The present on the output's timeline, in seconds. Never goes back.
+  virtual double Now() = 0;
+
+  /// Replaces what is being heard with at most `kMaxVoices` voices.
+  virtual void Play(std::span<const Voice> voices) = 0;
+};
+
+/// An output that nobody hears. Positions advance with `clock`, and no sample is mixed.
+std::unique_ptr<SoundOutput> MakeSilentOutput(std::function<double()> clock);
+
+/// The machine's sound device. Without one, logs a warning and gives a silent output on the real clock.
+std::unique_ptr<SoundOutput> OpenSoundDevice();
+
+}  // namespace pulselane

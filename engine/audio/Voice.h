@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/audio/Waveform.h"
+
+namespace pulselane {
+
+/// One sound as it is being heard. Times are seconds on the sound output's timeline.
+///
+/// A voice has no cursor: its position is a function of time. So the main thread knows where every sound is without
+/// asking the audio thread, and any stretch of the timeline can be mixed, or skipped, by anyone.
+struct Voice {
+  std::shared_ptr<const Waveform> Wave;
+  double StartTime = 0;  ///< Silent before this.
+  double AnchorTime = 0;
+  double AnchorPosition = 0;  ///< Seconds into the wave at `AnchorTime`.
+  double Pitch = 1;
+  bool Loop = false;
+  float LeftGain = 1;
+  float RightGain = 1;
+
+  /// Seconds into the wave. Unless it loops, this runs on past the end.
+  double PositionAt(double time) const;
+};
+
+/// Fills `stereo` (left and right interleaved) with the sum of the voices from `time` on. Allocates nothing.
+void MixVoices(std::span<const Voice> voices, double time, int sampleRate, std::span<float> stereo);
+
+}  // namespace pulselane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pulselane {
+
+/// Decoded sound: interleaved 16-bit samples, mono or stereo. Never changed once it is shared with the mixer.
+struct Waveform {
+  int SampleRate = 44100;
+  int Channels = 1;
+  std::vector<int16_t> Samples;
+
+  int64_t FrameCount() const { return static_cast<int64_t>(Samples.size()) / Channels; }
+  double Seconds() const { return static_cast<double>(FrameCount()) / SampleRate; }
+
+  /// Decodes an MP3 or WAV file, told apart by content. Safe on any thread. Throws FormatError.
+  static Waveform Decode(std::string_view file);
+};
+
+}  // namespace pulselane

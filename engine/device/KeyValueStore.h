@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Event.h"
+
+namespace pulselane {
+
+/// Texts by key that survive a restart, in one file of the data folder. Main thread only.
+///
+/// The changes of a frame are written together, off the main thread, by replacing the file atomically; pausing and
+/// quitting wait for the write. A file that cannot be read is set aside under another name and never overwritten.
+class KeyValueStore {
+ public:
+  static constexpr std::string_view kFileName = "store.json";
+
+  KeyValueStore();
+  ~KeyValueStore();
+  static KeyValueStore& Get();
+
+  bool HasKey(std::string_view key) const { return entries_.contains(key); }
+  std::optional<std::string> GetString(std::string_view key) const;
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+
+  /// Returns once every change is on the disk. Throws IoError when it cannot be.
+  void Save();
+
+ private:
+  class File;
+
+  void SaveInBackground();
+  void SaveOrLog();
+
+  std::map<std::string, std::string, std::less<>> entries_;
+  std::shared_ptr<File> file_;
+  bool changed_ = false;
+  double retryAt_ = 0;
+
+  Subscription frame_;
+  Subscription pause_;
+};
+
+}  // namespace pulselane
