@@ -11,7 +11,8 @@ namespace pulselane {
 std::string StackTraceText() {
   constexpr std::size_t kMaxFrames = 48;
   backward::StackTrace trace;
-  trace.load_from(__builtin_return_address(0), kMaxFrames);
+  // A frame is known by its call instruction, which ends just before the return address.
+  trace.load_from(static_cast<char*>(__builtin_return_address(0)) - 1, kMaxFrames);
 
   // The resolver keeps the symbols that it has loaded, and is not thread-safe.
   static std::mutex mutex;
