@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Error.h"
+#include "base/text/DateTime.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/text/Utf8.h"
@@ -69,6 +70,16 @@ TEST(Numbers, ParsingTakesTheWholeTextOrFails) {
   EXPECT_EQ(TryParseNumber<unsigned>("-1"), std::nullopt);
   EXPECT_EQ(TryParseBool(" tRUE "), true);
   EXPECT_EQ(TryParseBool("1"), std::nullopt);
+}
+
+TEST(DateTime, ReadsCommonFormsAndWritesOne) {
+  const std::pair<const char*, const char*> cases[] = {{"2024-02-29", "2024-02-29T00:00:00"},
+                                                       {" 12/18/2026 3:30 ", "2026-12-18T03:30:00"},
+                                                       {"0001/1/1T23:59:50.25", "0001-01-01T23:59:50.25"}};
+  for (const auto& [text, written] : cases) EXPECT_EQ(DateTimeText(TryParseDateTime(text).value()), written);
+  for (const char* text : {"", "2023-02-29", "1-2-3", "2024-01-01 24:00", "2024-01-01 1:1:nan", "2024-01-01 x"}) {
+    EXPECT_FALSE(TryParseDateTime(text)) << text;
+  }
 }
 
 }  // namespace
