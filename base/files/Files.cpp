@@ -1,12 +1,12 @@
 #include "base/files/Files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +86,23 @@ void FlushFolder(const fs::path& folder) {
   ::close(descriptor);
 }
 
+/// Opens and locks an empty temporary file, or gives -1 when another writer has it. The lock ends with its process, so
+/// what a crash left behind is taken over.
+int ClaimTemporary(const std::string& name, const fs::path& target) {
+  const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  if (descriptor < 0) ThrowFileError("write", target);
+  const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  // The last holder may have moved or removed the file between our opening and our locking it.
+  struct stat opened {};
+  struct stat named {};
+  if (!held && ::fstat(descriptor, &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+      opened.st_ino == named.st_ino && (named.st_size == 0 || ::ftruncate(descriptor, 0) == 0)) {
+    return descriptor;
+  }
+  ::close(descriptor);
+  return -1;
+}
+
 }  // namespace
 
 std::string ReadFile(const fs::path& path) { return ReadAll<std::string>(path); }
@@ -110,20 +127,19 @@ FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
   fs::create_directories(FolderOf(target_), error);
   if (error) ThrowFileError("create the folder of", target_, error.value());
 
-  static std::atomic<unsigned> serial;
-  do {
-    temporary_ = fmt::format("{}.{}-{}.tmp", target_.native(), ::getpid(), serial++);
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  } while (descriptor_ < 0 && errno == EEXIST);
-  if (descriptor_ < 0) ThrowFileError("write", target_);
+  for (int attempt = 1; descriptor_ < 0; ++attempt) {
+    temporary_ = attempt == 1 ? target_.native() + ".tmp" : fmt::format("{}.{}.tmp", target_.native(), attempt);
+    descriptor_ = ClaimTemporary(temporary_, target_);
+  }
 
   // A file that its owner made private stays private.
   if (struct stat old{}; ::stat(target_.c_str(), &old) == 0) ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
 }
 
 FileReplacement::~FileReplacement() {
-  ::close(descriptor_);
+  // The name goes first, while the lock still says that it is ours.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  ::close(descriptor_);
 }
 
 void FileReplacement::Write(std::string_view content) {

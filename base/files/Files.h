@@ -20,8 +20,9 @@ void ReplaceFile(const std::filesystem::path& path, ByteSpan content);
 /// Adds to the end of a file, creating it when it is missing. Throws `IoError`.
 void AppendToFile(const std::filesystem::path& path, std::string_view content);
 
-/// `ReplaceFile` for content that arrives in pieces. They go to a ".tmp" file of its own beside the target, so several
-/// replacements of one target may run at once. Without `Commit` the target is untouched and nothing is left behind.
+/// `ReplaceFile` for content that arrives in pieces. They go to the target's name plus ".tmp", or to a numbered name
+/// while that is in use, so several replacements of one target may run at once. Without `Commit` the target is
+/// untouched and nothing is left behind.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);

@@ -15,6 +15,9 @@ enum class JsonKind { None, Object, Array, String, Int, Long, Double, Boolean };
 
 enum class JsonStyle { Compact, Pretty };
 
+/// Comments are no part of JSON, but hand-written files want them.
+enum class JsonComments { Refused, Allowed };
+
 /// A JSON value. Objects keep their members in order. Reading a value as a kind that it is not throws
 /// `InvalidCastError`.
 class Json {
@@ -26,7 +29,7 @@ class Json {
   static constexpr int kMaxDepth = 128;
 
   /// Throws `FormatError`, naming the line and column. Of two members with one name the last wins.
-  static Json Parse(std::string_view text);
+  static Json Parse(std::string_view text, JsonComments comments = JsonComments::Refused);
 
   Json() = default;
   Json(Object members) : value_(std::move(members)) {}

@@ -33,9 +33,10 @@ class JsonReader {
  public:
   explicit JsonReader(std::string_view text) : text_(text), position_(text.data()) {}
 
-  Json Read() {
+  Json Read(JsonComments comments) {
     const char* end = text_.data() + text_.size();
-    nlohmann::json::sax_parse(Cursor{&position_}, Cursor{&end}, this);
+    nlohmann::json::sax_parse(Cursor{&position_}, Cursor{&end}, this, nlohmann::json::input_format_t::json, true,
+                              comments == JsonComments::Allowed);
     // The parser takes a zero byte for the end of the text.
     if (position_ != end) Fail("unexpected zero byte");
     return std::move(root_);
@@ -129,6 +130,6 @@ class JsonReader {
 
 }  // namespace
 
-Json Json::Parse(std::string_view text) { return JsonReader(text).Read(); }
+Json Json::Parse(std::string_view text, JsonComments comments) { return JsonReader(text).Read(comments); }
 
 }  // namespace pulselane

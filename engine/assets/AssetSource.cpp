@@ -1,0 +1,16 @@
+#include "engine/assets/AssetSource.h"
+
+#include "base/files/Files.h"
+
+namespace pulselane {
+
+std::optional<std::string> FolderSource::Read(const std::string& name) const {
+  if (!StaysInsideFolder(name)) return std::nullopt;
+  for (const auto& folder : folders_) {
+    std::error_code ignored;
+    if (const auto file = folder / name; std::filesystem::is_regular_file(file, ignored)) return ReadFile(file);
+  }
+  return std::nullopt;
+}
+
+}  // namespace pulselane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <concepts>
+#include <memory>
+
+#include "base/reflection/Type.h"
+#include "engine/assets/Asset.h"
+
+namespace pulselane {
+
+/// Base of the settings assets. Each settings class has one, "Config/<class name>" in the resource folder.
+class ConfigBase : public Asset {
+ public:
+  static void Describe(TypeBuilder<ConfigBase>& type);
+
+  /// Every caller gets the same object, so a change made to it is seen by all. Null when the build has none.
+  template <std::derived_from<ConfigBase> T>
+  static std::shared_ptr<T> Load() {
+    return std::static_pointer_cast<T>(Load(TypeOf<T>()));
+  }
+
+ private:
+  static std::shared_ptr<Asset> Load(const Type& type);
+};
+
+}  // namespace pulselane
