@@ -1,6 +1,7 @@
 #include "base/files/Files.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kNewFileMode = 0666;
+constexpr std::size_t kPieceSize = 32768;
 
 [[noreturn]] void ThrowFileError(std::string_view action, const fs::path& path, int code = errno) {
   const std::string message =
@@ -42,6 +44,15 @@ class OpenFile {
   int descriptor_;
 };
 
+/// Fills as much of the buffer as one read gives; 0 at the end of the file.
+std::size_t ReadSome(int descriptor, void* buffer, std::size_t size, const fs::path& path) {
+  while (true) {
+    const ssize_t count = ::read(descriptor, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) ThrowFileError("read", path);
+  }
+}
+
 template <class Buffer>
 Buffer ReadAll(const fs::path& path) {
   const OpenFile file(path, O_RDONLY);
@@ -51,15 +62,9 @@ Buffer ReadAll(const fs::path& path) {
   // The size is only a hint: system files report none. The spare byte lets the read that finds the end fit.
   Buffer content(static_cast<std::size_t>(status.st_size) + 1, 0);
   std::size_t filled = 0;
-  while (true) {
-    if (filled == content.size()) content.resize(std::max<std::size_t>(filled * 2, 4096));
-    const ssize_t count = ::read(file.Descriptor(), content.data() + filled, content.size() - filled);
-    if (count == 0) break;
-    if (count > 0) {
-      filled += static_cast<std::size_t>(count);
-    } else if (errno != EINTR) {
-      ThrowFileError("read", path);
-    }
+  while (const std::size_t count = ReadSome(file.Descriptor(), &content[filled], content.size() - filled, path)) {
+    filled += count;
+    if (filled == content.size()) content.resize(std::max(filled * 2, kPieceSize));
   }
   content.resize(filled);
   return content;
@@ -75,8 +80,6 @@ void WriteAll(int descriptor, std::string_view content, const fs::path& path) {
     }
   }
 }
-
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
 
 /// Makes a rename durable. The new content is in place by now, so a file system that refuses is no failure.
 void FlushFolder(const fs::path& folder) {
@@ -122,10 +125,18 @@ void AppendToFile(const fs::path& path, std::string_view content) {
   WriteAll(file.Descriptor(), content, path);
 }
 
+void CopyFile(const fs::path& from, const fs::path& to) {
+  const OpenFile source(from, O_RDONLY);
+  FileReplacement replacement(to);
+  std::array<char, kPieceSize> piece{};
+  while (const std::size_t count = ReadSome(source.Descriptor(), piece.data(), piece.size(), from)) {
+    replacement.Write({piece.data(), count});
+  }
+  replacement.Commit();
+}
+
 FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
-  std::error_code error;
-  fs::create_directories(FolderOf(target_), error);
-  if (error) ThrowFileError("create the folder of", target_, error.value());
+  CreateFolder(FolderOf(target_));
 
   for (int attempt = 1; descriptor_ < 0; ++attempt) {
     temporary_ = attempt == 1 ? target_.native() + ".tmp" : fmt::format("{}.{}.tmp", target_.native(), attempt);
@@ -152,6 +163,52 @@ void FileReplacement::Commit() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) ThrowFileError("replace", target_);
   temporary_.clear();
   FlushFolder(FolderOf(target_));
+}
+
+FolderContent ListFolder(const fs::path& folder) {
+  FolderContent content;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    std::error_code unreadable;
+    if (!entry->is_directory(unreadable)) {
+      content.Files.push_back(*entry);
+    } else if (!entry->is_symlink(unreadable)) {
+      content.Folders.push_back(*entry);
+    }
+  }
+  if (error) ThrowFileError("list", folder, error.value());
+  std::ranges::sort(content.Files);
+  std::ranges::sort(content.Folders);
+  return content;
+}
+
+bool FileExists(const fs::path& path) {
+  std::error_code unreadable;
+  return fs::is_regular_file(path, unreadable);
+}
+
+bool FolderExists(const fs::path& path) {
+  std::error_code unreadable;
+  return fs::is_directory(path, unreadable);
+}
+
+void CreateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) ThrowFileError("create the folder", folder, error.value());
+}
+
+void RemovePath(const fs::path& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (error) ThrowFileError("remove", path, error.value());
+}
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+
+void RequireFolder(const fs::path& folder) {
+  if (!FolderExists(folder)) ThrowFileError("open the folder", folder, ENOENT);
 }
 
 bool StaysInsideFolder(std::string_view relativeName) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Bytes.h"
 
@@ -19,6 +20,9 @@ void ReplaceFile(const std::filesystem::path& path, ByteSpan content);
 
 /// Adds to the end of a file, creating it when it is missing. Throws `IoError`.
 void AppendToFile(const std::filesystem::path& path, std::string_view content);
+
+/// `ReplaceFile` with the content of another file, which is never held in memory as a whole.
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// `ReplaceFile` for content that arrives in pieces. They go to the target's name plus ".tmp", or to a numbered name
 /// while that is in use, so several replacements of one target may run at once. Without `Commit` the target is
@@ -39,6 +43,29 @@ class FileReplacement {
   std::string temporary_;  ///< Empty once committed.
   int descriptor_ = -1;
 };
+
+/// What a folder holds directly, sorted by name. Links to folders are left out, so a walk down the tree always ends.
+struct FolderContent {
+  std::vector<std::filesystem::path> Files;
+  std::vector<std::filesystem::path> Folders;
+};
+
+/// Throws `FileNotFoundError` when the folder is missing and `IoError` for other failures.
+FolderContent ListFolder(const std::filesystem::path& folder);
+
+/// These are false too for a path that cannot be examined.
+bool FileExists(const std::filesystem::path& path);
+bool FolderExists(const std::filesystem::path& path);
+
+/// Creates a folder and its parents where they are missing. Throws `IoError`.
+void CreateFolder(const std::filesystem::path& folder);
+/// Removes a file, or a folder with all that it holds, if it is there. Throws `IoError`.
+void RemovePath(const std::filesystem::path& path);
+
+/// The folder that holds a file: "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path);
+/// Throws `FileNotFoundError` unless the folder exists.
+void RequireFolder(const std::filesystem::path& folder);
 
 /// Whether a name from outside, appended to a folder, names something inside it: it is relative, is not empty, and
 /// has no ".." part, backslash or zero byte.
