@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/text/DateTime.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/text/Utf8.h"
@@ -70,6 +71,14 @@ TEST(Numbers, ParsingTakesTheWholeTextOrFails) {
   EXPECT_EQ(TryParseNumber<unsigned>("-1"), std::nullopt);
   EXPECT_EQ(TryParseBool(" tRUE "), true);
   EXPECT_EQ(TryParseBool("1"), std::nullopt);
+}
+
+TEST(Format, FillsPlaceholdersOrRefusesTheText) {
+  EXPECT_EQ(Format("{1:F2} {0}{{{0}}} {2}{3}", "歌", 1.5f, true, nullptr), "1.50 歌{歌} True");
+  EXPECT_EQ(Format("[{0,3}|{1,-4:00}|{1,0}]", "歌", 7), "[  歌|07  |7]");
+  for (const char* text : {"{", "}", "{}", "{0", "{1}", "{-1}", "{a}", "{0,}", "{0,99999999}", "{0:Q}"}) {
+    EXPECT_THROW(Format(text, 1), FormatError) << text;
+  }
 }
 
 TEST(DateTime, ReadsCommonFormsAndWritesOne) {
