@@ -1,0 +1,123 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <ranges>
+#include <utility>
+
+#include "base/collections/OrderedMap.h"
+#include "framework/Runtime/UI/observables/ObservableCollection.h"
+
+namespace pulselane {
+
+/// A dictionary that reports each change as (kind, new pair, old pair) and then hands over the whole dictionary. The
+/// pair that a kind has no use for is the default one. Use it from one thread at a time.
+///
+/// `TMap` is the inner container; name another to compare keys in another way.
+template <class TKey, class TValue, class TMap = OrderedMap<TKey, TValue>>
+class ObservableDictionary final
+    : public detail::ObservableCollection<TMap, const std::pair<TKey, TValue>&, const std::pair<TKey, TValue>&> {
+ public:
+  using Pair = std::pair<TKey, TValue>;
+
+ private:
+  using Base = detail::ObservableCollection<TMap, const Pair&, const Pair&>;
+
+ public:
+  static void Describe(TypeBuilder<ObservableDictionary>& type) { type.template Interface<IObservable>(); }
+
+  ObservableDictionary() : Base({}) {}
+  ObservableDictionary(std::initializer_list<typename TMap::value_type> items) : Base(items) {}
+  explicit ObservableDictionary(TMap items) : Base(std::move(items)) {}
+
+  /// The default value for an absent key.
+  TValue operator[](const TKey& key) const { return TryGetValue(key).value_or(TValue()); }
+
+  std::optional<TValue> TryGetValue(const TKey& key) const {
+    const auto found = Inner().find(key);
+    return found == Inner().end() ? std::nullopt : std::optional<TValue>(found->second);
+  }
+
+  bool ContainsKey(const TKey& key) const { return Inner().contains(key); }
+
+  bool Contains(const Pair& pair) const {
+    const auto value = TryGetValue(pair.first);
+    return value && detail::SameValue(*value, pair.second);
+  }
+
+  auto Keys() const { return std::views::keys(*this); }
+  auto Values() const { return std::views::values(*this); }
+
+  /// Adds or replaces. Writing the value that the key already has does nothing.
+  void Set(TKey key, TValue value) {
+    const auto found = Inner().find(key);
+    if (found == Inner().end()) return Add(std::move(key), std::move(value));
+    if (detail::SameValue(found->second, value)) return;
+    const Pair old(key, std::exchange(found->second, value));
+    Raise(CollectionChange::Replace, {std::move(key), std::move(value)}, old);
+  }
+
+  /// Throws `ArgumentError` when the key is already there.
+  void Add(TKey key, TValue value) {
+    RequireNew(key);
+    Inner().emplace(key, value);
+    Raise(CollectionChange::Add, {std::move(key), std::move(value)}, {});
+  }
+  void Add(Pair pair) { Add(std::move(pair.first), std::move(pair.second)); }
+
+  /// Adds all of `items` or, when one of the keys is already there, none. Reports them once all are in.
+  void AddRange(TMap items) {
+    if (items.empty()) return;
+    for (const auto& item : items) RequireNew(item.first);
+    if (Inner().empty()) {
+      this->Adopt(std::make_shared<TMap>(items));
+    } else {
+      for (const auto& item : items) Inner().insert(item);
+    }
+    const auto cell = this->cell_;
+    for (const auto& item : items) cell->Raise(CollectionChange::Add, item, {});
+  }
+
+  bool Remove(const TKey& key) {
+    RequireKey(key);
+    const auto found = Inner().find(key);
+    if (found == Inner().end()) return false;
+    const Pair old = *found;
+    Inner().erase(found);
+    Raise(CollectionChange::Remove, {}, old);
+    return true;
+  }
+
+  /// Removes the pair's key, whatever its value.
+  bool Remove(const Pair& pair) { return Remove(pair.first); }
+
+  /// An empty dictionary raises nothing.
+  void Clear() {
+    if (Inner().empty()) return;
+    Inner().clear();
+    Raise(CollectionChange::Reset, {}, {});
+  }
+
+  void ForceTrigger() override { throw NotSupportedError("Dic not support force trigger"); }
+
+ private:
+  TMap& Inner() const { return *this->cell_->Items; }
+
+  static void RequireKey(const TKey& key) {
+    if constexpr (InstanceOf<TKey, std::shared_ptr> || std::is_pointer_v<TKey>) {
+      if (!key) throw ArgumentNullError("key");
+    }
+  }
+
+  void RequireNew(const TKey& key) const {
+    RequireKey(key);
+    if (ContainsKey(key)) throw ArgumentError("An item with the same key has already been added.");
+  }
+
+  void Raise(CollectionChange kind, const Pair& added, const Pair& removed) {
+    const auto cell = this->cell_;
+    cell->Raise(kind, added, removed);
+  }
+};
+
+}  // namespace pulselane

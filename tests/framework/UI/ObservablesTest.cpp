@@ -1,0 +1,196 @@
+#include <limits>
+#include <numeric>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "framework/Runtime/UI/observables/ObservableDictionary.h"
+#include "framework/Runtime/UI/observables/ObservableList.h"
+#include "framework/Runtime/UI/observables/ObservableProperty.h"
+
+namespace pulselane {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+enum class Mood { Calm, Wild };
+struct Animal : Object {};
+struct Cat : Animal {};
+
+/// How many notifications writing `next` over `first` causes.
+template <class T>
+int NotificationsOf(T first, T next) {
+  ObservableProperty<T> property(first);
+  int calls = -1;
+  const auto listener = property.AddListener([&](const T&) { ++calls; });
+  property.SetValue(next);
+  return calls;
+}
+
+TEST(ObservableProperty, OnlyADifferentValueNotifies) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto cat = std::make_shared<Cat>();
+  EXPECT_EQ(NotificationsOf(1, 1), 0);
+  EXPECT_EQ(NotificationsOf(1, 2), 1);
+  EXPECT_EQ(NotificationsOf(0.0f, -0.0f), 0);
+  EXPECT_EQ(NotificationsOf(nan, nan), 0);
+  EXPECT_EQ(NotificationsOf(nan, 1.0f), 1);
+  EXPECT_EQ(NotificationsOf<std::string>("a", "a"), 0);
+  EXPECT_EQ(NotificationsOf(cat, cat), 0);
+  EXPECT_EQ(NotificationsOf(cat, std::make_shared<Cat>()), 1);
+  EXPECT_EQ(NotificationsOf<Any>(1, 1), 0);
+  EXPECT_EQ(NotificationsOf<Any>(1, "1"), 1);
+}
+
+TEST(ObservableProperty, TypedListenersHearAtOnceAndUntypedOnesOnlyOfChanges) {
+  ObservableProperty<int> property(4);
+  std::vector<std::string> heard;
+  auto typed = property.AddListener([&](int value) { heard.push_back(fmt::format("typed {}", value)); });
+  const auto raw = property.IObservable::AddListener([&](const Any& value) { heard.push_back(value.ToString()); });
+  property.SetValue(5);
+  property.RemoveListener(typed);
+  property.InitValueWithoutCb(6);
+  property.SetValue(6);
+  property.ForceTrigger();
+  property.Clear();
+  property.SetValue(7);
+  EXPECT_THAT(heard, ElementsAre("typed 4", "typed 5", "5", "6"));
+  EXPECT_EQ(property.Value(), 7);
+  EXPECT_THROW(property.AddListener(nullptr).Detach(), NullReferenceError);
+}
+
+TEST(ObservableProperty, ANestedWriteReachesEveryoneBeforeTheOuterOneGoesOn) {
+  ObservableProperty<int> property;
+  std::vector<int> heard;
+  const auto limit = property.AddListener([&](int value) { property.SetValue(std::min(value, 10)); });
+  const auto record = property.AddListener([&](int value) { heard.push_back(value); });
+  property.SetValue(99);
+  EXPECT_THAT(heard, ElementsAre(0, 10, 99));
+  EXPECT_EQ(property.Value(), 10);
+}
+
+TEST(ObservableProperty, RawAccessChecksTheType) {
+  ObservableProperty<Mood> mood;
+  mood.InitValueWithoutCb(1);
+  EXPECT_THROW(mood.InitValueWithoutCb("Calm"), InvalidCastError);
+  EXPECT_THROW(mood.InitValueWithoutCb({}), NullReferenceError);
+  EXPECT_EQ(mood.ToString(), "Wild");
+  EXPECT_TRUE(mood.RawType().Is<Mood>());
+
+  ObservableProperty<std::shared_ptr<Animal>> pet;
+  EXPECT_EQ(pet.ToString(), "null");
+  EXPECT_THROW(pet.RawType(), NullReferenceError);
+  pet.InitValueWithoutCb(std::make_shared<Cat>());
+  EXPECT_TRUE(pet.RawType().Is<Cat>());
+  EXPECT_EQ(ObservableProperty<bool>(true).ToString(), "True");
+}
+
+TEST(Observables, AListenerMayDestroyWhatItListensTo) {
+  auto property = std::make_unique<ObservableProperty<std::string>>();
+  auto list = std::make_unique<ObservableList<int>>();
+  std::string heard;
+  property->IObservable::AddListener([&](const Any&) { property.reset(); }).Detach();
+  property->AddListener([&](const std::string& text) { heard = text; }).Detach();
+  list->AddListener([&](CollectionChange, int, int) { list.reset(); }).Detach();
+  list->AddListener([&](const std::vector<int>& all) { heard += std::to_string(all.at(0)); }).Detach();
+  property->SetValue("a text that is too long to be stored in place ");
+  list->Add(7);
+  EXPECT_EQ(heard, "a text that is too long to be stored in place 7");
+}
+
+TEST(ObservableList, ReportsEachChangeAndThenTheWholeList) {
+  ObservableList<int> list{10, 20, 10};
+  std::vector<std::string> heard;
+  const auto whole =
+      list.AddListener([&](const std::vector<int>& all) { heard.back() += fmt::format(" [{}]", fmt::join(all, " ")); });
+  const auto single = list.AddListener([&](CollectionChange kind, int item, int index) {
+    heard.push_back(fmt::format("{} {} at {}", EnumName(kind), item, index));
+  });
+  list.Add(30);
+  list.Insert(0, 5);
+  list.Set(2, 20);
+  EXPECT_TRUE(list.Remove(10));
+  EXPECT_FALSE(list.Remove(77));
+  EXPECT_THROW(list.Insert(5, 1), ArgumentOutOfRangeError);
+  EXPECT_THROW(list.RemoveAt(4), ArgumentOutOfRangeError);
+  EXPECT_THROW(list[-1], ArgumentOutOfRangeError);
+  list.Clear();
+  list.Clear();
+  list.ClearListener();
+  list.Add(1);
+  EXPECT_THAT(heard,
+              ElementsAre("Add 30 at 3 [10 20 10 30]", "Add 5 at 0 [5 10 20 10 30]", "Replace 20 at 2 [5 10 20 10 30]",
+                          "Remove 10 at 1 [5 20 10 30]", "Reset 0 at 4 []", "Reset 0 at 0 []"));
+}
+
+TEST(ObservableList, RawAccessSharesTheInnerList) {
+  ObservableList<int> list;
+  Any saved;
+  const auto save = list.IObservable::AddListener([&](const Any& all) { saved = all; });
+  const auto loaded = std::make_shared<std::vector<int>>(1, 3);
+  list.InitValueWithoutCb(loaded);
+  loaded->push_back(4);
+  EXPECT_THROW(list.InitValueWithoutCb(3), InvalidCastError);
+  EXPECT_FALSE(saved.HasValue());
+  list.Add(5);
+  EXPECT_THAT(saved.As<std::vector<int>>(), ElementsAre(3, 4, 5));
+  EXPECT_EQ(list.RawType(), saved.GetType());
+  list.InitValueWithoutCb(std::vector{8});
+  EXPECT_THAT(list.Items(), ElementsAre(8));
+  list.InitValueWithoutCb({});
+  EXPECT_THAT(list.Items(), IsEmpty());
+  EXPECT_THAT([&] { list.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("List not support force trigger")));
+}
+
+TEST(ObservableList, ChangingItDuringAWalkFailsTheWalk) {
+  ObservableList<int> list{1, 2};
+  EXPECT_THROW(for (const int item : list) list.Add(item), InvalidOperationError);
+}
+
+TEST(ObservableList, ThreadsTakeTurnsWithTheirNotifications) {
+  ObservableList<int> list;
+  int next = 0;
+  const auto listener = list.AddListener([&](CollectionChange, int, int index) { EXPECT_EQ(index, next++); });
+  const auto fill = [&] {
+    for (int item = 0; item < 500; ++item) list.Add(item);
+  };
+  std::thread other(fill);
+  fill();
+  other.join();
+  EXPECT_EQ(next, 1000);
+}
+
+TEST(ObservableDictionary, ReportsRealChangesWithTheNewAndTheOldPair) {
+  using Stars = ObservableDictionary<int, int>;
+  Stars stars;
+  std::vector<std::string> heard;
+  const auto single = stars.AddListener([&](CollectionChange kind, Stars::Pair added, Stars::Pair old) {
+    heard.push_back(fmt::format("{} {}:{} {}:{}", EnumName(kind), added.first, added.second, old.first, old.second));
+  });
+  const auto whole =
+      stars.AddListener([&](const OrderedMap<int, int>& all) { heard.back() += fmt::format(" of {}", all.size()); });
+  stars.Clear();
+  EXPECT_EQ(stars[7], 0);
+  stars.Set(7, 1);
+  stars.Set(7, 1);
+  stars.Set(7, 3);
+  EXPECT_THAT([&] { stars.Add(7, 2); },
+              ThrowsMessage<ArgumentError>(StrEq("An item with the same key has already been added.")));
+  EXPECT_THROW(stars.AddRange({{1, 1}, {7, 1}}), ArgumentError);
+  stars.AddRange({{8, 2}, {9, 1}});
+  EXPECT_EQ(std::accumulate(stars.Values().begin(), stars.Values().end(), 0), 6);
+  EXPECT_FALSE(stars.Remove(1));
+  EXPECT_FALSE(stars.Contains({8, 99}));
+  EXPECT_TRUE(stars.Remove({8, 99}));
+  stars.Clear();
+  EXPECT_THAT(heard, ElementsAre("Add 7:1 0:0 of 1", "Replace 7:3 7:1 of 1", "Add 8:2 0:0 of 3", "Add 9:1 0:0 of 3",
+                                 "Remove 0:0 8:2 of 2", "Reset 0:0 0:0 of 0"));
+  EXPECT_THAT([&] { stars.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("Dic not support force trigger")));
+}
+
+}  // namespace
+}  // namespace pulselane
