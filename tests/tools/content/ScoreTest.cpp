@@ -108,7 +108,7 @@ TEST(Chords, VoicesKeepCommonTonesAndMoveByStep) {
   EXPECT_THAT(Chord::Parse("C", 0).Voicing, ElementsAre(60, 64, 67));
   EXPECT_THAT(Chord::Parse("Am", 0).Voicing, ElementsAre(57, 60, 64));
   EXPECT_THAT(Chord::Parse("F", 0).Voicing, ElementsAre(57, 60, 65));
-  EXPECT_THAT(Chord::Parse("Ebmaj7", 2).Voicing, ElementsAre(57, 60, 64, 65));
+  EXPECT_THAT(Chord::Parse("Ebmaj7", 2).Voicing, ElementsAre(53, 57, 60, 64));
 }
 
 TEST(Voices, HighSawIsInTuneAndFoldsLittleBackBelowItsPitch) {

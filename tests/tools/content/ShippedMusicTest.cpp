@@ -47,7 +47,7 @@ TEST_P(ShippedSong, EveryNoteLandsOnAnOnsetOfTheDecodedAudio) {
     const int time = note.At("Time").AsInt();
     const auto onset = sound.StrongestOnset(time, 40);
     EXPECT_NEAR(onset.Time, time, 10);
-    EXPECT_GT(onset.Prominence, 1.8) << "at " << time;
+    EXPECT_GT(onset.Prominence, 2.5) << "at " << time;
   }
 }
 

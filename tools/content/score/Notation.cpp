@@ -29,6 +29,16 @@ std::optional<int> TakeNoteName(std::string_view& text) {
 
 int FoldAbove(int lowest, int pitch) { return lowest + ((pitch - lowest) % kOctave + kOctave) % kOctave; }
 
+/// A semitone is muddy at the bottom of a chord and harsh at the top, so it is turned into a major seventh.
+void OpenOuterSemitone(std::vector<int>& voicing) {
+  if (voicing[1] - voicing[0] == 1) {
+    voicing.front() += kOctave;
+  } else if (voicing.back() - voicing[voicing.size() - 2] == 1) {
+    voicing.back() -= kOctave;
+  }
+  std::ranges::sort(voicing);
+}
+
 PatternStep TakeStep(std::string_view& text) {
   using enum PatternStep::Kind;
   if (const auto name = TakeNoteName(text)) {
@@ -80,6 +90,7 @@ Chord Chord::Parse(std::string_view symbol, int transpose) {
     chord.Voicing.push_back(FoldAbove(kLowestVoice, *root + interval + transpose));
   }
   std::ranges::sort(chord.Voicing);
+  OpenOuterSemitone(chord.Voicing);
   return chord;
 }
 

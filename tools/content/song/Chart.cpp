@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kEarliestTime = 2000;
 constexpr int kShortestHold = 380;
-constexpr double kHeldBeats = 1.4;
 constexpr int kPhraseBeats = 4 * Score::kBeatsPerBar;
 
 /// What a difficulty asks of the player.
@@ -126,7 +125,10 @@ std::vector<ChartNote> MakeChart(const Score& score) {
     int end = Milliseconds(note.Start + note.Length);
     if (i + 1 < notes.size()) end = std::min(end, Milliseconds(notes[i + 1].Start) - demands.MoveTime);
     const bool opensSection = i > 0 && note.Section != notes[i - 1].Section;
-    const bool held = !opensSection && note.Length >= kHeldBeats * score.BeatSeconds() && end - time >= kShortestHold;
+    // Only a very long note is held straight after a hold, or a slow tune would be nothing else.
+    const double heldFromBeats = i > 0 && chart.back().EndTime != 0 ? 2.9 : 1.9;
+    const bool held =
+        !opensSection && note.Length >= heldFromBeats * score.BeatSeconds() && end - time >= kShortestHold;
     chart.push_back({time, held ? end : 0, lanes[i], opensSection});
   }
   return chart;
