@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -58,9 +57,12 @@ class Handle {
   /// The target, or null once it is gone. Not to be kept beyond the frame.
   T* Get() const { return *this ? target_ : nullptr; }
 
+  /// For optional arguments: null when the handle was never set, but a stale one still throws.
+  T* GetOptional() const { return WasSet() ? operator->() : nullptr; }
+
   T* operator->() const {
     if (!*this) [[unlikely]] {
-      detail::ThrowDeadHandle(typeid(T*), target_ != nullptr);
+      detail::ThrowDeadHandle(typeid(T*), WasSet());
     }
     return target_;
   }
@@ -81,6 +83,8 @@ class Handle {
  private:
   template <class>
   friend class Handle;
+
+  bool WasSet() const { return std::weak_ptr<Entity*>().owner_before(life_); }
 
   std::weak_ptr<Entity*> life_;
   T* target_ = nullptr;

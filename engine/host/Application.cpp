@@ -1,0 +1,186 @@
+#include "engine/host/Application.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "base/Debug.h"
+#include "base/Error.h"
+#include "base/Global.h"
+#include "base/async/Continuation.h"
+#include "base/async/ThreadPool.h"
+#include "base/files/Files.h"
+#include "engine/EngineModule.h"
+#include "engine/host/AsyncOperation.h"
+#include "engine/host/Clock.h"
+#include "engine/host/Random.h"
+#include "engine/host/RoutineRunner.h"
+#include "engine/scene/BehaviourList.h"
+#include "engine/scene/Scene.h"
+
+namespace pulselane {
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::filesystem::path(value ? value : "");
+  };
+  const auto dataHome = variable("XDG_DATA_HOME");
+  return (dataHome.is_absolute() ? dataHome : variable("HOME") / ".local/share") / "pulselane";
+}
+
+ApplicationSettings WithDefaults(ApplicationSettings settings) {
+  if (settings.DataFolder.empty()) settings.DataFolder = DefaultDataFolder();
+  settings.DataFolder = std::filesystem::absolute(settings.DataFolder);
+  if (settings.StreamingFolder.empty()) settings.StreamingFolder = Application::ContentFolder() / "streaming";
+  settings.Modules.insert(settings.Modules.begin(), EngineModule());
+  return settings;
+}
+
+}  // namespace
+
+Application::Application(std::unique_ptr<Host> host, ApplicationSettings settings)
+    : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {
+  if (current_) throw InvalidOperationError("An application is running already.");
+  current_ = this;
+
+  // Made first, so that they outlive every slot that may use them as it goes.
+  TypeRegistry::Ins();
+  ThreadPool::Ins();
+  Clock::Get();
+  BehaviourList::Get();
+  RoutineRunner::Get();
+  Scene::Get();
+  Random::Seed(settings_.Seed ? *settings_.Seed : std::random_device()());
+
+  try {
+    StartModules();
+  } catch (...) {
+    End();
+    throw;
+  }
+}
+
+Application::~Application() { End(); }
+
+Application& Application::Get() {
+  if (!current_) throw InvalidOperationError("No application is running.");
+  return *current_;
+}
+
+void Application::StartModules() {
+  for (const Module& module : settings_.Modules) TypeRegistry::Ins().Add(module);
+  for (const Module& module : settings_.Modules) {
+    if (module.Start) module.Start();
+  }
+}
+
+void Application::Run() {
+  while (!quitRequested_) Step();
+}
+
+void Application::Step() {
+  Clock& clock = Clock::Get();
+  BehaviourList& behaviours = BehaviourList::Get();
+
+  host_->PollEvents(*this);
+  clock.BeginFrame();
+  TakePosted();
+
+  RunPhase(FramePhase::Input);
+  RunPhase(FramePhase::UiEvents);
+  while (clock.TakeFixedStep()) behaviours.FixedUpdate();
+  behaviours.StartNew();
+  behaviours.Update();
+  RunPhase(FramePhase::Loads);
+  RunPosted();
+  RoutineRunner::Get().Step();
+  RunPhase(FramePhase::Tweens);
+  RunPhase(FramePhase::Animation);
+  behaviours.LateUpdate();
+  RunPhase(FramePhase::Layout);
+  RunPhase(FramePhase::ImmediateUi);
+  behaviours.ImmediateUi();
+  host_->Present();
+
+  Scene::Get().EndFrame();
+  behaviours.Compact();
+  RunPhase(FramePhase::EndOfFrame);
+}
+
+void Application::SetPaused(PauseReason reason, bool paused) {
+  const bool wasPaused = IsPaused();
+  const unsigned bit = 1u << static_cast<unsigned>(reason);
+  pauseReasons_ = paused ? pauseReasons_ | bit : pauseReasons_ & ~bit;
+  if (IsPaused() == wasPaused) return;
+  Clock::Get().SetPaused(paused);
+  BehaviourList::Get().Pause(paused);
+  PauseChanged.ForEach([&](const auto& listener) { Debug::Guard([&] { listener(paused); }); });
+}
+
+void Application::SetFocused(bool focused) {
+  if (std::exchange(focused_, focused) != focused) BehaviourList::Get().Focus(focused);
+}
+
+Subscription Application::Subscribe(FramePhase phase, std::function<void()> work) {
+  return phases_[static_cast<std::size_t>(phase)].Add(std::move(work));
+}
+
+void Application::RunPhase(FramePhase phase) const {
+  phases_[static_cast<std::size_t>(phase)].ForEach([](const auto& work) { Debug::Guard(work); });
+}
+
+void Application::Post(std::function<void()> work) {
+  const std::scoped_lock lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void Application::TakePosted() {
+  const std::scoped_lock lock(postedMutex_);
+  dueThisFrame_.swap(posted_);
+}
+
+void Application::RunPosted() {
+  for (const auto& work : dueThisFrame_) Debug::Guard(work);
+  dueThisFrame_.clear();
+}
+
+bool Application::IsBusy() const {
+  // In this order: a job posts before it ends.
+  if (AsyncOperation::AnyPending() || !ThreadPool::Ins().IsIdle()) return true;
+  const std::scoped_lock lock(postedMutex_);
+  return !posted_.empty();
+}
+
+std::filesystem::path Application::ContentFolder() { return ExecutableFolder().parent_path() / "content"; }
+
+std::vector<std::filesystem::path> Application::ResourceFolders() const {
+  auto folders = settings_.ExtraResourceFolders;
+  folders.push_back(ContentFolder() / "resources");
+  folders.push_back(ContentFolder() / "generated");
+  return folders;
+}
+
+// First everyone is told, then the other threads end, and only then is anything that they could touch freed.
+void Application::End() {
+  BehaviourList::Get().Quit();
+  Quitting.ForEach([](const auto& listener) { Debug::Guard(listener); });
+  playing_ = false;
+  ThreadPool::Ins().Shutdown();
+
+  const auto dropPendingWork = [this] {
+    TakePosted();
+    dueThisFrame_.clear();
+    RoutineRunner::Get().Clear();
+    Continuation::AbandonAll();
+  };
+  dropPendingWork();
+  Scene::Get().Clear();
+  dropPendingWork();  // what the destruction hooks started
+  DestroyGlobals();
+  posted_.clear();
+  DestroyGlobals();  // those that the last destructors revived
+  current_ = nullptr;
+}
+
+}  // namespace pulselane

@@ -1,0 +1,19 @@
+#include "engine/host/AsyncOperation.h"
+
+#include "base/Debug.h"
+
+namespace pulselane {
+
+AsyncOperation::~AsyncOperation() {
+  if (!done_) --pending_;
+}
+
+void AsyncOperation::Complete() {
+  if (std::exchange(done_, true)) return;
+  --pending_;
+  const auto self = weak_from_this().lock();  // a listener may drop the last reference
+  Completed.ForEach([](const auto& listener) { Debug::Guard(listener); });
+  Completed.Clear();
+}
+
+}  // namespace pulselane

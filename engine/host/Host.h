@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/math/Math.h"
+
+namespace pulselane {
+
+class Application;
+
+/// What the application runs on: a window with a real clock, or nothing but a stepped one.
+class Host {
+ public:
+  /// The screen of a window as it opens, and always of the headless host.
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+
+  virtual ~Host() = default;
+
+  /// Seconds of a monotonic clock. Any thread may ask.
+  virtual double Now() const = 0;
+
+  /// The area that is drawn to, in pixels.
+  virtual Vector2 ScreenSize() const { return {kDefaultWidth, kDefaultHeight}; }
+
+  /// Before a frame: passes on what has happened since the last one.
+  virtual void PollEvents(Application&) {}
+
+  /// When a frame is complete, before its destroyed objects go: shows it and paces the loop.
+  virtual void Present() {}
+};
+
+}  // namespace pulselane

@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "base/Global.h"
+#include "engine/host/Clock.h"
+#include "engine/host/Waits.h"
+#include "engine/scene/Behaviour.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace pulselane {
+namespace {
+
+class Recorder : public Behaviour {
+ public:
+  Routine Outer() {
+    Trace += 'a';
+    co_yield Inner();
+    Trace += 'c';
+    co_yield WaitForSeconds(0.1f);
+    Trace += 'd';
+    while (true) co_yield NextFrame;
+  }
+  Routine Inner() {
+    co_yield NextFrame;
+    Trace += 'b';
+  }
+
+  std::string Trace;
+  bool TraceHooks = false;
+
+ private:
+  void Note(char hook) { Trace.append(TraceHooks, hook); }
+  void Start() override { Note('S'); }
+  void FixedUpdate() override { Note('F'); }
+  void Update() override {
+    Note('U');
+    if (TraceHooks) throw Error("goes on regardless");
+  }
+  void LateUpdate() override { Note('L'); }
+};
+
+TEST(Frame, RunsItsStepsInOrderThroughFailures) {
+  HeadlessApp app;
+  const auto recorder = app.Add<Recorder>();
+  recorder->TraceHooks = true;
+  const auto poster = app->Subscribe(FramePhase::Input, [&] { app->Post([&] { recorder->Trace += 'P'; }); });
+  recorder->StartRoutine(recorder->Inner());
+  app.Step(2, 0.04);
+  EXPECT_EQ(recorder->Trace, "SUbL" "FFUPL");
+  EXPECT_EQ(app.Log.Errors().size(), 2u);
+}
+
+TEST(Frame, TimeIsUncappedAndLeavesOutOnlyPauses) {
+  HeadlessApp app;
+  app.Step(1, 2.5);
+  EXPECT_EQ(Clock::DeltaTime(), 2.5f);
+  app->SetPaused(PauseReason::Background, true);
+  app->SetPaused(PauseReason::Advertising, true);
+  app->SetPaused(PauseReason::Background, false);
+  app.Step(1, 10);
+  app->SetPaused(PauseReason::Advertising, false);
+  Clock::SetTimeScale(0.5f);
+  app.Step(1, 1);
+  EXPECT_EQ(Clock::GameTime(), 3);
+  EXPECT_EQ(Clock::RealTime(), 13.5);
+}
+
+TEST(Routines, NestWaitAndEndWithTheirOwner) {
+  HeadlessApp app;
+  const auto recorder = app.Add<Recorder>();
+  const std::weak_ptr<Recorder> memory = WeakFrom(recorder.Get());
+  const RoutineHandle run = recorder->StartRoutine(recorder->Outer());
+  for (const auto& [frames, trace] : {std::pair(0, "a"), {1, "abc"}, {5, "abc"}, {1, "abcd"}}) {
+    app.Step(frames);
+    EXPECT_EQ(recorder->Trace, trace);
+  }
+  DestroyImmediate(recorder);
+  EXPECT_FALSE(run->IsRunning());
+  app.Step();
+  EXPECT_TRUE(memory.expired());
+}
+
+TEST(Application, EachOneStartsWithFreshGlobals) {
+  for (int run = 0; run < 2; ++run) {
+    HeadlessApp app;
+    EXPECT_EQ((Global<int, HeadlessApp>::Get()++), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pulselane
