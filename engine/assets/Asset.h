@@ -29,7 +29,8 @@ class AssetFormat : public Attribute {
   using Decoder = std::shared_ptr<Asset> (*)(ByteSpan content);
 
   /// `extensions` include the dot, and are tried in order.
-  AssetFormat(std::vector<std::string> extensions, Decoder decode) : Extensions(std::move(extensions)), Decode(decode) {}
+  AssetFormat(std::vector<std::string> extensions, Decoder decode)
+      : Extensions(std::move(extensions)), Decode(decode) {}
 
   std::vector<std::string> Extensions;
   Decoder Decode;

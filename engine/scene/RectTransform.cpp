@@ -13,7 +13,9 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
       .Property("OffsetMax", &RectTransform::OffsetMax, &RectTransform::SetOffsetMax, NotCloned());
 }
 
-void RectTransform::SetSize(const Vector2& size) { SetSizeDelta(size - ParentRect().Size() * (anchorMax_ - anchorMin_)); }
+void RectTransform::SetSize(const Vector2& size) {
+  SetSizeDelta(size - ParentRect().Size() * (anchorMax_ - anchorMin_));
+}
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
   const Vector2 min = rect_.Min(), max = rect_.Max();

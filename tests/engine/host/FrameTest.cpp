@@ -45,7 +45,9 @@ TEST(Frame, RunsItsStepsInOrderThroughFailures) {
   const auto poster = app->Subscribe(FramePhase::Input, [&] { app->Post([&] { recorder->Trace += 'P'; }); });
   recorder->StartRoutine(recorder->Inner());
   app.Step(2, 0.04);
-  EXPECT_EQ(recorder->Trace, "SUbL" "FFUPL");
+  EXPECT_EQ(recorder->Trace,
+            "SUbL"
+            "FFUPL");
   EXPECT_EQ(app.Log.Errors().size(), 2u);
 }
 

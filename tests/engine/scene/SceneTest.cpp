@@ -1,9 +1,8 @@
-#include "engine/scene/Scene.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {
