@@ -1,0 +1,237 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <concepts>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/object/Any.h"
+#include "engine/host/Waits.h"
+
+namespace pulselane {
+
+template <class T = void>
+class AsyncResult;
+
+/// One object is both ends of an asynchronous operation. Signatures say which end they mean: consumers watch an
+/// `IAsyncResult`, and the producer completes an `IPromise`.
+template <class T = void>
+using IAsyncResult = AsyncResult<T>;
+template <class T = void>
+using IPromise = AsyncResult<T>;
+
+template <class Subject>
+class Callbackable;
+template <class Subject>
+class Synchronizable;
+
+/// The outcome of an asynchronous operation, set exactly once: a value, a failure or a cancellation. The first
+/// completion wins and later ones are ignored. Any thread may complete, watch or wait. Make it with `make_shared`.
+///
+/// This plain form is also the core of the typed and the progress results.
+template <>
+class AsyncResult<void> : public Object {
+ public:
+  using Value = void;
+
+  explicit AsyncResult(bool cancelable = false) : cancelable_(cancelable) {}
+  AsyncResult(const AsyncResult&) = delete;
+  AsyncResult& operator=(const AsyncResult&) = delete;
+  ~AsyncResult() override;
+
+  bool IsDone() const { return done_; }
+  bool IsCancelled() const { return done_ && cancelled_; }
+  bool IsCancellationRequested() const { return cancellationRequested_; }
+  /// The failure, an `OperationCanceledError` after a cancellation, and otherwise null.
+  std::exception_ptr Exception() const { return done_ ? exception_ : nullptr; }
+  /// Empty unless the result has succeeded with a value.
+  Any Result() const { return done_ ? value_ : Any(); }
+
+  /// Completes the result as cancelled. False when it is not cancelable or already done.
+  virtual bool Cancel();
+
+  pulselane::Callbackable<AsyncResult> Callbackable();
+  Synchronizable<AsyncResult> Synchronized();
+  /// What a routine yields to wait for this result. Main thread only.
+  virtual WaitWhile WaitForDone();
+
+  void SetResult(Any value = {});
+  void SetException(std::exception_ptr exception);
+  /// Fails with a plain `Error` of this message.
+  void SetException(std::string_view error);
+  template <std::derived_from<std::exception> E>
+  void SetException(E exception) {
+    SetException(std::make_exception_ptr(std::move(exception)));
+  }
+  /// Does nothing unless the result is cancelable.
+  void SetCancelled();
+
+  /// Whether success needs a value, as it does for every typed form.
+  virtual bool ExpectsValue() const { return false; }
+
+ protected:
+  /// Callbacks run in this order of the forms that they were registered through, and within one form in their own.
+  enum class Form { Plain, Progress, Typed, TypedProgress };
+  static constexpr Form kForm = Form::Plain;
+
+  /// The forms share one core as a virtual base, so their constructors cannot pass it an argument.
+  void SetCancelable(bool cancelable) { cancelable_ = cancelable; }
+  void RequestCancellation() { cancellationRequested_ = true; }
+
+  /// `callback` receives the address of each new progress value. On a done result `late` runs in its place, at once.
+  void AddProgressCallback(Form form, std::function<void(const void*)> callback, const std::function<void()>& late);
+  void RaiseOnProgressCallback(const void* progress);
+
+ private:
+  template <class>
+  friend class pulselane::Callbackable;
+  template <class>
+  friend class Synchronizable;
+
+  template <class Signature>
+  struct Callback {
+    Form Through;
+    std::function<Signature> Call;
+  };
+  using ProgressCallbacks = std::vector<Callback<void(const void*)>>;
+
+  static bool HasProgress(Form form) { return form == Form::Progress || form == Form::TypedProgress; }
+
+  void Complete(Any value, std::exception_ptr exception, bool cancelled);
+  void AddCallback(Form form, std::function<void()> callback);
+  void RaiseOnCallback();
+  void Block(std::optional<std::chrono::nanoseconds> timeout);
+
+  // The outcome is written once, before `done_`, and read only after it.
+  std::atomic<bool> done_ = false;
+  std::atomic<bool> cancellationRequested_ = false;
+  bool cancelable_;
+  bool cancelled_ = false;
+  Any value_;
+  std::exception_ptr exception_;
+  std::mutex mutex_;
+  std::condition_variable completed_;
+
+  // Held while callbacks run, so that they never overlap; recursive, because a callback may register another.
+  std::recursive_mutex callbackMutex_;
+  std::vector<Callback<void()>> callbacks_;
+  std::shared_ptr<const ProgressCallbacks> progressCallbacks_;  // Replaced on change: a delivery keeps its snapshot.
+};
+
+/// Registers completion callbacks with a result. A callback runs once: on the thread that completes the result, or at
+/// once when the result is already done. What it throws is logged.
+template <class Subject>
+class Callbackable {
+ public:
+  explicit Callbackable(Subject& result) : result_(result) {}
+
+  void OnCallback(std::function<void(Subject&)> callback) const {
+    if (!callback) return;
+    result_.AddCallback(Subject::kForm, [&result = result_, callback = std::move(callback)] { callback(result); });
+  }
+
+ protected:
+  Subject& result_;
+};
+
+/// Blocks a thread until a result is done. A wait that outlasts the application ends in `ObjectDisposedError`.
+template <class Subject>
+class Synchronizable {
+ public:
+  explicit Synchronizable(Subject& result) : result_(result) {}
+
+  bool WaitForDone() const {
+    result_.Block(std::nullopt);
+    return true;
+  }
+
+  /// Returns the value, or throws the result's failure or a `TimeoutError`. Zero or less waits without limit.
+  auto WaitForResult(int millisecondsTimeout = 0) const {
+    if (millisecondsTimeout > 0) return WaitForResult(std::chrono::milliseconds(millisecondsTimeout));
+    WaitForDone();
+    return Outcome();
+  }
+
+  /// As above, but zero means no waiting at all.
+  auto WaitForResult(std::chrono::nanoseconds timeout) const {
+    result_.Block(timeout);
+    return Outcome();
+  }
+
+ private:
+  auto Outcome() const {
+    if (result_.Exception()) std::rethrow_exception(result_.Exception());
+    return result_.Result();
+  }
+
+  Subject& result_;
+};
+
+inline Callbackable<AsyncResult<>> AsyncResult<>::Callbackable() { return pulselane::Callbackable(*this); }
+inline Synchronizable<AsyncResult<>> AsyncResult<>::Synchronized() { return Synchronizable(*this); }
+
+/// A result whose value is a `T`.
+template <class T>
+class AsyncResult : public virtual AsyncResult<> {
+ public:
+  using Value = T;
+
+  explicit AsyncResult(bool cancelable = false) { SetCancelable(cancelable); }
+
+  /// `T()` unless the result has succeeded with a value.
+  T Result() const {
+    const Any value = AsyncResult<>::Result();
+    return value.HasValue() ? T(value.As<T>()) : T();
+  }
+  void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
+
+  pulselane::Callbackable<AsyncResult> Callbackable() { return pulselane::Callbackable(*this); }
+  Synchronizable<AsyncResult> Synchronized() { return Synchronizable(*this); }
+  bool ExpectsValue() const override { return true; }
+
+ protected:
+  static constexpr Form kForm = Form::Typed;
+
+ private:
+  friend class pulselane::Callbackable<AsyncResult>;
+};
+
+/// Any form of result.
+template <class R>
+concept ResultType = std::derived_from<R, AsyncResult<>>;
+
+namespace detail {
+
+/// What `SetResult` takes: the plain forms accept any value.
+template <class T>
+using ValueOrAny = std::conditional_t<std::is_void_v<T>, Any, T>;
+
+/// Completes `promise` with what `work` returns, which may be nothing.
+template <class R>
+void Fulfil(R& promise, std::invocable auto&& work) {
+  if constexpr (std::is_void_v<decltype(work())>) {
+    work();
+    promise.SetResult();
+  } else {
+    promise.SetResult(work());
+  }
+}
+
+}  // namespace detail
+
+/// A result that is done from the start, for operations that have their answer at hand.
+template <class T = void>
+class ImmutableAsyncResult : public AsyncResult<T> {
+ public:
+  explicit ImmutableAsyncResult(detail::ValueOrAny<T> value = {}) { this->SetResult(std::move(value)); }
+  explicit ImmutableAsyncResult(std::exception_ptr exception) { this->SetException(std::move(exception)); }
+};
+
+}  // namespace pulselane

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/Error.h"
+#include "framework/asynchronous/ProgressResult.h"
+#include "framework/execution/Executors.h"
+
+namespace pulselane {
+namespace detail {
+
+/// The life cycle that every startable task shares. A pool worker takes the task through its stages, and waits
+/// whenever the body or a group of callbacks runs on the main thread.
+class TaskLifeCycle : public virtual AsyncResult<> {
+ public:
+  /// True only after the finish callbacks. The task seen as a plain result, which is how its body and its completion
+  /// callbacks get it, is done as soon as the outcome is set.
+  bool IsDone() const { return AsyncResult<>::IsDone() && !running_; }
+  WaitWhile WaitForDone() override;
+
+ protected:
+  enum class Stage { PreExecute, Progress, PostExecute, Error, Finish, Count };
+
+  /// `body` must see to it that the result completes, at once or later.
+  void SetBody(std::function<void()> body, bool runOnMainThread);
+  void AddStageCallback(Stage stage, std::function<void()> callback, bool runOnMainThread);
+  void StartAfter(int delayMilliseconds);
+  void OnProgressChanged();
+
+ private:
+  enum class Thread { Main, Worker, Count };
+  using Callbacks = std::vector<std::function<void()>>;
+  using CallbackTable = std::array<std::array<Callbacks, size_t(Thread::Count)>, size_t(Stage::Count)>;
+
+  Routine PollProgress();
+  void StartNow();
+  void RunOnWorker();
+  void RunBody();
+  void RunCallbacks(Stage stage, Thread thread);
+  Callbacks CallbacksOf(Stage stage, Thread thread);
+  void Retire();
+
+  std::function<void()> body_;
+  bool bodyOnMainThread_ = false;
+  std::atomic<bool> started_ = false;
+  std::atomic<bool> running_ = false;
+  std::mutex stageMutex_;
+  CallbackTable stageCallbacks_;
+};
+
+template <class T>
+struct ValueCallback {
+  using Type = std::function<void(const T&)>;
+};
+template <>
+struct ValueCallback<void> {
+  using Type = std::function<void()>;
+};
+
+/// A task whose outcome is a result of the form `R`.
+template <class R>
+class StartableTask : public virtual R, public TaskLifeCycle {
+  using Promise = std::shared_ptr<R>;
+  using T = typename R::Value;
+
+ public:
+  /// The task ends when `task` returns, with the value that it returns.
+  template <std::invocable F>
+  explicit StartableTask(F task, bool runOnMainThread = false) {
+    SetBody([this, task = Required<T()>(std::move(task))] { Fulfil<R>(*this, task); }, runOnMainThread);
+  }
+
+  /// `task` completes the promise that it is given. A task on the main thread is never cancelable.
+  template <std::invocable<Promise> F>
+  requires(!MakesRoutine<F, Promise>) explicit StartableTask(F task, bool runOnMainThread = false,
+                                                             bool cancelable = false) {
+    SetCancelable(cancelable && !runOnMainThread);
+    SetBody([this, task = Required<void(Promise)>(std::move(task))] { task(AsPromise()); }, runOnMainThread);
+  }
+
+  /// `task` makes a routine for the promise, which then runs on the main thread.
+  template <std::invocable<Promise> F>
+  requires MakesRoutine<F, Promise>
+  explicit StartableTask(F task, bool cancelable = false) {
+    SetCancelable(cancelable);
+    SetBody([this, task = Required<Routine(Promise)>(
+                       std::move(task))] { Executors::RunOnCoroutine(task(AsPromise()), AsPromise()); },
+            false);
+  }
+
+  /// The task ends when the routine does.
+  explicit StartableTask(Routine task, bool cancelable = false)
+      : StartableTask([task](const Promise&) { return task; }, cancelable) {
+    if (!task) throw ArgumentNullError("task");
+  }
+
+  using TaskLifeCycle::IsDone;
+
+  /// Callbacks are added before `Start`. Those of one stage run on the main thread first, then on the worker.
+  StartableTask& OnPreExecute(std::function<void()> callback, bool runOnMainThread = true) {
+    return On(Stage::PreExecute, std::move(callback), runOnMainThread);
+  }
+
+  /// After success. The callback of a typed task takes the value.
+  StartableTask& OnPostExecute(typename ValueCallback<T>::Type callback, bool runOnMainThread = true) {
+    if constexpr (std::is_void_v<T>) {
+      return On(Stage::PostExecute, std::move(callback), runOnMainThread);
+    } else {
+      return On(Stage::PostExecute, Bind(std::move(callback), &R::Result), runOnMainThread);
+    }
+  }
+
+  /// After a failure or a cancellation.
+  StartableTask& OnError(std::function<void(std::exception_ptr)> callback, bool runOnMainThread = true) {
+    return On(Stage::Error, Bind(std::move(callback), &R::Exception), runOnMainThread);
+  }
+
+  StartableTask& OnFinish(std::function<void()> callback, bool runOnMainThread = true) {
+    return On(Stage::Finish, std::move(callback), runOnMainThread);
+  }
+
+  /// A main-thread callback gets the current progress once per frame. Any other hears of every update as it is made.
+  template <class Result = R>
+  StartableTask& OnProgressUpdate(std::function<void(const typename Result::ProgressValue&)> callback,
+                                  bool runOnMainThread = true) {
+    if (!runOnMainThread && !std::exchange(followsProgress_, true)) {
+      R::Callbackable().OnProgressCallback([this](const auto&) { OnProgressChanged(); });
+    }
+    return On(Stage::Progress, Bind(std::move(callback), &R::Progress), runOnMainThread);
+  }
+
+  /// A task runs at most once, and keeps itself alive while it does.
+  StartableTask& Start(int delayMilliseconds = 0) {
+    StartAfter(delayMilliseconds);
+    return *this;
+  }
+
+ private:
+  template <class Signature>
+  static std::function<Signature> Required(std::function<Signature> task) {
+    if (!task) throw ArgumentNullError("task");
+    return task;
+  }
+
+  Promise AsPromise() { return SharedFrom<R>(this); }
+
+  StartableTask& On(Stage stage, std::function<void()> callback, bool runOnMainThread) {
+    AddStageCallback(stage, std::move(callback), runOnMainThread);
+    return *this;
+  }
+
+  std::function<void()> Bind(auto callback, auto getter) {
+    if (!callback) return nullptr;
+    return [this, callback = std::move(callback), getter] { callback((static_cast<R*>(this)->*getter)()); };
+  }
+
+  bool followsProgress_ = false;
+};
+
+}  // namespace detail
+
+/// Work that is configured first and started later, with callbacks before and after it. It is its own result.
+template <class T = void>
+using AsyncTask = detail::StartableTask<AsyncResult<T>>;
+
+/// An `AsyncTask` whose body reports its progress.
+template <class TProgress, class T = void>
+using ProgressTask = detail::StartableTask<ProgressResult<TProgress, T>>;
+
+}  // namespace pulselane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/asynchronous/AsyncResult.h"
+
+namespace pulselane {
+
+class TimerJob;
+class TimerQueue;
+
+/// A length of time for the timer executors: a count of milliseconds, or any duration.
+struct TimerSpan {
+  TimerSpan(int64_t milliseconds) : Length(std::chrono::milliseconds(milliseconds)) {}
+  template <class Rep, class Period>
+  TimerSpan(std::chrono::duration<Rep, Period> length)
+      : Length(std::chrono::duration_cast<std::chrono::nanoseconds>(length)) {}
+
+  std::chrono::nanoseconds Length;
+};
+
+namespace detail {
+
+/// The result of a scheduled command. Cancelling it takes the command off its executor.
+class TimerTask : public virtual AsyncResult<> {
+ public:
+  TimerTask() { SetCancelable(true); }
+  bool Cancel() override;
+
+ private:
+  friend class pulselane::TimerJob;
+
+  std::weak_ptr<TimerJob> job_;
+};
+
+template <class T>
+class TypedTimerTask : public AsyncResult<T>, public TimerTask {};
+
+}  // namespace detail
+
+/// Runs commands after a delay or at a fixed rate. Scheduling on an executor that is not started is an error.
+///
+/// Destroying an executor does not stop it: it sees its tasks through and then ends by itself.
+class ITimerExecutor {
+ public:
+  ITimerExecutor(const ITimerExecutor&) = delete;
+  ITimerExecutor& operator=(const ITimerExecutor&) = delete;
+  virtual ~ITimerExecutor();
+
+  void Start();
+  /// Cancels the tasks that are waiting. The executor may be started again.
+  void Stop();
+  void Dispose() { Stop(); }
+
+  /// The result ends with what `command` returns or throws. It can be cancelled until the command is dispatched.
+  template <std::invocable F, class T = std::invoke_result_t<F>>
+  std::shared_ptr<IAsyncResult<T>> Delay(F command, TimerSpan delay) {
+    using Scheduled = std::conditional_t<std::is_void_v<T>, detail::TimerTask, detail::TypedTimerTask<T>>;
+    const auto task = std::make_shared<Scheduled>();
+    ScheduleOnce(
+        task, [task, command]() mutable { detail::Fulfil<IPromise<T>>(*task, command); }, delay);
+    return task;
+  }
+
+  /// Runs until it is cancelled, also after `command` has thrown. Runs that fall behind are made up for.
+  std::shared_ptr<IAsyncResult<>> FixedRate(std::function<void()> command, TimerSpan initialDelay, TimerSpan period);
+
+  /// Calls `fixedUpdateCommand` with 0, then with each multiple of the period (10 ms if absent), in milliseconds. The
+  /// run that reaches `duration` first calls `endCommand` and cancels the task, and then makes its update.
+  std::shared_ptr<IAsyncResult<>> FixedRateAtDuration(std::function<void(int64_t)> fixedUpdateCommand,
+                                                      std::function<void()> endCommand = nullptr,
+                                                      std::optional<TimerSpan> initialDelay = {},
+                                                      std::optional<TimerSpan> period = {},
+                                                      std::optional<TimerSpan> duration = {});
+
+ protected:
+  explicit ITimerExecutor(std::shared_ptr<TimerQueue> queue);
+
+ private:
+  void ScheduleOnce(std::shared_ptr<detail::TimerTask> task, std::function<void()> command, TimerSpan delay);
+
+  std::shared_ptr<TimerQueue> queue_;
+};
+
+/// Keeps real time and runs its commands on the thread pool. Any thread may use it. Cancelling a task of
+/// `FixedRateAtDuration` runs its end command.
+class ThreadTimerExecutor : public ITimerExecutor {
+ public:
+  ThreadTimerExecutor();
+};
+
+/// Keeps fixed-step game time and runs its commands on the main thread, in the frame in which they fall due.
+class CoroutineTimerExecutor : public ITimerExecutor {
+ public:
+  CoroutineTimerExecutor();
+
+  /// Runs `action` after a delay, on an executor of its own.
+  static std::shared_ptr<IAsyncResult<>> Once(int64_t millisecond, std::function<void()> action);
+};
+
+}  // namespace pulselane
