@@ -22,3 +22,12 @@ function(pulselane_copy_content folder)
 endfunction()
 
 pulselane_copy_content(resources)
+
+# The typefaces come from the system, and are linked rather than copied so that they follow its updates.
+file(MAKE_DIRECTORY ${PULSELANE_CONTENT_DIR}/fonts)
+foreach(font Quicksand-Medium.ttf Quicksand-Bold.ttf wqy-microhei.ttc)
+  string(MAKE_C_IDENTIFIER PULSELANE_FONT_${font} path)
+  find_file(${path} ${font} PATHS /usr/share/fonts /usr/local/share/fonts
+            PATH_SUFFIXES truetype/quicksand truetype/wqy quicksand wqy-microhei TTF REQUIRED)
+  file(CREATE_LINK ${${path}} ${PULSELANE_CONTENT_DIR}/fonts/${font} SYMBOLIC COPY_ON_ERROR)
+endforeach()

@@ -1,6 +1,13 @@
 #include "engine/EngineModule.h"
 
 #include "base/math/Math.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
 
@@ -22,6 +29,15 @@ Module EngineModule() {
               &TypeOf<Behaviour>(),
               &TypeOf<Transform>(),
               &TypeOf<RectTransform>(),
+              // Drawing
+              &TypeOf<Texture>(),
+              &TypeOf<Sprite>(),
+              &TypeOf<Material>(),
+              &TypeOf<Camera>(),
+              &TypeOf<Drawable>(),
+              &TypeOf<MeshRenderer>(),
+              &TypeOf<ParticleSystem>(),
+              &TypeOf<Animator>(),
           },
   };
 }

@@ -1,26 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "base/math/Math.h"
 #include "engine/assets/Asset.h"
+#include "engine/render/PropertyId.h"
 
 namespace pulselane {
 
 class Texture;
-
-/// A material property's name, looked up once so that using it costs no search by text.
-class PropertyId {
- public:
-  PropertyId(std::string_view name);
-  PropertyId(const char* name) : PropertyId(std::string_view(name)) {}
-  bool operator==(const PropertyId&) const = default;
-
- private:
-  int index_;
-};
 
 enum class ShaderKind {
   Unlit,      ///< Texture times tint times vertex colour.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -43,5 +44,8 @@ class Texture : public Asset {
   std::vector<Color32> pixels_;
   mutable std::shared_ptr<TextureResidence> residence_;
 };
+
+/// Whether a texture coordinate lies outside 0..1 by more than rounding explains, so that the texture has to repeat.
+inline bool LeavesTexture(Vector2 uv) { return std::abs(uv.x - 0.5f) > 0.5001f || std::abs(uv.y - 0.5f) > 0.5001f; }
 
 }  // namespace pulselane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "base/math/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/Batcher.h"
+
+namespace pulselane {
+
+class Camera;
+class Material;
+class Texture;
+
+/// A square in the world that faces the camera.
+struct Billboard {
+  Vector3 Position;
+  float Size;
+  float Angle;  ///< In radians.
+  Color Tint;
+  /// Unless it is zero, the square points its x axis this way and is this much longer.
+  Vector3 Streak;
+};
+
+/// Turns what a camera sees into triangles: culls, sorts, projects, and gives lines their width.
+class ScenePainter {
+ public:
+  explicit ScenePainter(Batcher& batcher);
+
+  /// Has every shown Drawable add itself, then paints opaque things from near to far and the rest from far to near.
+  void Paint(const Camera& camera, Color ambientLight);
+
+  /// What is added must stay as it is until Paint returns.
+  void Add(const Mesh& mesh, const Matrix4& toWorld, const Material& material);
+  /// They are sorted as one, at `origin`. Without a texture they are soft dots.
+  void Add(std::span<const Billboard> billboards, Vector3 origin, const Material& material);
+
+ private:
+  enum class Part { Triangles, Lines, Billboards };
+
+  struct Item {
+    Part Kind;
+    const Material* Look;
+    float Distance;
+    const Mesh* Shapes = nullptr;
+    Matrix4 ToClip;
+    float Facing = 1;
+    float LineScale = 1;
+    std::span<const Billboard> Billboards;
+    size_t Sequence = 0;
+
+    bool IsOpaque() const;
+  };
+
+  /// The measures of a line in world units. It reaches `Reach` from its middle, halo included.
+  struct Pen {
+    float HalfWidth;
+    float Reach;
+    float GlowStrength;
+  };
+
+  void Enqueue(Item item);
+  void SortQueue();
+  void PaintTriangles(const Item& item);
+  void PaintBillboards(const Item& item);
+  void PaintLines(const Item& item);
+  void PaintPath(bool closed, const Pen& pen);
+  void PaintSegment(const BatchVertex& from, const BatchVertex& to, Vector2 fromSide, Vector2 toSide, const Pen& pen);
+  void PaintCap(const BatchVertex& end, Vector2 outward, const Pen& pen);
+  void EndPiece(const Item& item, Batcher::Style style, bool hasLines);
+
+  BatchVertex Shade(Vector4 clip, Vector4 color, const Material& material) const;
+  BatchVertex BesideLine(BatchVertex middle, Vector2 side, float across, const Pen& pen) const;
+  Vector2 ScreenDirection(const Vector4& from, const Vector4& to) const;
+
+  Batcher& batcher_;
+  std::shared_ptr<Texture> softDot_;
+
+  const Camera* camera_ = nullptr;
+  Matrix4 worldToClip_;
+  Vector2 screenSize_;
+  float focalLength_ = 1;
+  /// How far a world unit across the view moves a point in clip space.
+  Vector2 lens_;
+  Vector4 ambient_;
+  bool anyOpaque_ = false;
+
+  std::vector<Item> queue_;
+  std::vector<const Item*> order_;
+  std::vector<BatchVertex> path_;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/math/Math.h"
+
+namespace pulselane {
+
+class Texture;
+struct TextureResidence;
+
+/// Where on the graphics device a texture's pixels are to be sampled.
+struct TexturePlace {
+  unsigned Name = 0;  ///< Zero for no texture.
+  bool Repeats = false;
+  Vector2 Origin{0, 0};
+  Vector2 Scale{1, 1};
+
+  Vector2 Map(Vector2 uv) const { return Origin + uv * Scale; }
+};
+
+/// Uploads textures when they are first drawn, and frees the copies of those that are gone. Small ones share an atlas,
+/// which is simply started afresh when it is full: what is still in use comes back by being drawn.
+class TextureStore {
+ public:
+  /// No place given out before this call may be used after it.
+  void BeginFrame();
+
+  /// For texture coordinates from 0 to 1.
+  TexturePlace Place(const Texture& texture);
+  /// A device texture that holds nothing else, for coordinates that repeat or that a shader computes.
+  TexturePlace PlaceAlone(const Texture& texture, bool repeats);
+  void Bind(const TexturePlace& place, int unit);
+
+ private:
+  struct Shelf {
+    int Y;
+    int Height;
+    int Used;
+  };
+  struct Upload {
+    std::weak_ptr<const void> Owner;
+    unsigned Name;
+  };
+
+  TextureResidence& ResidenceOf(const Texture& texture);
+  std::optional<glm::ivec2> Reserve(glm::ivec2 size);
+  TexturePlace AddToAtlas(const Texture& texture);
+  const Color32* Premultiplied(const Texture& texture, int margin);
+
+  /// Tells this store's entries from those that a store of an earlier application left in a texture.
+  std::shared_ptr<const void> identity_ = std::make_shared<char>();
+  unsigned atlas_ = 0;
+  unsigned repeatSampler_ = 0;
+  int atlasGeneration_ = 1;
+  bool atlasIsFull_ = false;
+  std::vector<Shelf> shelves_;
+  std::vector<Upload> uploads_;
+  std::vector<Color32> scratch_;
+};
+
+}  // namespace pulselane
