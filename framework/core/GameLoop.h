@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/Event.h"
+#include "framework/core/MonoSingleton.h"
+
+namespace pulselane {
+
+/// Lets plain objects take part in the frame and hear of the application's events. A listener that fails ends that
+/// one raise.
+class GameLoop : public MonoSingleton<GameLoop> {
+ public:
+  Event<> OnUpdate;
+  Event<> OnLateUpdate;
+  Event<> OnFixedUpdate;
+  Event<> OnApplicationQuitEvent;
+  Event<bool> OnApplicationFocusEvent;
+  Event<bool> OnApplicationPauseEvent;
+
+ private:
+  void Update() override { OnUpdate.Invoke(); }
+  void LateUpdate() override { OnLateUpdate.Invoke(); }
+  void FixedUpdate() override { OnFixedUpdate.Invoke(); }
+  void OnQuit() override { OnApplicationQuitEvent.Invoke(); }
+  void OnFocus(bool focused) override { OnApplicationFocusEvent.Invoke(focused); }
+  void OnPause(bool paused) override { OnApplicationPauseEvent.Invoke(paused); }
+};
+
+}  // namespace pulselane
