@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -65,8 +64,7 @@ class OrderedMap {
   template <class... Args>
   std::pair<iterator, bool> try_emplace(Key key, Args&&... args) {
     if (const auto found = find(key); found != end()) return {found, false};
-    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
-                          std::forward_as_tuple(std::forward<Args>(args)...));
+    entries_.emplace_back(std::move(key), Value(std::forward<Args>(args)...));
     IndexNewest();
     return {end() - 1, true};
   }

@@ -231,11 +231,17 @@ void DescribeDictionary(TypeDefinition& definition) {
   definition.Kind = TypeKind::Dictionary;
   TypeBuilder<Map>(definition).template Generic<DictionaryOf, Key, Value>();
   definition.AddEntry = [](Any& map, const Any& key, const Any& value) {
-    if (!map.Ref<Map>().try_emplace(key.As<Key>(), UnboxOrDefault<Value>(value)).second) ThrowDuplicateKey(key);
+    if (!map.Ref<Map>().emplace(key.As<Key>(), UnboxOrDefault<Value>(value)).second) ThrowDuplicateKey(key);
   };
   definition.ForEachEntry = [](const Any& map, const std::function<void(const Any&, const Any&)>& visit) {
     for (const auto& [key, value] : map.Ref<Map>()) visit(key, value);
   };
+}
+
+template <class Key, class Value>
+void DescribePair(TypeBuilder<std::pair<Key, Value>> type) {
+  using Pair = std::pair<Key, Value>;
+  type.template Generic<std::pair, Key, Value>().Field("Key", &Pair::first).Field("Value", &Pair::second);
 }
 
 /// Works out what needs no describing.
@@ -258,6 +264,7 @@ void DescribeKind(TypeDefinition& definition) {
     definition.Kind = TypeKind::Interface;
   } else if constexpr (!std::is_polymorphic_v<T> && std::is_copy_constructible_v<T> && !std::same_as<T, Any>) {
     definition.Kind = TypeKind::Struct;
+    if constexpr (InstanceOf<T, std::pair>) DescribePair(TypeBuilder<T>(definition));
   }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+/// Chance by percentages.
+namespace pulselane::MathHelper {
+
+/// The draws that one weight wins, both ends included.
+struct MinAndMax {
+  std::int64_t min = 0;
+  std::int64_t max = 0;
+};
+
+/// An index, each with its weight as its chance in percent; -1 for the chance that they leave over.
+int GetRandomIndex(std::span<const int> muls);
+
+}  // namespace pulselane::MathHelper

@@ -1,0 +1,163 @@
+#include "framework/services/log/Log.h"
+
+#include <cerrno>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/Global.h"
+#include "base/StackTrace.h"
+#include "base/files/Files.h"
+#include "base/text/DateTime.h"
+#include "base/text/Strings.h"
+#include "engine/host/Application.h"
+
+namespace pulselane::Log {
+namespace {
+
+/// Not a `Global`: pool threads may still be logging while the application takes those down.
+struct State {
+  std::mutex Mutex;
+  LogSettings Settings;
+  std::string FileName;
+  std::ofstream File;
+};
+
+State& Shared() {
+  static State state;
+  return state;
+}
+
+/// Returns the log to its first state when the application ends.
+struct Restorer {
+  ~Restorer() {
+    const std::scoped_lock lock(Shared().Mutex);
+    Shared().Settings = {};
+    Shared().FileName.clear();
+    Shared().File = {};
+  }
+};
+
+template <class T>
+T Read(T LogSettings::*setting) {
+  const std::scoped_lock lock(Shared().Mutex);
+  return Shared().Settings.*setting;
+}
+
+template <class Change>
+void ChangeSettings(Change change) {
+  Global<Restorer>::Get();
+  const std::scoped_lock lock(Shared().Mutex);
+  change(Shared().Settings);
+}
+
+std::string TimeOfDayText() {
+  using namespace std::chrono;
+  const auto now = floor<milliseconds>(LocalNow());
+  const hh_mm_ss time(now - floor<days>(now));
+  return fmt::format("{:02}:{:02}:{:02}.{:03} ", time.hours().count(), time.minutes().count(), time.seconds().count(),
+                     time.subseconds().count());
+}
+
+std::string GetLogText(const Origin& origin, std::initializer_list<std::string> messages) {
+  std::string text = Read(&LogSettings::EnableTime) ? TimeOfDayText() : "";
+  if (!origin.Tag.empty() && !origin.MethodName.empty())
+    text += fmt::format("{}::{}()--->", origin.Tag, origin.MethodName);
+  for (const std::string& message : messages) text.append(message).append("\t");
+  return text;
+}
+
+void ToConsole(LogLevel level, std::string_view line) {
+  if (Read(&LogSettings::UseEngine)) return Debug::Write(level, line);
+  const std::string whole = fmt::format("{}\n", line);
+  std::fwrite(whole.data(), 1, whole.size(), stdout);
+}
+
+std::string GenLogFileName() {
+  const std::string time = DateTimeText(std::chrono::floor<std::chrono::seconds>(LocalNow()));
+  return Replace(Replace(time, "-", "_"), ":", "_") + ".log";
+}
+
+/// Gives the reason when it fails. A folder that failed is forgotten, so the next attempt tries the default one.
+std::optional<std::string> OpenFile(State& state) {
+  std::string& folder = state.Settings.LogFileDir;
+  try {
+    if (folder.empty()) {
+      folder = (state.Settings.UseEngine ? Application::Get().DataFolder() : ExecutableFolder()) / "DebugerLog/";
+    }
+    CreateFolder(folder);
+  } catch (const std::exception& error) {
+    folder.clear();
+    return fmt::format("Debugger::CheckLogFileDir() {}", error.what());
+  }
+
+  state.FileName = GenLogFileName();
+  state.File.open(folder + state.FileName, std::ios::app);
+  if (state.File.is_open()) return std::nullopt;
+  return fmt::format("Debugger::LogToFile() {}{}: {}", folder, state.FileName, std::generic_category().message(errno));
+}
+
+void LogToFile(std::string_view mark, std::string_view text) {
+  if (!EnableSaveToFile()) return;
+  const bool withStack = Read(&LogSettings::EnableStack) && Read(&LogSettings::UseEngine);
+  const std::string entry = fmt::format("{}{}\n{}", mark, text, withStack ? StackTraceText() : "");
+
+  State& state = Shared();
+  std::unique_lock lock(state.Mutex);
+  if (const auto failure = state.File.is_open() ? std::nullopt : OpenFile(state)) {
+    lock.unlock();  // A listener of the console may log in turn.
+    return ToConsole(LogLevel::Error, *failure + '\n' + StackTraceText());
+  }
+  state.File.clear();  // A write that failed must not silence the ones after it.
+  state.File << entry << std::flush;
+}
+
+std::string_view MarkOf(LogLevel level) {
+  if (level == LogLevel::Message) return "[M]";
+  return level == LogLevel::Warning ? "[W]" : "[E]";
+}
+
+}  // namespace
+
+LogSettings Settings() {
+  const std::scoped_lock lock(Shared().Mutex);
+  return Shared().Settings;
+}
+
+void Configure(LogSettings settings) {
+  ChangeSettings([&](LogSettings& current) { current = std::move(settings); });
+}
+
+bool EnableLog() { return Read(&LogSettings::EnableLog); }
+
+void SetEnableLog(bool enable) {
+  ChangeSettings([&](LogSettings& settings) { settings.EnableLog = enable; });
+}
+
+bool EnableSaveToFile() { return Read(&LogSettings::EnableSaveToFile); }
+
+void SetEnableSaveToFile(bool enable) {
+  ChangeSettings([&](LogSettings& settings) { settings.EnableSaveToFile = enable; });
+}
+
+std::string LogFileName() {
+  const std::scoped_lock lock(Shared().Mutex);
+  return Shared().FileName;
+}
+
+void Write(LogLevel level, const Origin& origin, std::initializer_list<std::string> messages) {
+  if (level != LogLevel::Error && !EnableLog()) return;
+  const std::string text = GetLogText(origin, messages);
+  const std::string context = origin.Context ? fmt::format("({})", origin.Context->ToString()) : "";
+  ToConsole(level, Read(&LogSettings::Prefix) + text + context);
+  LogToFile(MarkOf(level), text);
+}
+
+void Assert(bool condition, std::string_view message) {
+  if (!condition) LogToFile("[A]", message);
+}
+
+}  // namespace pulselane::Log
