@@ -8,6 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
 
@@ -23,6 +25,9 @@ Module EngineModule() {
               &TypeOf<Vector4>(),
               &TypeOf<Quaternion>(),
               &TypeOf<Color>(),
+              // Assets
+              &TypeOf<Template>(),
+              &TypeOf<TextAsset>(),
               // Scene
               &TypeOf<SceneObject>(),
               &TypeOf<Component>(),

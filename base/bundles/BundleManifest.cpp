@@ -13,6 +13,8 @@ namespace pulselane {
 namespace {
 
 constexpr size_t kSha256Digits = 64;
+/// A bundle is held in memory while it is used.
+constexpr std::int64_t kMaxBundleSize = 1 << 30;
 
 /// Safe both as a file's name and as the end of an address.
 bool IsPlainName(std::string_view name) {
@@ -27,7 +29,7 @@ bool IsSha256(std::string_view text) {
 BundleInfo ReadBundle(const Json& json) {
   BundleInfo bundle{json.At("name").AsString(), json.At("size").AsLong(), json.At("sha256").AsString()};
   if (!IsPlainName(bundle.Name)) throw FormatError(fmt::format("\"{}\" cannot name a bundle.", bundle.Name));
-  if (bundle.Size < 0 || !IsSha256(bundle.Sha256)) {
+  if (bundle.Size < 0 || bundle.Size > kMaxBundleSize || !IsSha256(bundle.Sha256)) {
     throw FormatError(fmt::format("\"{}\" has a bad size or checksum.", bundle.Name));
   }
   for (const Json& file : json.At("files").AsArray()) {

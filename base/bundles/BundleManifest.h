@@ -34,6 +34,8 @@ struct BundleManifest {
 
   /// Throws `ArgumentError` for a name that could leave the manifest's folder.
   static std::string FileName(std::string_view name);
+
+  bool operator==(const BundleManifest&) const = default;
 };
 
 }  // namespace pulselane

@@ -13,6 +13,8 @@ namespace pulselane {
 /// Data that is loaded by key and shared: it lives for as long as anything uses it.
 class Asset : public Object {
  public:
+  static void Describe(TypeBuilder<Asset>& type) { type.Property("Name", &Asset::Name, &Asset::SetName); }
+
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 

@@ -6,6 +6,7 @@
 
 #include "base/Error.h"
 #include "base/text/Strings.h"
+#include "engine/assets/AssetId.h"
 #include "engine/assets/AssetSource.h"
 
 namespace pulselane {
@@ -33,8 +34,6 @@ std::string NameOf(const Json& node) {
   const Json* name = node.Find("name");
   return name && name->IsString() ? name->AsString() : "";
 }
-
-std::string FileStem(const std::string& key) { return key.substr(key.rfind('/') + 1); }
 
 /// Puts the values of constants in place of their names, throughout one file.
 class ConstantResolver {
@@ -144,7 +143,7 @@ std::optional<Json> DocumentReader::ReadTemplate(const std::string& key) {
   }
   std::optional<Json> root = ReadMembers(key);
   if (!root) return std::nullopt;
-  if (!root->Find("name")) root->Set("name", FileStem(key));
+  if (!root->Find("name")) root->Set("name", AssetId{key}.Name());
   keysBeingRead_.push_back(key);
   Json expanded = Expand(*root, key, "");
   keysBeingRead_.pop_back();

@@ -1,30 +1,29 @@
 #pragma once
 
-#include "base/object/Handle.h"
+#include <memory>
+
 #include "engine/assets/Asset.h"
+#include "engine/scene/SceneObject.h"
 
 namespace pulselane {
-
-class SceneObject;
-class Transform;
 
 /// A tree of scene objects to make copies of, read from a file as docs/templates.md describes.
 class Template final : public Asset {
  public:
-  /// Takes over the prototype.
-  explicit Template(Handle<SceneObject> prototype);
-  ~Template() override;
+  explicit Template(std::shared_ptr<SceneObject> prototype) : prototype_(std::move(prototype)) {}
 
-  static void Describe(TypeBuilder<Template>& type);
+  static void Describe(TypeBuilder<Template>& type) { type.Base<Asset>(); }
 
   /// The original, which stands outside the scene and runs no hooks. It lives as long as the template.
-  const Handle<SceneObject>& Prototype() const { return prototype_; }
+  Handle<SceneObject> Prototype() const { return prototype_.get(); }
 
   /// A copy under `parent`, or at the scene's root. It does not depend on the template afterwards.
-  Handle<SceneObject> Instantiate(const Handle<Transform>& parent = {}, bool keepWorldPlacement = false) const;
+  Handle<SceneObject> Instantiate(const Handle<Transform>& parent = {}, bool keepWorldPlacement = false) const {
+ return pulselane::Instantiate(Prototype(), parent, keepWorldPlacement);
+ }
 
  private:
-  Handle<SceneObject> prototype_;
+  std::shared_ptr<SceneObject> prototype_;
 };
 
 }  // namespace pulselane

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/reflection/Type.h"
-
 namespace pulselane {
 
 class Asset;
+class AssetFormat;
+class Type;
 
 /// Takes the body of one web request, chunk by chunk. It is called on worker threads, one call at a time, and never
 /// sees the body of an HTTP error. What it throws fails the request.
@@ -55,7 +55,7 @@ class AssetDownloadHandler final : public BufferDownloadHandler {
   void CompleteContent(const std::string& url) override;
 
  private:
-  const Type& type_;
+  const AssetFormat* format_;
   std::shared_ptr<Asset> asset_;
 };
 

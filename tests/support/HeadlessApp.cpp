@@ -4,7 +4,9 @@
 #include <cmath>
 #include <thread>
 
+#include "base/Error.h"
 #include "base/files/Files.h"
+#include "engine/assets/Resources.h"
 #include "framework/FrameworkModule.h"
 
 namespace pulselane {
@@ -44,6 +46,12 @@ bool HeadlessApp::StepUntil(const std::function<bool()>& condition, double timeo
 
 void HeadlessApp::WriteResource(std::string_view fileName, std::string_view content) const {
   ReplaceFile(folder_ / "resources" / fileName, content);
+}
+
+Handle<SceneObject> HeadlessApp::Instantiate(const std::string& key, const Handle<Transform>& parent) const {
+  const auto original = Resources::Load<Template>(key);
+  if (!original) throw FileNotFoundError("There is no template " + key);
+  return original->Instantiate(parent);
 }
 
 }  // namespace pulselane

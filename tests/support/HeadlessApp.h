@@ -52,6 +52,14 @@ class HeadlessApp {
     return SceneObject::Create(TypeOf<T>().Name())->template AddComponent<T>(std::forward<Args>(args)...);
   }
 
+  /// A copy of the template with this key, which must exist.
+  Handle<SceneObject> Instantiate(const std::string& key, const Handle<Transform>& parent = {}) const;
+  /// The same, giving the first `T` in the copy.
+  template <class T>
+  Handle<T> Instantiate(const std::string& key, const Handle<Transform>& parent = {}) const {
+    return Instantiate(key, parent)->template GetComponentInChildren<T>(true);
+  }
+
   LogCapture Log;
 
  private:

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "base/bundles/BundlePacker.h"
 #include "tools/content/score/ScoreReader.h"
 #include "tools/content/song/Catalogue.h"
 #include "tools/content/synth/Mixdown.h"
@@ -17,6 +18,8 @@ struct Arguments {
   std::filesystem::path Out;
   std::vector<std::filesystem::path> Songs;
   std::string BaseUrl;
+  std::string Manifest = "main";
+  std::string Version = "1";
 };
 
 CLI::App& AddCommand(CLI::App& app, Arguments& arguments, const char* name, const char* purpose, const char* out) {
@@ -55,6 +58,15 @@ void AddCatalogueCommands(CLI::App& app, Arguments& arguments) {
   }
 }
 
+void AddBundleCommand(CLI::App& app, Arguments& arguments) {
+  CLI::App& bundle = AddCommand(app, arguments, "bundle", "Pack a resource folder into bundles and their manifest",
+                                "The folder to serve, or \"bundles\" in the streaming-asset folder");
+  bundle.add_option("resources", arguments.Source, "The resource folder")->required()->check(CLI::ExistingDirectory);
+  bundle.add_option("--manifest", arguments.Manifest, "The manifest's name")->capture_default_str();
+  bundle.add_option("--version", arguments.Version, "The version that it states")->capture_default_str();
+  bundle.callback([&] { PackBundles(arguments.Source, arguments.Out, arguments.Manifest, arguments.Version); });
+}
+
 }  // namespace
 }  // namespace pulselane
 
@@ -64,6 +76,7 @@ int main(int argc, char** argv) {
   pulselane::Arguments arguments;
   pulselane::AddScoreCommands(app, arguments);
   pulselane::AddCatalogueCommands(app, arguments);
+  pulselane::AddBundleCommand(app, arguments);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -9,8 +9,9 @@
 
 #include "base/async/Task.h"
 #include "base/math/Math.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/Template.h"
-#include "engine/scene/Scene.h"
+
 #include "engine/scene/SceneObject.h"
 #include "framework/asynchronous/ProgressResult.h"
 #include "framework/core/FrameworkRuntimeConfig.h"
@@ -32,7 +33,7 @@ using Loading = std::shared_ptr<IProgressResult<float, T>>;
 
 /// The one door through which assets are loaded by key, whichever store they come from. A loader keeps what it has
 /// loaded until `Release`. Scene objects are loaded as `Template`s. Main thread only.
-class Res : public std::enable_shared_from_this<Res> {
+class Res : public Object {
  public:
   using ResType = FrameworkRuntimeConfig::ResType;
 
@@ -40,8 +41,6 @@ class Res : public std::enable_shared_from_this<Res> {
   static const std::shared_ptr<Res>& Default();
   /// A new loader with this back end, or else the one that the settings name. Null for an unknown back end.
   static std::shared_ptr<Res> Create(std::optional<ResType> loadType = std::nullopt);
-
-  virtual ~Res() = default;
 
   /// Null when the key has no such asset.
   template <std::derived_from<Asset> T>

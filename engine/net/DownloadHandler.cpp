@@ -1,0 +1,33 @@
+#include "engine/net/DownloadHandler.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "base/Error.h"
+#include "engine/assets/Asset.h"
+
+namespace pulselane {
+namespace {
+
+/// How far a claimed length is believed before the bytes have come.
+constexpr std::int64_t kMaxReserve = 32 << 20;
+
+}  // namespace
+
+void BufferDownloadHandler::BeginContent(std::int64_t contentLength) {
+  data_.reserve(static_cast<size_t>(std::clamp<std::int64_t>(contentLength, 0, kMaxReserve)));
+}
+
+std::string BufferDownloadHandler::TakeData() { return std::exchange(data_, {}); }
+
+AssetDownloadHandler::AssetDownloadHandler(const Type& type) : format_(type.Attributes().Find<AssetFormat>()) {
+  if (!format_) throw ArgumentError(type.Name() + " has no file format of its own.");
+}
+
+void AssetDownloadHandler::CompleteContent(const std::string& url) {
+  asset_ = format_->Decode(AsBytes(TakeData()));
+  asset_->SetName(std::filesystem::path(url).stem());
+}
+
+}  // namespace pulselane

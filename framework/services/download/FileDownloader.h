@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/async/Routine.h"
+#include "framework/asynchronous/ProgressResult.h"
+#include "framework/services/download/ProgressInfo.h"
+
+namespace pulselane {
+
+/// One file of a batch.
+struct ResourceInfo {
+  /// The web address.
+  std::string Path;
+  /// The local target.
+  std::filesystem::path FileInfo;
+  /// Negative while it is not known.
+  std::int64_t FileSize = -1;
+};
+
+/// A download under way. Cancelling it stops the transfer.
+using FileDownload = std::shared_ptr<IProgressResult<ProgressInfo, std::filesystem::path>>;
+using BatchDownload = std::shared_ptr<IProgressResult<ProgressInfo, std::vector<ResourceInfo>>>;
+
+/// Fetches web addresses into local files. A target is replaced only by a whole body, and in one step. Downloads go on
+/// when their downloader has gone.
+class IFileDownloader {
+ public:
+  virtual ~IFileDownloader() = default;
+
+  /// Fails with a `TimeoutError` after `overtimeTime` seconds of game time. `fileName` may start with "file:///".
+  virtual FileDownload DownloadFileAsync(const std::string& path, const std::string& fileName, float overtimeTime) = 0;
+  virtual FileDownload DownloadFileAsync(const std::string& path, const std::filesystem::path& fileInfo,
+                                         float overtimeTime) = 0;
+  /// Fetches the targets that do not exist yet, without a time-out. The first failure ends the batch.
+  virtual BatchDownload DownloadFileAsync(std::vector<ResourceInfo> infos) = 0;
+};
+
+/// What downloaders have in common, whatever carries their bytes.
+class FileDownloaderBase : public IFileDownloader {
+ public:
+  explicit FileDownloaderBase(std::optional<int> maxTaskCount = std::nullopt);
+
+  /// How many requests of a batch run at once.
+  int MaxTaskCount() const { return maxTaskCount_; }
+  /// Zero or less stands for twice the number of processors.
+  void SetMaxTaskCount(int count);
+
+  using IFileDownloader::DownloadFileAsync;
+  FileDownload DownloadFileAsync(const std::string& path, const std::string& fileName, float overtimeTime) override;
+
+ private:
+  int maxTaskCount_;
+};
+
+/// Downloads through the engine's web requests.
+class WebRequestFileDownloader : public FileDownloaderBase {
+ public:
+  using FileDownloaderBase::DownloadFileAsync;
+  FileDownload DownloadFileAsync(const std::string& path, const std::filesystem::path& fileInfo,
+                                 float overtimeTime) override;
+  BatchDownload DownloadFileAsync(std::vector<ResourceInfo> infos) override;
+
+ protected:
+  /// The routines that fill the promises. They outlive the downloader, so they must not refer to it.
+  virtual Routine DoDownloadFileAsync(std::string path, std::filesystem::path fileInfo, FileDownload promise,
+                                      float overtimeTime);
+  virtual Routine DoDownloadFileAsync(std::vector<ResourceInfo> infos, BatchDownload promise);
+};
+
+}  // namespace pulselane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "base/Error.h"
+#include "base/Event.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+
+/// Passes progress values from any thread to a handler and then to the subscribers of `ProgressChanged`, by default on
+/// the main thread. What they throw is logged. Make it with `make_shared`.
+template <class T>
+class Progress : public std::enable_shared_from_this<Progress<T>> {
+ public:
+  using Handler = std::function<void(const T&)>;
+
+  Progress() = default;
+  explicit Progress(Handler handler) : handler_(std::move(handler)) {
+    if (!handler_) throw ArgumentNullError("handler");
+  }
+  Progress(Handler handler, bool runOnMainThread) : runOnMainThread_(runOnMainThread), handler_(std::move(handler)) {}
+  virtual ~Progress() = default;
+
+  void Report(const T& value) { OnReport(value); }
+
+  Event<Progress&, const T&> ProgressChanged;
+
+ protected:
+  virtual void OnReport(const T& value) {
+    try {
+      if (!runOnMainThread_) return Raise(value);
+      Executors::RunOnMainThread([self = this->shared_from_this(), value] { self->Raise(value); });
+    } catch (const std::exception& error) {
+      Log::Error(error);
+    }
+  }
+
+ private:
+  void Raise(const T& value) {
+    if (handler_) handler_(value);
+    ProgressChanged(*this, value);
+  }
+
+  bool runOnMainThread_ = true;
+  Handler handler_;
+};
+
+}  // namespace pulselane
