@@ -90,7 +90,8 @@ std::shared_ptr<AsyncOperation> BundleManager::Initialize() {
 
 void BundleManager::ReadManifests(const fs::path& folder) {
   std::error_code noFolder;
-  for (const fs::path file : fs::directory_iterator(folder, noFolder)) {
+  for (const auto& entry : fs::directory_iterator(folder, noFolder)) {
+    const fs::path& file = entry.path();
     if (file.extension() != ".json") continue;
     try {
       inEffect_.insert_or_assign(file.stem(), BundleManifest::Parse(ReadFile(file)));

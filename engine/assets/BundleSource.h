@@ -35,6 +35,7 @@ class BundleSource final : public AssetSource {
 };
 
 /// The bytes of the bundle from the first of the folders that holds it intact.
-std::optional<std::string> ReadIntactBundle(const BundleInfo& bundle, const std::vector<std::filesystem::path>& folders);
+std::optional<std::string> ReadIntactBundle(const BundleInfo& bundle,
+                                            const std::vector<std::filesystem::path>& folders);
 
 }  // namespace pulselane

@@ -19,8 +19,8 @@ class Template final : public Asset {
 
   /// A copy under `parent`, or at the scene's root. It does not depend on the template afterwards.
   Handle<SceneObject> Instantiate(const Handle<Transform>& parent = {}, bool keepWorldPlacement = false) const {
- return pulselane::Instantiate(Prototype(), parent, keepWorldPlacement);
- }
+    return pulselane::Instantiate(Prototype(), parent, keepWorldPlacement);
+  }
 
  private:
   std::shared_ptr<SceneObject> prototype_;

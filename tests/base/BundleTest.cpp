@@ -45,10 +45,15 @@ TEST(Bundles, NoNameInAManifestCanLeaveItsFolder) {
   const std::string sha(64, 'a');
   const std::string good = BundleManifest{"1", {{"art", 10, sha, {"Art/Star.svg"}}}}.Write();
   EXPECT_NO_THROW(BundleManifest::Parse(good));
-  const std::pair<std::string, std::string> damages[] = {
-      {"\"art\"", "\"../art\""}, {"Art/Star", "../Star"}, {"Art/Star", "/Star"}, {sha, "../" + sha.substr(3)},
-      {"10", "-1"},              {"\"files\"", "\"f\""},  {"{", "["}};
-  for (const auto& [from, to] : damages) EXPECT_THROW(BundleManifest::Parse(Replace(good, from, to)), FormatError) << to;
+  const std::pair<std::string, std::string> damages[] = {{"\"art\"", "\"../art\""},
+                                                         {"Art/Star", "../Star"},
+                                                         {"Art/Star", "/Star"},
+                                                         {sha, "../" + sha.substr(3)},
+                                                         {"10", "-1"},
+                                                         {"\"files\"", "\"f\""},
+                                                         {"{", "["}};
+  for (const auto& [from, to] : damages)
+    EXPECT_THROW(BundleManifest::Parse(Replace(good, from, to)), FormatError) << to;
   EXPECT_THROW(BundleManifest::FileName("../main"), ArgumentError);
 }
 

@@ -11,7 +11,6 @@
 #include "base/math/Math.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/Template.h"
-
 #include "engine/scene/SceneObject.h"
 #include "framework/asynchronous/ProgressResult.h"
 #include "framework/core/FrameworkRuntimeConfig.h"

@@ -40,6 +40,8 @@ float ProgressInfo::GetCompletedSize(UNIT unit) const { return InUnit(static_cas
 
 float ProgressInfo::GetSpeed(UNIT unit) const { return InUnit(speed_, unit); }
 
-std::string ProgressInfo::ToString() const { return fmt::format("{} / {} ", NumberText(Current()), NumberText(Total())); }
+std::string ProgressInfo::ToString() const {
+  return fmt::format("{} / {} ", NumberText(Current()), NumberText(Total()));
+}
 
 }  // namespace pulselane
