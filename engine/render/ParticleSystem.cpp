@@ -73,6 +73,10 @@ void ParticleSystem::Play() {
   if (Prewarm) Advance(LifetimeRange.y);
 }
 
+bool ParticleSystem::IsPlaying() const { return emitting_ || !particles_.empty(); }
+
+int ParticleSystem::ParticleCount() const { return particles_.size(); }
+
 void ParticleSystem::OnCreate() { random_.seed(Seeds::Get()()); }
 
 void ParticleSystem::OnEnable() {

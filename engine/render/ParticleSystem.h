@@ -31,8 +31,8 @@ class ParticleSystem : public Drawable {
   void Play();
   /// Ends the emission, and lets the particles live out their time.
   void Stop() { emitting_ = false; }
-  bool IsPlaying() const { return emitting_ || !particles_.empty(); }
-  int ParticleCount() const { return particles_.size(); }
+  bool IsPlaying() const;
+  int ParticleCount() const;
 
   void Submit(ScenePainter& painter) override;
 
