@@ -85,7 +85,6 @@ class Res : public Object {
   /// Lets go of everything that this loader has loaded. What is still in use elsewhere stays. The loader stays usable.
   virtual void Release() = 0;
 
- private:
   /// A result that follows `source`, and whose value is `convert` of its value.
   template <class To, class From, class Converter>
   static Loading<To> Convert(const Loading<From>& source, Converter convert) {
@@ -95,6 +94,7 @@ class Res : public Object {
     return result;
   }
 
+ private:
   template <class From, class To, class Converter>
   static void CompleteAfter(const Loading<From>& source, const Loading<To>& result, Converter convert) {
     source->Callbackable().OnCallback([result, convert](auto& done) {

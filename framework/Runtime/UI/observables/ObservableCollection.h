@@ -87,7 +87,7 @@ class ObservableCollection : public Object, public IObservable {
     cell_->Updated.Clear();
   }
 
-  std::shared_ptr<const Cell> Share() const { return cell_; }
+  std::shared_ptr<Cell> Share() const { return cell_; }
 
   Any RawValue() const override { return cell_->Items; }
   const Type& RawType() const override { return TypeOf<Container>(); }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/Runtime/UI/Wrap/BindTool.h"
+#include "framework/Runtime/UI/binds/BaseBind.h"
+
+namespace pulselane {
+
+/// Runs a command on each event of a component, with the event's value if it has one.
+template <class... TData>
+class BindCommand final : public BaseBind {
+ public:
+  using BaseBind::BaseBind;
+  using Command = std::function<void(TData...)>;
+  using ComponentEvent = Event<TData...>;
+  using Source = IComponentEvent<TData...>;
+  /// Is given the command on each event, and answers with what to run in its place.
+  using WrapFunc = std::function<Command(const Command&)>;
+
+  /// An event that is not given comes from the component or its wrapper; without one nothing is connected.
+  void Reset(const Handle<Object>& component, Command command, ComponentEvent* event, WrapFunc wrap) {
+    if (!event) event = BindTool::FindComponentEvent<TData...>(container_, component);
+    if (!event) return;
+    if (!command) command = [](TData...) {};
+    if (wrap) command = [command, wrap = std::move(wrap)](TData... value) { wrap(command)(value...); };
+    listeners_[0] = event->Add(std::move(command));
+  }
+};
+
+}  // namespace pulselane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/async/Task.h"
+#include "framework/Runtime/UI/views/View.h"
+
+namespace pulselane {
+
+class RichLabel;
+
+/// The window of a `Toast`.
+class ToastView : public View {
+ public:
+  static void Describe(TypeBuilder<ToastView>& type);
+
+  UILevel GetUILevel() const override { return UILevel::Toast; }
+  bool IsSingle() const override { return false; }
+
+  Handle<RichLabel> Text;
+
+ protected:
+  void OnVmChange() override {}
+};
+
+/// A short text that removes itself. Always owned by a `shared_ptr`.
+class Toast : public Object {
+ public:
+  static constexpr float kDefaultFontSize = 36;
+
+  /// Completes once the toast is on screen. `callback` runs when it goes, after `duration` seconds of game time.
+  static Task<std::shared_ptr<Toast>> Show(std::string text, float fontSize = kDefaultFontSize, float duration = 2,
+                                           std::function<void()> callback = {});
+
+  Toast(std::shared_ptr<ToastView> view, std::string text, float fontSize = kDefaultFontSize, float duration = 3,
+        std::function<void()> callback = {}, bool autoHide = true);
+
+  float Duration() const { return duration_; }
+  const std::string& Text() const { return text_; }
+  const std::shared_ptr<ToastView>& GetView() const { return view_; }
+
+  void Show();
+  /// Dismisses the toast now. Only the first dismissal counts, and its callback's failure is dropped.
+  void Cancel();
+
+ private:
+  std::shared_ptr<ToastView> view_;
+  std::string text_;
+  float fontSize_;
+  float duration_;
+  std::function<void()> callback_;
+  bool autoHide_;
+};
+
+}  // namespace pulselane

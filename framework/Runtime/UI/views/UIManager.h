@@ -1,0 +1,65 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "framework/Runtime/UI/views/View.h"
+
+namespace pulselane {
+
+class Canvas;
+
+/// Opens views by their class: builds them from their templates, stacks them by level under the canvas of "UIRoot",
+/// and keeps the open ones that are single. Main thread only.
+class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> {
+ public:
+  static void Describe(TypeBuilder<UIManager>& type);
+
+  void CheckType(const Type& type) override;
+  /// Throws `InvalidOperationError` when the scene has no "UIRoot" with a canvas.
+  void Init() override;
+
+  const Handle<Canvas>& GetCanvas() const { return canvas_; }
+
+  /// Completes with the view once it has been placed and shown. A single view that is open, or still loading, is not
+  /// built again and keeps its own view model.
+  ViewResult OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
+  template <std::derived_from<View> T>
+  ViewResult OpenAsync(std::shared_ptr<ViewModel> viewModel = nullptr) {
+    return OpenAsync(TypeOf<T>(), std::move(viewModel));
+  }
+
+  /// Completes with a new view that is hidden, not placed and not kept.
+  ViewResult CreateView(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
+  template <std::derived_from<View> T>
+  Loading<std::shared_ptr<T>> CreateView(std::shared_ptr<ViewModel> viewModel = nullptr) {
+    return Res::Convert<std::shared_ptr<T>>(CreateView(TypeOf<T>(), std::move(viewModel)),
+                                            [](const auto& view) { return std::static_pointer_cast<T>(view); });
+  }
+
+  /// The open single view of the class, or null.
+  std::shared_ptr<View> Get(const Type& type) const;
+  template <std::derived_from<View> T>
+  std::shared_ptr<T> Get() const {
+    return std::static_pointer_cast<T>(Get(TypeOf<T>()));
+  }
+
+  /// Destroys the open single view of the class. One that is still loading is left to open.
+  void Close(const Type& type);
+  template <std::derived_from<View> T>
+  void Close() {
+    Close(TypeOf<T>());
+  }
+
+ private:
+  /// Starts to build a view for `result`. Null when that has failed at once.
+  std::shared_ptr<View> Create(const Type& type, std::shared_ptr<ViewModel> viewModel, const ViewResult& result);
+  void Place(const Type& type, const std::shared_ptr<View>& view);
+  void Sort(const View& view) const;
+
+  std::shared_ptr<IRes> res_;
+  Handle<Canvas> canvas_;
+  std::unordered_map<const Type*, std::shared_ptr<View>> openedViews_;
+  std::unordered_map<const Type*, ViewResult> loadingViews_;
+};
+
+}  // namespace pulselane
