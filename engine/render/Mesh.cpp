@@ -16,7 +16,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kMaxSides = 256;
 constexpr int kMaxCopies = 1024;
-constexpr int kCornerSteps = 5;
 constexpr Vector2 kSquare[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
 using Path = std::vector<Vector3>;
@@ -44,12 +43,12 @@ void Check(const Shape& shape) {
   require(shape.Kind != ShapeKind::Sphere || shape.LineWidth == 0, "edges to have a LineWidth; a sphere has none");
 }
 
-Path QuadRim(Vector2 half, float cornerRadius) {
+Path QuadRim(Vector2 half, float cornerRadius, int cornerSteps) {
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(std::abs(half.x), std::abs(half.y)));
   Path rim;
   for (int corner = 0; corner < 4; ++corner) {
-    for (int step = 0; step <= (radius > 0 ? kCornerSteps : 0); ++step) {
-      const float angle = kPi / 2 * (corner + static_cast<float>(step) / kCornerSteps);
+    for (int step = 0; step <= (radius > 0 ? cornerSteps : 0); ++step) {
+      const float angle = kPi / 2 * (corner + static_cast<float>(step) / cornerSteps);
       rim.emplace_back(kSquare[corner] * (half - radius) + Towards(angle) * radius, 0);
     }
   }
@@ -65,7 +64,7 @@ Path RimOf(const Shape& shape) {
   } else if (shape.Kind == ShapeKind::Disc) {
     for (int i = 0; i < shape.Sides; ++i) rim.emplace_back(Towards(kPi / 2 + 2 * kPi * i / shape.Sides) * half, 0);
   } else {
-    rim = QuadRim(half, shape.CornerRadius);
+    rim = QuadRim(half, shape.CornerRadius, std::max(shape.Sides / 4, 1));
   }
   const auto coincide = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; };
   rim.erase(std::unique(rim.begin(), rim.end(), coincide), rim.end());
@@ -146,22 +145,25 @@ class ShapeWriter {
     if (shape_.Hole > 0) {
       for (const Vector3& point : rim_) mesh_.Vertices.push_back(VertexAt(Lerp(centre, point, shape_.Hole), false));
       JoinRings(inner, rim);
+      WriteFeather(inner, centre, true);
     } else if (shape_.Kind == ShapeKind::Polygon || shape_.Gradient == GradientAxis::Radial) {
       mesh_.Vertices.push_back(VertexAt(centre, false));
       for (std::uint32_t i = 0; i < count; ++i) AddFlat(inner, rim + i, rim + (i + 1) % count);
     } else {
       for (std::uint32_t i = 2; i < count; ++i) AddFlat(rim, rim + i - 1, rim + i);
     }
-    if (shape_.Feather > 0) WriteFeather(rim, centre);
+    WriteFeather(rim, centre, false);
   }
 
-  void WriteFeather(std::uint32_t rim, Vector3 centre) {
+  void WriteFeather(std::uint32_t edge, Vector3 centre, bool ofHole) {
+    if (shape_.Feather <= 0) return;
+    const float place = ofHole ? shape_.Hole : 1, width = ofHole ? -shape_.Feather : shape_.Feather;
     const std::uint32_t outer = NextVertex();
     for (size_t i = 0; i < rim_.size(); ++i) {
-      mesh_.Vertices.push_back(VertexAt(rim_[i] + OutwardAt(rim_, i, centre) * shape_.Feather));
+      mesh_.Vertices.push_back(VertexAt(Lerp(centre, rim_[i], place) + OutwardAt(rim_, i, centre) * width, !ofHole));
       mesh_.Vertices.back().Tint.a = 0;
     }
-    JoinRings(rim, outer);
+    JoinRings(edge, outer);
   }
 
   void JoinRings(std::uint32_t inner, std::uint32_t outer) {

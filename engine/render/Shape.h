@@ -32,7 +32,7 @@ struct Shape {
 
   /// The share of a filled flat shape that is left out in the middle.
   float Hole = 0;
-  /// The width of a band around a filled flat shape, in which it fades out.
+  /// The width of a band around a filled flat shape and inside its hole, in which it fades out.
   float Feather = 0;
   /// Above zero, the edges are drawn as lines of this width, and nothing is filled.
   float LineWidth = 0;

@@ -1,0 +1,106 @@
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace pulselane {
+namespace {
+
+std::shared_ptr<Texture> Plain(int side, Color32 color) {
+  return std::make_shared<Texture>(side, side, std::vector(side * side, color));
+}
+
+class FlatDrawing : public RenderFixture {
+ protected:
+  void Draw(const std::function<void(DrawList&)>& fill) {
+    const Subscription ui = Renderer::Get().CollectUi.Add(fill);
+    RenderFixture::Draw();
+  }
+  Color32 Pixel(int x, int y) const { return frame_->GetPixel(x, y); }
+};
+
+TEST_F(FlatDrawing, ClippingCutsShapesWithoutShiftingTheirTextureOrTheOverlay) {
+  const Texture redOverBlue(1, 4, {{0, 0, 255}, {0, 0, 255}, {255, 0, 0}, {255, 0, 0}});
+  const Subscription overlay = Renderer::Get().CollectOverlay.Add([](DrawList& list) {
+    list.AddRect({0, 0, 10, 10}, {0, 1, 0, 1});
+  });
+  Draw([&](DrawList& list) {
+    list.AddRect({0, 0, 10, 10}, Color::White());
+    list.SetClip(Rect{20, 20, 60, 50});
+    const DrawVertex diamond[] = {{{50, 0}, {0, 0}}, {{100, 50}, {0, 0.5f}}, {{50, 100}, {0, 1}}, {{0, 50}, {0, 0.5f}}};
+    list.AddQuads(diamond, &redOverBlue);
+  });
+  EXPECT_THAT(Pixel(50, 69), IsRgb(255, 0, 0));
+  EXPECT_THAT(Pixel(50, 20), IsRgb(0, 0, 255));
+  EXPECT_THAT(Pixel(79, 33), IsRgb(0, 0, 255));
+  for (const auto& [x, y] : {std::pair{50, 70}, {50, 19}, {19, 50}, {80, 50}, {21, 21}}) {
+    EXPECT_THAT(Pixel(x, y), IsRgb(0, 0, 0)) << x << ", " << y;
+  }
+  EXPECT_THAT(Pixel(5, 5), IsRgb(0, 255, 0));
+  EXPECT_EQ(Renderer::Get().DrawCalls(), 1);
+}
+
+TEST_F(FlatDrawing, SpritesGlyphsAndPlainQuadsShareADrawCallWithoutBleeding) {
+  const auto red = Plain(2, {255, 0, 0, 128}), green = Plain(2, {0, 255, 0});
+  Draw([&](DrawList& list) {
+    list.AddRect({0, 0, 100, 100}, Color::White(), red.get());
+    list.AddRect({100, 0, 100, 100}, {1, 1, 1, 0.5f}, green.get());
+    list.AddRect({200, 0, 100, 100}, {0, 0, 1, 1});
+    list.AddRect({300, 0, 100, 100}, Color::White(), Font::Default().GetGlyph(U'十', 80).Image);
+  });
+  EXPECT_THAT(Pixel(99, 99), IsRgb(128, 0, 0));
+  EXPECT_THAT(Pixel(100, 0), IsRgb(0, 128, 0));
+  EXPECT_THAT(Pixel(250, 50), IsRgb(0, 0, 255));
+  EXPECT_THAT(Pixel(350, 20), IsRgb(255, 255, 255));
+  EXPECT_EQ(Renderer::Get().DrawCalls(), 1);
+}
+
+TEST_F(FlatDrawing, MorePicturesThanTheAtlasHoldsAllStayRight) {
+  std::vector<std::shared_ptr<Texture>> pictures(30);
+  for (int frame = 0; frame < 3; ++frame) {
+    for (std::uint8_t i = 0; i < pictures.size(); ++i) {
+      if (frame == 0 || i % 3 == frame) pictures[i] = Plain(400, {std::uint8_t(8 * i), std::uint8_t(100 * frame), 0});
+    }
+    Draw([&](DrawList& list) {
+      for (size_t i = 0; i < pictures.size(); ++i)
+        list.AddRect({10.f * i, 0, 10, 10}, Color::White(), pictures[i].get());
+    });
+    for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(Pixel(10 * i + 5, 5), pictures[i]->GetPixel(0, 0)) << i;
+  }
+}
+
+TEST_F(FlatDrawing, GreyTakesTheHueOfItsOwnQuadsOnly) {
+  const auto grey = Resources::Load<Material>("ImageGrayMaterial");
+  Draw([&](DrawList& list) {
+    list.AddRect({0, 0, 10, 10}, {1, 0, 0, 1}, nullptr, {0, 0, 1, 1}, grey.get());
+    list.AddRect({10, 0, 10, 10}, {1, 0, 0, 1});
+  });
+  EXPECT_THAT(Pixel(5, 5), IsRgb(76, 76, 76));
+  EXPECT_THAT(Pixel(15, 5), IsRgb(255, 0, 0));
+}
+
+TEST_F(FlatDrawing, FlowingLightCrossesTheSpriteWithTime) {
+  const auto picture = Plain(4, {0, 0, 100});
+  const auto flow = Resources::Load<Material>("FlowLightMaterial")->Copy();
+  flow->SetColor("_FlowlightColor", {1, 0, 0, 1});
+  flow->SetFloat("_MoveSpeed", 2);
+  flow->SetFloat("_Width", 0.4f);
+  flow->SetFloat("_XOffset", 0.5f);
+  flow->SetFloat("_WidthRate", 0.5f);
+  const auto fill = [&](DrawList& list) {
+    list.AddRect({0, 0, 400, 10}, Color::White(), picture.get(), {0.5f, 0, 0.5f, 1}, flow.get());
+  };
+
+  app_.Step(1, 1.25);
+  Draw(fill);
+  EXPECT_THAT(Pixel(100, 5), IsRgb(255, 0, 100));
+  EXPECT_THAT(Pixel(300, 5), IsRgb(0, 0, 100));
+
+  app_.Step(1, 0.5);
+  flow->SetTexture("_FlowTex", Plain(4, {128, 128, 128}));
+  Draw(fill);
+  EXPECT_THAT(Pixel(100, 5), IsRgb(0, 0, 100));
+  EXPECT_THAT(Pixel(300, 5), IsRgb(128, 0, 100));
+}
+
+}  // namespace
+}  // namespace pulselane
