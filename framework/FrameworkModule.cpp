@@ -1,5 +1,9 @@
 #include "framework/FrameworkModule.h"
 
+#include "framework/execution/Executors.h"
+#include "framework/execution/MainThreadExecutor.h"
+#include "framework/execution/Timer.h"
+
 namespace pulselane {
 
 Module FrameworkModule() {
@@ -7,8 +11,12 @@ Module FrameworkModule() {
       .Name = "Framework",
       .Types =
           {
+              // Execution
+              &TypeOf<MainThreadExecutor>(), &TypeOf<TimerManager>(),
+
               // Core
           },
+      .Start = Executors::OnRuntimeCreate,
   };
 }
 

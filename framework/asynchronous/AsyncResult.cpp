@@ -1,0 +1,123 @@
+#include "framework/asynchronous/AsyncResult.h"
+
+#include <algorithm>
+#include <stop_token>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/Error.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+namespace {
+
+void RunCallback(bool ofProgressResult, const auto& callback, auto... arguments) {
+  try {
+    callback(arguments...);
+  } catch (...) {
+    Log::Error(fmt::format("Class[{}] callback exception.Error:{}",
+                           ofProgressResult ? "ProgressCallbackable" : "Callbackable",
+                           ErrorText(std::current_exception())));
+  }
+}
+
+/// Behind the callbacks of its own form and of the forms before it.
+template <class Callback>
+void InsertInOrder(std::vector<Callback>& callbacks, Callback callback) {
+  const auto place = std::ranges::upper_bound(callbacks, callback.Through, {}, &Callback::Through);
+  callbacks.insert(place, std::move(callback));
+}
+
+}  // namespace
+
+AsyncResult<>::~AsyncResult() = default;
+
+bool AsyncResult<>::Cancel() {
+  if (!cancelable_ || IsDone()) return false;
+  RequestCancellation();
+  SetCancelled();
+  return true;
+}
+
+WaitWhile AsyncResult<>::WaitForDone() {
+  return Executors::WaitWhile([self = SharedFrom(this)] { return !self->IsDone(); });
+}
+
+void AsyncResult<>::SetResult(Any value) { Complete(std::move(value), nullptr, false); }
+
+void AsyncResult<>::SetException(std::exception_ptr exception) { Complete({}, std::move(exception), false); }
+
+void AsyncResult<>::SetException(std::string_view error) {
+  SetException(Error(error.empty() ? "unknown error!" : std::string(error)));
+}
+
+void AsyncResult<>::SetCancelled() {
+  if (cancelable_) Complete({}, std::make_exception_ptr(OperationCanceledError()), true);
+}
+
+void AsyncResult<>::Complete(Any value, std::exception_ptr exception, bool cancelled) {
+  const auto self = weak_from_this().lock();  // A callback may drop the last other reference.
+  {
+    const std::lock_guard lock(mutex_);
+    if (done_) return;
+    value_ = std::move(value);
+    exception_ = std::move(exception);
+    cancelled_ = cancelled;
+    done_ = true;
+    completed_.notify_all();
+  }
+  RaiseOnCallback();
+}
+
+void AsyncResult<>::AddCallback(Form form, std::function<void()> callback) {
+  const auto self = weak_from_this().lock();
+  const std::lock_guard lock(callbackMutex_);
+  if (done_) return RunCallback(HasProgress(form), callback);
+  InsertInOrder(callbacks_, {form, std::move(callback)});
+}
+
+void AsyncResult<>::RaiseOnCallback() {
+  const std::lock_guard lock(callbackMutex_);
+  progressCallbacks_ = nullptr;
+  for (const auto& callback : std::exchange(callbacks_, {})) RunCallback(HasProgress(callback.Through), callback.Call);
+}
+
+void AsyncResult<>::AddProgressCallback(Form form, std::function<void(const void*)> callback,
+                                        const std::function<void()>& late) {
+  const auto self = weak_from_this().lock();
+  const std::lock_guard lock(callbackMutex_);
+  if (done_) return RunCallback(true, late);
+  ProgressCallbacks callbacks = progressCallbacks_ ? *progressCallbacks_ : ProgressCallbacks();
+  InsertInOrder(callbacks, {form, std::move(callback)});
+  progressCallbacks_ = std::make_shared<ProgressCallbacks>(std::move(callbacks));
+}
+
+void AsyncResult<>::RaiseOnProgressCallback(const void* progress) {
+  const auto self = weak_from_this().lock();
+  const std::lock_guard lock(callbackMutex_);
+  const auto snapshot = progressCallbacks_;
+  if (!snapshot) return;
+  for (const auto& callback : *snapshot) RunCallback(true, callback.Call, progress);
+}
+
+void AsyncResult<>::Block(std::optional<std::chrono::nanoseconds> timeout) {
+  if (done_) return;
+  const std::stop_token quitting = Executors::QuitToken();
+  const std::stop_callback wake(quitting, [this] {
+    const std::lock_guard lock(mutex_);
+    completed_.notify_all();
+  });
+  const auto isOver = [&] { return done_ || quitting.stop_requested(); };
+
+  std::unique_lock lock(mutex_);
+  if (!timeout) {
+    completed_.wait(lock, isOver);
+  } else if (!completed_.wait_for(lock, *timeout, isOver)) {
+    throw TimeoutError("The operation has timed out.");
+  }
+  if (!done_) throw ObjectDisposedError("Executors");
+}
+
+}  // namespace pulselane

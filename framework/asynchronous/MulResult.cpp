@@ -1,0 +1,53 @@
+#include "framework/asynchronous/MulResult.h"
+
+#include <algorithm>
+
+#include "framework/execution/Executors.h"
+
+namespace pulselane::detail {
+namespace {
+
+Routine CompleteNextFrame(std::shared_ptr<IPromise<>> promise, std::exception_ptr failure) {
+  co_yield NextFrame;
+  if (failure) {
+    promise->SetException(failure);
+  } else {
+    promise->SetResult();
+  }
+}
+
+}  // namespace
+
+std::optional<Aggregate::Amount> Aggregate::AmountOf(const std::shared_ptr<const IMulProgress>& progress) {
+  if (!progress) return std::nullopt;
+  return AmountOf(*progress);
+}
+
+size_t Aggregate::AddChild(std::optional<Amount> amount) {
+  children_.push_back({amount});
+  return children_.size() - 1;
+}
+
+void Aggregate::OnChildProgress(size_t index, std::optional<Amount> amount) {
+  children_[index].Progress = amount;
+  Amount sum{0, 0};
+  for (const Child& child : children_) {
+    if (!child.Progress) return;
+    sum.Current += child.Progress->Current;
+    sum.Total += child.Progress->Total;
+  }
+  UpdateProgress(sum.Total > 0 ? sum.Current / sum.Total : 0);
+}
+
+void Aggregate::OnChildDone(size_t index, std::exception_ptr failure) {
+  children_[index].IsDone = true;
+  children_[index].Failure = std::move(failure);
+
+  const auto decider =
+      std::ranges::find_if(children_, [](const Child& child) { return !child.IsDone || child.Failure; });
+  const bool allSucceeded = decider == children_.end();
+  if (!allSucceeded && !decider->IsDone) return;
+  Executors::RunOnCoroutineNoReturn(CompleteNextFrame(SharedFrom(this), allSucceeded ? nullptr : decider->Failure));
+}
+
+}  // namespace pulselane::detail

@@ -1,0 +1,30 @@
+#include "framework/execution/CoroutineResult.h"
+
+#include <utility>
+
+#include "framework/execution/Executors.h"
+
+namespace pulselane {
+
+void ICoroutinePromise::AddCoroutine(RoutineHandle routine) {
+  std::unique_lock lock(routinesMutex_);
+  if (!IsCancellationRequested()) return routines_.push_back(std::move(routine));
+  lock.unlock();
+  Executors::StopCoroutine(routine);
+}
+
+bool ICoroutinePromise::Cancel() {
+  if (IsDone()) return false;
+  const auto self = weak_from_this().lock();  // A stopped routine may have been the last owner.
+
+  std::unique_lock lock(routinesMutex_);
+  RequestCancellation();
+  const auto routines = std::exchange(routines_, {});
+  lock.unlock();
+
+  for (const RoutineHandle& routine : routines) Executors::StopCoroutine(routine);
+  SetCancelled();
+  return true;
+}
+
+}  // namespace pulselane

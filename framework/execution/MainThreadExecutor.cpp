@@ -1,0 +1,111 @@
+#include "framework/execution/MainThreadExecutor.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "base/Error.h"
+#include "base/Global.h"
+#include "engine/host/Clock.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+namespace {
+
+constexpr double kLongPassSeconds = 0.15;
+
+void RunOrWarn(std::string_view what, const auto& step) {
+  try {
+    step();
+  } catch (...) {
+    Log::Warning(fmt::format("Task {} exception! error:{}", what, ErrorText(std::current_exception())));
+  }
+}
+
+}  // namespace
+
+MainThreadQueue& MainThreadQueue::Ins() { return Global<MainThreadQueue>::Get(); }
+
+bool MainThreadQueue::Execute(Work work) {
+  const std::lock_guard lock(mutex_);
+  if (isOpen_ && work.Action) pending_.push_back(std::move(work));
+  return isOpen_;
+}
+
+void MainThreadQueue::Stop(RoutineHandle routine) {
+  const std::lock_guard lock(mutex_);
+  if (isOpen_) stopping_.push_back(std::move(routine));
+}
+
+void MainThreadQueue::Close() {
+  std::unique_lock lock(mutex_);
+  isOpen_ = false;
+  const auto dropped = std::exchange(pending_, {});
+  const auto unstopped = std::exchange(stopping_, {});
+  lock.unlock();
+
+  for (const Work& work : dropped) {
+    if (work.Promise) work.Promise->SetException(ObjectDisposedError("Executors"));
+  }
+}
+
+void MainThreadQueue::TakeStops(std::vector<RoutineHandle>& batch) {
+  const std::lock_guard lock(mutex_);
+  batch.swap(stopping_);
+}
+
+void MainThreadQueue::TakeWork(std::vector<Work>& batch) {
+  const std::lock_guard lock(mutex_);
+  batch.swap(pending_);
+}
+
+void MainThreadExecutor::Describe(TypeBuilder<MainThreadExecutor>& type) { type.Base<Behaviour>(); }
+
+void MainThreadExecutor::OnCreate() { MainThreadQueue::Ins().Open(); }
+
+void MainThreadExecutor::FixedUpdate() {
+  if (UseFixedUpdate) Drain();
+}
+
+void MainThreadExecutor::Update() {
+  if (!UseFixedUpdate) Drain();
+}
+
+void MainThreadExecutor::OnQuit() {
+  StopAllRoutines();
+  Executors::Destroy();
+  Destroy(GetSceneObject());
+}
+
+void MainThreadExecutor::OnDestroy() { MainThreadQueue::Ins().Close(); }
+
+void MainThreadExecutor::Drain() {
+  StopPass();
+  RunPass();
+}
+
+void MainThreadExecutor::StopPass() {
+  MainThreadQueue::Ins().TakeStops(stopping_);
+  for (const RoutineHandle& routine : stopping_) RunOrWarn("stop", [&] { routine->Stop(); });
+  stopping_.clear();
+}
+
+void MainThreadExecutor::RunPass() {
+  MainThreadQueue::Ins().TakeWork(running_);
+  if (running_.empty()) return;
+
+  const double start = Clock::RealTime();
+  for (const auto& work : running_) RunOrWarn("execution", work.Action);
+  running_.clear();
+
+  const double elapsed = Clock::RealTime() - start;
+  if (elapsed > kLongPassSeconds) {
+    Log::Msg(fmt::format(
+        "The running time of tasks in the main thread executor is too long.these tasks take {} milliseconds.",
+        static_cast<int>(elapsed * 1000)));
+  }
+}
+
+}  // namespace pulselane

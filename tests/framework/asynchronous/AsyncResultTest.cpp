@@ -1,0 +1,205 @@
+#include <barrier>
+
+#include <gmock/gmock.h>
+
+#include "framework/asynchronous/AsyncResult.h"
+#include "framework/asynchronous/MulResult.h"
+#include "framework/asynchronous/ProgressResult.h"
+#include "framework/execution/Executors.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Results.h"
+
+namespace pulselane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::FloatEq;
+
+TEST(AsyncResult, TheFirstCompletionWins) {
+  AsyncResult<int> result(true);
+  int calls = 0;
+  result.Callbackable().OnCallback([&](auto& done) { calls += done.Result(); });
+  result.SetResult(1);
+  result.SetResult(2);
+  result.SetException("late");
+  EXPECT_FALSE(result.Cancel());
+
+  EXPECT_EQ(result.Result(), 1);
+  EXPECT_FALSE(result.Exception());
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(AsyncResult, AFailureHasAMessageAndLeavesTheDefaultValue) {
+  AsyncResult<int> result;
+  result.SetException("");
+  EXPECT_EQ(MessageOf(result.Exception()), "unknown error!");
+  EXPECT_EQ(result.Result(), 0);
+
+  AsyncResult<int> mistyped;
+  mistyped.AsyncResult<>::SetResult("text");
+  EXPECT_THROW(mistyped.Result(), InvalidCastError);
+}
+
+TEST(AsyncResult, OnlyACancelableResultIsCancelled) {
+  for (const bool cancelable : {false, true}) {
+    ProgressResult<float, int> result(cancelable);
+    EXPECT_EQ(result.Cancel(), cancelable);
+    result.SetCancelled();
+    EXPECT_EQ(result.IsDone(), cancelable);
+    EXPECT_EQ(result.IsCancelled(), cancelable);
+    EXPECT_EQ(result.IsCancellationRequested(), cancelable);
+    EXPECT_EQ(FailedWith<OperationCanceledError>(result), cancelable);
+    EXPECT_FALSE(result.Cancel());
+  }
+}
+
+TEST(AsyncResult, CallbacksRunByFormAndSurviveOneThatThrows) {
+  HeadlessApp app;
+  Journal journal;
+  auto result = std::make_shared<ProgressResult<float, int>>();
+  result->Callbackable().OnCallback(journal.Noting("typed progress"));
+  result->AsyncResult<int>::Callbackable().OnCallback(journal.Noting("typed"));
+  result->ProgressResult<float>::Callbackable().OnCallback(journal.Noting("progress"));
+  result->AsyncResult<>::Callbackable().OnCallback([&](auto& done) {
+    result.reset();
+    done.Callbackable().OnCallback(journal.Noting("nested"));
+    throw Error("broken");
+  });
+  result->AsyncResult<>::Callbackable().OnCallback(journal.Noting("plain"));
+  result->Callbackable().OnCallback(nullptr);
+
+  result->SetResult(7);
+  EXPECT_THAT(journal.Entries(), ElementsAre("nested", "plain", "progress", "typed", "typed progress"));
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(testing::HasSubstr("Class[Callbackable] callback exception.Error:")));
+}
+
+TEST(AsyncResult, RacedCompletionsAndRegistrationsDeliverExactlyOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 200;
+  HeadlessApp app;
+  std::vector<ProgressResult<int, int>> results(kRounds);
+  std::vector<std::vector<int>> seen(kRounds);  // Callbacks of one result never overlap, so this needs no lock.
+  std::barrier together(kThreads);
+
+  const auto race = [&](int id) {
+    for (int round = 0; round < kRounds; ++round) {
+      auto& result = results[round];
+      together.arrive_and_wait();
+      if (id % 2) result.SetResult(id);
+      result.UpdateProgress(id);
+      result.Callbackable().OnCallback([&, round](auto& done) { seen[round].push_back(done.Result()); });
+      EXPECT_EQ(result.Synchronized().WaitForResult() % 2, 1);
+    }
+  };
+  std::vector<std::jthread> threads;
+  for (int id = 0; id < kThreads; ++id) threads.emplace_back(race, id);
+  threads.clear();
+
+  for (int round = 0; round < kRounds; ++round) EXPECT_EQ(seen[round], std::vector(kThreads, results[round].Result()));
+}
+
+TEST(AsyncResult, ABlockingWaitTimesOutOrRethrows) {
+  HeadlessApp app;
+  AsyncResult<int> pending;
+  EXPECT_THROW(pending.Synchronized().WaitForResult(1), TimeoutError);
+  EXPECT_THROW(pending.Synchronized().WaitForResult(0ms), TimeoutError);
+  EXPECT_THROW(ImmutableAsyncResult<int>(std::make_exception_ptr(IoError("lost"))).Synchronized().WaitForResult(),
+               IoError);
+  EXPECT_EQ(ImmutableAsyncResult<>(5).Synchronized().WaitForResult().As<int>(), 5);
+}
+
+TEST(ProgressResult, ListenersHearEveryUpdateFromRegistrationToCompletion) {
+  HeadlessApp app;
+  ProgressResult<float> result;
+  std::vector<float> early, added, late;
+  result.UpdateProgress(0.1f);
+  result.Callbackable().OnProgressCallback([&](float progress) {
+    if (early.empty()) result.Callbackable().OnProgressCallback([&](float next) { added.push_back(next); });
+    early.push_back(progress);
+    throw Error("broken");
+  });
+  for (const float progress : {0.2f, 0.2f, 0.7f}) result.UpdateProgress(progress);
+  result.SetResult();
+  result.UpdateProgress(0.9f);
+  result.Callbackable().OnProgressCallback([&](float progress) { late.push_back(progress); });
+  result.UpdateProgress(1);
+
+  EXPECT_THAT(early, ElementsAre(0.2f, 0.2f, 0.7f));
+  EXPECT_THAT(added, ElementsAre(0.2f, 0.7f));
+  EXPECT_THAT(late, ElementsAre(0.9f));
+  EXPECT_EQ(app.Log.Count("Class[ProgressCallbackable] callback exception"), 3);
+}
+
+TEST(ProgressResult, ImmutableFormsAreBornDone) {
+  const ImmutableProgressResult<float> plain(0.3f);
+  EXPECT_TRUE(plain.IsDone());
+  EXPECT_EQ(plain.Progress(), 0.3f);
+  EXPECT_EQ((ImmutableProgressResult<float, int>(4, 1.f).Result()), 4);
+  EXPECT_TRUE(FailedWith<IoError>(ImmutableProgressResult<float, bool>(std::make_exception_ptr(IoError("")), 1.f)));
+}
+
+struct Transferred : IMulProgress {
+  Transferred(float done = 0, float size = 0) : Done(done), Size(size) {}
+  float Current() const override { return Done; }
+  float Total() const override { return Size; }
+
+  float Done, Size;
+};
+
+TEST(MulResult, SucceedsOneFrameAfterItsLastChildHoweverTheyEnd) {
+  HeadlessApp app;
+  const auto a = std::make_shared<AsyncResult<int>>();
+  const auto b = std::make_shared<AsyncResult<>>();
+  const auto all = MulAsyncResult::Create({a, b});
+  a->SetException("lost");
+  app.Step(3);
+  EXPECT_EQ(all->Progress(), 0.5f);
+
+  b->SetResult();
+  EXPECT_EQ(all->Progress(), 1);
+  EXPECT_FALSE(all->IsDone());
+  app.Step();
+  EXPECT_TRUE(all->IsDone());
+  EXPECT_FALSE(all->Exception());
+}
+
+TEST(MulResult, ProgressIsTheMeanOrIsWeighedByTotals) {
+  HeadlessApp app;
+  const auto a = std::make_shared<ProgressResult<float>>();
+  const auto b = std::make_shared<ProgressResult<float, int>>();
+  a->UpdateProgress(0.2f);
+  const auto mean = MulProgressResult<>::Create({a, b});
+  std::vector<float> heard;
+  mean->Callbackable().OnProgressCallback([&](float progress) { heard.push_back(progress); });
+  b->UpdateProgress(0.6f);
+  EXPECT_THAT(heard, ElementsAre(FloatEq(0.4f)));
+
+  using Shared = std::shared_ptr<Transferred>;
+  const auto small = std::make_shared<ProgressResult<Shared>>();
+  const auto large = std::make_shared<ProgressResult<Shared>>();
+  const auto weighed = MulProgressResult<Shared>::Create({small, large});
+  small->UpdateProgress(std::make_shared<Transferred>(50, 100));
+  EXPECT_EQ(weighed->Progress(), 0) << "the large one's size is not known yet";
+  large->UpdateProgress(std::make_shared<Transferred>(0, 300));
+  EXPECT_EQ(weighed->Progress(), 0.125f);
+}
+
+TEST(MulResult, AWeighedOneFailsOnceTheChildrenBeforeTheFailureAreDone) {
+  HeadlessApp app;
+  std::vector<std::shared_ptr<ProgressResult<Transferred>>> children(3);
+  for (auto& child : children) child = std::make_shared<ProgressResult<Transferred>>();
+  const auto all = MulProgressResult<Transferred>::Create(children);
+  children[0]->UpdateProgress({});
+  EXPECT_EQ(all->Progress(), 0) << "nothing of nothing is a number";
+
+  children[1]->SetException(IoError("lost"));
+  app.Step(2);
+  EXPECT_FALSE(all->IsDone());
+  children[0]->SetResult();
+  app.Step();
+  EXPECT_TRUE(FailedWith<IoError>(*all));
+}
+
+}  // namespace
+}  // namespace pulselane

@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+
+#include "engine/host/Clock.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/asynchronous/CoroutineTask.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Results.h"
+
+namespace pulselane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+struct Load : AsyncOperation {
+  using AsyncOperation::Complete;
+  std::string Result() const { return "asset"; }
+};
+
+template <class T = void>
+Task<T> Await(auto awaited, [[maybe_unused]] std::shared_ptr<int> local = nullptr) {
+  if constexpr (std::is_void_v<T>) {
+    co_await std::move(awaited);
+  } else {
+    co_return co_await std::move(awaited);
+  }
+}
+
+Routine Nothing() { co_return; }
+
+Routine FailNextFrame() {
+  co_yield NextFrame;
+  throw IoError("lost");
+}
+
+TEST(Await, AResultGivesItsValueOrThrowsItsFailure) {
+  HeadlessApp app;
+  const auto result = std::make_shared<ProgressResult<float, int>>();
+  const auto cancelled = std::make_shared<AsyncResult<>>(true);
+  const auto value = Await<int>(result);
+  const auto nothing = Await(cancelled);
+  EXPECT_FALSE(value.IsDone());
+
+  OnAnotherThread([&] { result->SetResult(4); });
+  cancelled->Cancel();
+  EXPECT_EQ(value.Result(), 4);
+  EXPECT_THROW(nothing.Result(), OperationCanceledError);
+  EXPECT_EQ(Await<int>(result).Result(), 4);
+  EXPECT_EQ(Await<int>(CoroutineTask<>::Run([] { return 5; })).Result(), 5);
+  EXPECT_THROW(Await(std::shared_ptr<AsyncResult<>>()).Result(), ArgumentNullError);
+}
+
+TEST(Await, RoutinesAndWaitsEndOrFailAtTheAwait) {
+  HeadlessApp app;
+  EXPECT_TRUE(Await(Nothing()).IsDone());
+  const auto routine = Await(FailNextFrame());
+  const auto wait = Await(WaitUntil([]() -> bool { throw FormatError("broken"); }));
+  app.Step();
+  EXPECT_THROW(routine.Result(), IoError);
+  EXPECT_THROW(wait.Result(), FormatError);
+  EXPECT_THAT(app.Log.Errors(), testing::IsEmpty());
+}
+
+TEST(Await, ARealTimeDelayIgnoresTheTimeScale) {
+  HeadlessApp app;
+  Clock::SetTimeScale(0);
+  const auto real = Await(RealTimeDelay(100ms));
+  const auto scaled = Await(WaitForSeconds(0.05f));
+  app.Step(5);
+  EXPECT_FALSE(real.IsDone());
+  app.Step();
+  EXPECT_TRUE(real.IsDone());
+  EXPECT_FALSE(scaled.IsDone());
+}
+
+TEST(Await, AnEngineOperationGivesItsResult) {
+  HeadlessApp app;
+  const auto load = std::make_shared<Load>();
+  const auto early = Await<std::string>(load);
+  EXPECT_FALSE(early.IsDone());
+  load->Complete();
+  EXPECT_EQ(early.Result(), "asset");
+  EXPECT_EQ(Await<std::string>(load).Result(), "asset");
+  EXPECT_TRUE(Await(std::shared_ptr<AsyncOperation>(load)).IsDone());
+}
+
+Task<> Wander(Journal* journal) {
+  co_await WaitForMainThread();
+  journal->Note("start");
+  co_await WaitForBackgroundThread();
+  journal->Note("away");
+  co_await WaitForMainThread::Default;
+  journal->Note("back");
+  co_await WaitForBackgroundThread::Default;
+  WaitUntil asked([journal] { return journal->Note("asked"), true; });
+  co_await asked;
+  journal->Note("waited");
+}
+
+TEST(Await, MethodsMoveBetweenThreads) {
+  HeadlessApp app;
+  Journal journal;
+  const auto task = Wander(&journal);
+  EXPECT_THAT(journal.Entries(), testing::Contains("start"));
+  ASSERT_TRUE(app.StepUntil([&] { return task.IsDone(); }));
+  EXPECT_THAT(journal.Entries(), ElementsAre("start", "away@worker", "back", "asked", "waited"));
+}
+
+TEST(Await, AMethodWhoseWaitNeverEndsIsDestroyed) {
+  HeadlessApp app;
+  const auto local = std::make_shared<int>();
+  auto result = std::make_shared<AsyncResult<>>();
+  Await(result, local);
+  EXPECT_EQ(local.use_count(), 2);
+  result.reset();
+  EXPECT_EQ(local.use_count(), 1);
+
+  Await(WaitForSeconds(100), local);
+  Await(std::make_shared<Load>(), local);
+  OnAnotherThread([&] { Await(WaitForMainThread(), local); });
+  EXPECT_EQ(local.use_count(), 4);
+  app.End();
+  EXPECT_EQ(local.use_count(), 1);
+}
+
+Routine WaitForTask(Task<> task) { co_yield TaskYieldInstructionExtensions::AsCoroutine(task); }
+
+TEST(Await, ARoutineWaitsForATaskAndSharesItsFailureButNotItsCancellation) {
+  HeadlessApp app;
+  const auto cancelled = std::make_shared<AsyncResult<>>(true);
+  const auto afterCancellation = Executors::RunOnCoroutine(WaitForTask(Await(cancelled)));
+  const auto afterFailure = Executors::RunOnCoroutine(WaitForTask(Await(FailNextFrame())));
+  app.Step(2);
+  EXPECT_TRUE(FailedWith<IoError>(*afterFailure));
+  EXPECT_FALSE(afterCancellation->IsDone());
+  cancelled->Cancel();
+  app.Step();
+  EXPECT_TRUE(afterCancellation->IsDone() && !afterCancellation->Exception());
+}
+
+}  // namespace
+}  // namespace pulselane

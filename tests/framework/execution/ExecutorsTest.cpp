@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+
+#include "engine/host/Clock.h"
+#include "engine/scene/Scene.h"
+#include "framework/execution/Executors.h"
+#include "framework/execution/InterceptableEnumerator.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Results.h"
+
+namespace pulselane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+Routine Count(int* steps, int limit = 1'000'000) {
+  while (++*steps < limit) co_yield NextFrame;
+}
+
+Routine Fail() {
+  co_yield NextFrame;
+  throw IoError("lost");
+}
+
+Routine Around(Routine nested, Journal* journal) {
+  co_yield nested;
+  journal->Note("after");
+}
+
+Routine Report(std::shared_ptr<IProgressPromise<float, int>> promise) {
+  co_yield NextFrame;
+  promise->UpdateProgress(0.5f);
+  promise->SetResult(7);
+}
+
+void StepOneFixedStep(HeadlessApp& app) { app.Step(1, 0.021); }
+
+TEST(Executors, WorkFromOtherThreadsWaitsForTheNextDrain) {
+  HeadlessApp app;
+  Scene::Get().Unload();
+  Journal journal;
+  OnAnotherThread([&] {
+    Executors::RunOnMainThread([] { throw IoError("lost"); });
+    Executors::RunOnMainThread(journal.Noting("queued"), false);
+    EXPECT_THROW(Executors::WaitWhile([] { return true; }), NotSupportedError);
+  });
+  Executors::RunOnMainThread([&] { journal.Note("at once"); });
+  app.Step(1, 0.001);
+  EXPECT_THAT(journal.Entries(), ElementsAre("at once"));
+
+  Executors::SetUseFixedUpdate(false);
+  app.Step(1, 0.001);
+  EXPECT_THAT(journal.Entries(), ElementsAre("at once", "queued"));
+  EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("Task execution exception! error:IoError: lost")));
+}
+
+TEST(Executors, AWaitingWorkerReceivesTheValueOrTheFailure) {
+  HeadlessApp app;
+  int steps = 0;
+  const auto value = Executors::RunAsync([] { return Executors::RunOnMainThread(Executors::IsMainThread); });
+  const auto failure = Executors::RunAsync([] { Executors::RunOnMainThread([] { throw IoError("lost"); }, true); });
+  const auto handle = Executors::RunAsync([&] { return Executors::RunOnCoroutineReturn(Count(&steps)); });
+  ASSERT_TRUE(app.StepUntil([&] { return value->IsDone() && failure->IsDone() && handle->IsDone(); }));
+
+  EXPECT_TRUE(value->Result());
+  EXPECT_TRUE(FailedWith<IoError>(*failure));
+  EXPECT_THAT(app.Log.Warnings(), testing::IsEmpty());
+
+  const int stepsAtStop = steps;
+  OnAnotherThread([&] { Executors::StopCoroutine(handle->Result()); });
+  StepOneFixedStep(app);
+  EXPECT_EQ(steps, stepsAtStop);
+}
+
+TEST(Executors, ALongBatchIsReported) {
+  HeadlessApp app;
+  app.Step();
+  auto& host = static_cast<HeadlessHost&>(app->GetHost());
+  OnAnotherThread([&] { Executors::RunOnMainThread([&] { host.Advance(0.2005); }); });
+  StepOneFixedStep(app);
+  EXPECT_EQ(app.Log.Count("too long.these tasks take 200 milliseconds."), 1);
+}
+
+TEST(Executors, PoolWorkTakesThePromiseThatItAsksFor) {
+  HeadlessApp app;
+  const auto set = Executors::RunAsync([](std::shared_ptr<IPromise<int>> promise) { promise->SetResult(5); });
+  const auto open =
+      Executors::RunAsync([](const std::shared_ptr<IProgressPromise<float>>& p) { p->UpdateProgress(1); });
+  EXPECT_EQ(set->Synchronized().WaitForResult(), 5);
+  EXPECT_FALSE(open->Synchronized().WaitForResult().HasValue());
+  EXPECT_EQ(open->Progress(), 1);
+}
+
+TEST(Executors, ARoutineCompletesItsResultAsItEnds) {
+  HeadlessApp app;
+  Journal journal;
+  int steps = 0;
+  const auto plain = Executors::RunOnCoroutine(Around(Count(&steps, 2), &journal));
+  EXPECT_EQ(steps, 1) << "the nested routine starts in the step that yields it";
+  const auto failed = Executors::RunOnCoroutine(Around(Fail(), &journal));
+  const auto valueless = Executors::RunOnCoroutine([&](std::shared_ptr<IPromise<int>>) { return Count(&steps, 0); });
+  const auto reported = Executors::RunOnCoroutine(Report);
+  app.Step();
+
+  EXPECT_TRUE(plain->IsDone() && !plain->Exception());
+  EXPECT_TRUE(FailedWith<IoError>(*failed));
+  EXPECT_EQ(MessageOf(valueless->Exception()), "No value given the Result");
+  EXPECT_EQ(reported->Progress(), 0.5f);
+  EXPECT_EQ(reported->Result(), 7);
+  EXPECT_THAT(journal.Entries(), ElementsAre("after"));
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("IoError: lost")));
+}
+
+TEST(Executors, CancellingEndsTheRoutine) {
+  HeadlessApp app;
+  int steps = 0;
+  const auto own = Executors::RunOnCoroutine(Count(&steps));
+  const auto given = std::make_shared<AsyncResult<>>(true);
+  Executors::RunOnCoroutine(Count(&steps), given);
+  EXPECT_TRUE(own->Cancel() && given->Cancel());
+  app.Step(2);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(own->IsCancelled());
+  EXPECT_FALSE(own->Cancel());
+}
+
+TEST(Executors, CancellingFromAWorkerMayOverlapTheStart) {
+  HeadlessApp app;
+  int steps = 0;
+  std::atomic<bool> isThrough = false;
+  const std::jthread worker([&] {
+    for (int round = 0; round < 500; ++round) {
+      const auto result = Executors::RunOnCoroutine(Count(&steps));
+      std::this_thread::yield();
+      EXPECT_TRUE(result->Cancel() && result->IsCancelled());
+    }
+    isThrough = true;
+  });
+  while (!isThrough) StepOneFixedStep(app);
+  StepOneFixedStep(app);
+
+  const int stepsAtEnd = steps;
+  app.Step(2);
+  EXPECT_EQ(steps, stepsAtEnd);
+}
+
+TEST(Executors, QuittingFailsQueuedWorkAndRefusesNewWork) {
+  HeadlessApp app;
+  int steps = 0;
+  std::vector<std::shared_ptr<AsyncResult<>>> results;
+  const auto submit = [&] {
+    Executors::RunOnMainThread([&] { ++steps; });
+    Executors::RunOnMainThread([&] { ++steps; }, results.emplace_back(std::make_shared<AsyncResult<>>()));
+    Executors::RunOnCoroutineNoReturn(Count(&steps));
+    results.push_back(Executors::RunOnCoroutine(Count(&steps)));
+  };
+  OnAnotherThread(submit);
+  Executors::Destroy();
+  submit();
+  results.push_back(Executors::RunAsync([&] { ++steps; }));
+  EXPECT_EQ(Executors::RunOnMainThread([] { return 1; }), 0);
+  EXPECT_FALSE(Executors::RunOnCoroutineReturn(Count(&steps)));
+  StepOneFixedStep(app);
+  app.End();
+
+  EXPECT_EQ(steps, 0);
+  for (const auto& result : results) EXPECT_TRUE(FailedWith<ObjectDisposedError>(*result));
+}
+
+TEST(InterceptableEnumerator, RunsEveryBlockEvenIfOneThrows) {
+  HeadlessApp app;
+  Journal journal;
+  const auto steps = InterceptableEnumerator::Around(Fail());
+  steps->RegisterFinallyBlock(journal.Noting("finally"));
+  steps->RegisterCatchBlock([](std::exception_ptr error) { std::rethrow_exception(error); });
+  steps->RegisterCatchBlock(journal.Noting("catch"));
+  const auto result = Executors::RunOnCoroutine(Routine(steps));
+  app.Step();
+
+  EXPECT_THAT(journal.Entries(), ElementsAre("catch", "finally"));
+  EXPECT_TRUE(FailedWith<IoError>(*result));
+  EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("lost")));
+}
+
+}  // namespace
+}  // namespace pulselane
