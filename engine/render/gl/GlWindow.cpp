@@ -1,6 +1,11 @@
 #include "engine/render/gl/GlWindow.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "base/Error.h"
 
@@ -11,34 +16,45 @@ namespace {
   throw NotSupportedError(fmt::format("{} ({}).", problem, SDL_GetError()));
 }
 
-// With no display to talk to, SDL falls back on a driver whose windows nobody can see.
-bool FellBackToNoDisplay() {
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy" || driver == "evdev");
+// Left to itself, SDL falls back on a driver whose windows nobody can see, and makes Wayland's library complain
+// where there is no compositor.
+const char* DisplayDrivers() {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER")) return chosen;
+  return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11,kmsdrm";
+}
+
+// Graphics drivers keep memory in globals that they never free. Unloaded with their last context they would lose it
+// each time, which leak detection rightly reports; so every library that is loaded by now stays.
+void KeepDriverLoaded() {
+  std::vector<std::string> libraries;
+  const auto note = [](dl_phdr_info* library, size_t, void* names) {
+    static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+    return 0;
+  };
+  dl_iterate_phdr(note, &libraries);
+  for (const std::string& name : libraries) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const std::string& title, glm::ivec2 size) {
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  std::unique_ptr<GlWindow> window(new GlWindow);
-  if (FellBackToNoDisplay()) throw NotSupportedError("There is no display to open a window on.");
+  std::unique_ptr<GlWindow> window(new GlWindow(DisplayDrivers()));
   window->CreateContext(title.c_str(), size, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   return window;
 }
 
 std::unique_ptr<GlWindow> GlWindow::OpenHidden() {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Without an event loop, a signal that SDL turned into an event would go unanswered.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  std::unique_ptr<GlWindow> window(new GlWindow);
+  std::unique_ptr<GlWindow> window(new GlWindow("offscreen"));
   window->CreateContext("", {1, 1}, SDL_WINDOW_HIDDEN);
   return window;
 }
 
 bool GlWindow::AnyIsOpen() { return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext(); }
 
-GlWindow::GlWindow() {
+GlWindow::GlWindow(const char* videoDrivers) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoDrivers, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Refuse("There is no display to open a window on");
 }
 
@@ -60,6 +76,7 @@ void GlWindow::CreateContext(const char* title, glm::ivec2 size, std::uint32_t f
                              flags | SDL_WINDOW_OPENGL);
   if (window_) context_ = SDL_GL_CreateContext(window_);
   if (!context_) Refuse("OpenGL ES 3 is not available");
+  KeepDriverLoaded();
 }
 
 }  // namespace pulselane

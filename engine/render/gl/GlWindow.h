@@ -26,7 +26,7 @@ class GlWindow {
   SDL_Window* Native() const { return window_; }
 
  private:
-  GlWindow();
+  explicit GlWindow(const char* videoDrivers);
   void CreateContext(const char* title, glm::ivec2 size, std::uint32_t flags);
 
   SDL_Window* window_ = nullptr;
