@@ -55,6 +55,8 @@ class Component : public Entity {
   virtual void OnChildrenChanged() {}
   /// Its object's rectangle has another size or pivot.
   virtual void OnRectSizeChanged() {}
+  /// The same has happened to a direct child.
+  virtual void OnChildResized() {}
 
   /// Its scene object. Throws `NullReferenceError` once destroyed.
   SceneObject& Owner() const;

@@ -59,6 +59,7 @@ void RectTransform::FitToParent() {
   rect_ = rect;
   for (std::size_t index = 0; index < children_.size(); ++index) children_[index]->FitToParent();
   if (owner_) owner_->Notify(&Component::OnRectSizeChanged);
+  if (parent_ && parent_->owner_) parent_->owner_->Notify(&Component::OnChildResized);
 }
 
 }  // namespace pulselane
