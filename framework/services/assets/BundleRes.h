@@ -8,9 +8,7 @@ namespace pulselane {
 /// Loads through the `BundleManager`, whose download address all such loaders share.
 class BundleRes final : public Res {
  public:
-  using Res::LoadAsset;
   using Res::LoadAssetAsync;
-  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) override;
   Loading<std::shared_ptr<Asset>> LoadAssetAsync(const std::string& key, const Type& type) override;
   std::shared_ptr<IProgressResult<float>> LoadScene(const std::string& path, LoadSceneMode mode) override;
 
@@ -19,9 +17,9 @@ class BundleRes final : public Res {
   Task<std::string> CheckDownloadSize(std::string key) override;
   Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) override;
 
-  void Release() override;
-
  private:
+  AssetLibrary& Library() const override;
+
   std::optional<std::string> checkedKey_;
   std::vector<BundleInfo> neededBundles_;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <concepts>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "base/async/Task.h"
 #include "base/math/Math.h"
@@ -46,7 +45,7 @@ class Res : public Object {
   std::shared_ptr<T> LoadAsset(const std::string& key) {
     return std::static_pointer_cast<T>(LoadAsset(key, TypeOf<T>()));
   }
-  virtual std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) = 0;
+  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type);
 
   /// A missing asset gives null from the resource folder, and fails the result when it is looked for in bundles.
   template <std::derived_from<Asset> T>
@@ -83,7 +82,13 @@ class Res : public Object {
   virtual Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) = 0;
 
   /// Lets go of everything that this loader has loaded. What is still in use elsewhere stays. The loader stays usable.
-  virtual void Release() = 0;
+  void Release();
+
+ protected:
+  /// The store that this back end loads from.
+  virtual AssetLibrary& Library() const = 0;
+  /// Holds the asset, if there is one, until `Release`.
+  void Keep(const std::shared_ptr<Asset>& asset);
 
   /// A result that follows `source`, and whose value is `convert` of its value.
   template <class To, class From, class Converter>
@@ -106,6 +111,8 @@ class Res : public Object {
       }
     });
   }
+
+  std::set<std::shared_ptr<Asset>> kept_;
 };
 
 /// `Res` is both the loaders' interface and their shared half.

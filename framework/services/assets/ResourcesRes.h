@@ -8,9 +8,7 @@ namespace pulselane {
 /// Loads from the built-in resource folder, so there is never anything to download.
 class ResourcesRes final : public Res {
  public:
-  using Res::LoadAsset;
   using Res::LoadAssetAsync;
-  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) override;
   Loading<std::shared_ptr<Asset>> LoadAssetAsync(const std::string& key, const Type& type) override;
   std::shared_ptr<IProgressResult<float>> LoadScene(const std::string& path, LoadSceneMode mode) override;
 
@@ -19,9 +17,10 @@ class ResourcesRes final : public Res {
   Task<std::string> CheckDownloadSize(std::string key) override;
   Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) override;
 
-  void Release() override;
-
  private:
+  AssetLibrary& Library() const override;
+  Routine Follow(std::shared_ptr<AssetRequest<>> request, Loading<std::shared_ptr<Asset>> promise);
+
   std::string downloadUrl_;
 };
 

@@ -41,7 +41,7 @@ class Progress : public std::enable_shared_from_this<Progress<T>> {
  private:
   void Raise(const T& value) {
     if (handler_) handler_(value);
-    ProgressChanged(*this, value);
+    ProgressChanged.Invoke(*this, value);
   }
 
   bool runOnMainThread_ = true;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/ManagerBase.h"
+
+namespace pulselane {
+
+/// Marks a data table. The class describes a static method "Load", which is handed the text asset at `path`.
+class ConfigAttribute : public ManagerAttribute {
+ public:
+  static void Describe(TypeBuilder<ConfigAttribute>& type);
+
+  explicit ConfigAttribute(std::string path) : ManagerAttribute(0), path_(std::move(path)) {}
+
+  const std::string& Path() const { return path_; }
+  std::string IndexName() const override { return "Path"; }
+
+ private:
+  std::string path_;
+};
+
+/// The registry of the data tables. It loads them all at start-up; one that fails is logged and holds up no other.
+class ConfigManager : public ManagerBase<ConfigManager, ConfigAttribute, std::string> {
+ public:
+  void Start() override;
+
+  /// Turns true two frames after the last table was done; never, when there are no tables.
+  bool Loaded() const { return loaded_; }
+  /// Runs `action` when `Loaded` turns true, so not at all if it already has.
+  void AddLoadedCallback(std::function<void()> action);
+
+ private:
+  void FinishLoading();
+
+  bool loaded_ = false;
+  std::vector<std::function<void()>> loadedCallbacks_;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,194 @@
+#include "framework/services/download/FileDownloader.h"
+
+#include <algorithm>
+#include <list>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "base/text/Strings.h"
+#include "engine/host/Clock.h"
+#include "engine/net/WebRequest.h"
+#include "framework/core/FApplication.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/download/DownloadFileHandler.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A request that is aborted when the routine that holds it ends or is stopped.
+class ScopedRequest {
+ public:
+  explicit ScopedRequest(std::shared_ptr<WebRequest> request) : request_(std::move(request)) {}
+  ScopedRequest(const std::string& url, const fs::path& target)
+      : request_(WebRequest::Get(url, std::make_shared<DownloadFileHandler>(target))) {}
+  ScopedRequest(const ScopedRequest&) = delete;
+  ScopedRequest& operator=(const ScopedRequest&) = delete;
+  ~ScopedRequest() { request_->Abort(); }
+
+  WebRequest* operator->() const { return request_.get(); }
+
+ private:
+  std::shared_ptr<WebRequest> request_;
+};
+
+Routine DownloadOne(std::string url, fs::path target, FileDownload promise, float timeLimit) {
+  ProgressInfo progress;
+  progress.TotalCount = 1;
+  const auto report = [&](std::int64_t totalSize, std::int64_t completedSize) {
+    progress.TotalSize = totalSize;
+    progress.CompletedSize = completedSize;
+    progress.OnUpdate();
+    promise->UpdateProgress(progress);
+  };
+
+  const ScopedRequest request(url, target);
+  for (float elapsed = 0; !request->IsDone();) {
+    report(std::max<std::int64_t>(request->ContentLength(), 0), request->DownloadedBytes());
+    elapsed += Clock::DeltaTime();
+    // A file that is already being moved into place is past timing out.
+    if (elapsed > timeLimit && request->Abort()) {
+      promise->SetException(TimeoutError(fmt::format("The download of {} has timed out.", url)));
+      co_return;
+    }
+    co_yield NextFrame;
+  }
+  if (request->Failed()) {
+    promise->SetException(IoError(request->ErrorMessage()));
+    co_return;
+  }
+  progress.CompletedCount = 1;
+  report(request->DownloadedBytes(), request->DownloadedBytes());
+  promise->SetResult(target);
+}
+
+/// The running requests of a batch, and the sum of their progress.
+class Batch {
+ public:
+  Batch(const std::vector<ResourceInfo>& infos, BatchDownload promise) : promise_(std::move(promise)) {
+    std::int64_t totalSize = 0;
+    for (const ResourceInfo& info : infos) {
+      totalSize += info.FileSize;
+      if (fs::exists(info.FileInfo)) {
+        finishedSize_ += info.FileSize;
+      } else {
+        missing_.push_back(&info);
+      }
+    }
+    progress_ = ProgressInfo(totalSize, finishedSize_);
+    progress_.TotalCount = static_cast<int>(infos.size());
+    progress_.CompletedCount = static_cast<int>(infos.size() - missing_.size());
+  }
+
+  bool HasWork() const { return !missing_.empty() || !running_.empty(); }
+
+  void StartUpTo(size_t count) {
+    for (; running_.size() < count && !missing_.empty(); missing_.pop_front()) running_.emplace_back(*missing_.front());
+  }
+
+  /// Takes out the finished requests and reports. False when one has failed, and with it the batch.
+  bool Check() {
+    std::int64_t runningSize = 0;
+    for (auto job = running_.begin(); job != running_.end();) {
+      if (job->Request->Failed()) {
+        Fail(job->Info, job->Request->ErrorMessage());
+        return false;
+      }
+      if (job->Request->IsDone()) {
+        ++progress_.CompletedCount;
+        finishedSize_ += job->Info.FileSize;
+        job = running_.erase(job);
+      } else {
+        runningSize += job->Request->DownloadedBytes();
+        ++job;
+      }
+    }
+    progress_.CompletedSize = finishedSize_ + runningSize;
+    progress_.OnUpdate();
+    promise_->UpdateProgress(progress_);
+    return true;
+  }
+
+ private:
+  struct Job {
+    explicit Job(const ResourceInfo& info) : Info(info), Request(info.Path, info.FileInfo) {}
+
+    const ResourceInfo& Info;
+    ScopedRequest Request;
+  };
+
+  void Fail(const ResourceInfo& info, std::string reason) {
+    running_.clear();
+    promise_->SetException(IoError(reason));
+    Log::Error(fmt::format("Downloads file '{}' failure from the address '{}'.Reason:{}",
+                           fs::absolute(info.FileInfo).native(), info.Path, reason));
+  }
+
+  const BatchDownload promise_;
+  std::list<const ResourceInfo*> missing_;
+  std::list<Job> running_;
+  std::int64_t finishedSize_ = 0;
+  ProgressInfo progress_;
+};
+
+Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, size_t maxTaskCount) {
+  for (ResourceInfo& info : infos) {
+    if (info.FileSize >= 0) continue;
+    if (fs::exists(info.FileInfo)) {
+      info.FileSize = static_cast<std::int64_t>(fs::file_size(info.FileInfo));
+      continue;
+    }
+    const ScopedRequest head(WebRequest::Head(info.Path));
+    while (!head->IsDone()) co_yield NextFrame;
+    if (head->ContentLength() >= 0) info.FileSize = head->ContentLength();
+  }
+
+  Batch batch(infos, promise);
+  co_yield NextFrame;
+  while (batch.HasWork()) {
+    batch.StartUpTo(maxTaskCount);
+    if (!batch.Check()) co_return;
+    co_yield NextFrame;
+  }
+  promise->SetResult(infos);
+}
+
+}  // namespace
+
+FileDownloaderBase::FileDownloaderBase(std::optional<int> maxTaskCount) { SetMaxTaskCount(maxTaskCount.value_or(0)); }
+
+void FileDownloaderBase::SetMaxTaskCount(int count) {
+  maxTaskCount_ = std::max(count > 0 ? count : 2 * static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+FileDownload FileDownloaderBase::DownloadFileAsync(const std::string& path, const std::string& fileName,
+                                                   float overtimeTime) {
+  const bool isPrefixed = fileName.starts_with(FApplication::PathPrefix);
+  const fs::path fileInfo = isPrefixed ? Replace(fileName, FApplication::PathPrefix, "") : fileName;
+  return DownloadFileAsync(path, fileInfo, overtimeTime);
+}
+
+FileDownload WebRequestFileDownloader::DownloadFileAsync(const std::string& path, const fs::path& fileInfo,
+                                                         float overtimeTime) {
+  return Executors::RunOnCoroutine(
+      [&](FileDownload promise) { return DoDownloadFileAsync(path, fileInfo, std::move(promise), overtimeTime); });
+}
+
+BatchDownload WebRequestFileDownloader::DownloadFileAsync(std::vector<ResourceInfo> infos) {
+  return Executors::RunOnCoroutine(
+      [&](BatchDownload promise) { return DoDownloadFileAsync(std::move(infos), std::move(promise)); });
+}
+
+Routine WebRequestFileDownloader::DoDownloadFileAsync(std::string path, fs::path fileInfo, FileDownload promise,
+                                                      float overtimeTime) {
+  return DownloadOne(std::move(path), std::move(fileInfo), std::move(promise), overtimeTime);
+}
+
+Routine WebRequestFileDownloader::DoDownloadFileAsync(std::vector<ResourceInfo> infos, BatchDownload promise) {
+  return DownloadAll(std::move(infos), std::move(promise), static_cast<size_t>(MaxTaskCount()));
+}
+
+}  // namespace pulselane
