@@ -1,0 +1,45 @@
+#include "game/GameModule.h"
+
+#include "game/data/UserManager.h"
+#include "game/data/services/AdsMgr.h"
+#include "game/data/services/AnalyzeMgr.h"
+#include "game/data/services/ConfigCtrl.h"
+#include "game/data/tables/Language.h"
+#include "game/data/tables/Tables.h"
+#include "game/startup/Domains.h"
+#include "game/startup/Launch.h"
+#include "game/startup/RunDomains.h"
+#include "game/startup/Window_Loading.h"
+
+namespace pulselane {
+
+Module GameModule() {
+  return {
+      .Name = "GamePlay",
+      .Types =
+          {
+              // Start classes, which start in this order
+              &TypeOf<AdsMgr>(), &TypeOf<AnalyzeMgr>(), &TypeOf<ConfigCtrl>(), &TypeOf<UserManager>(),
+
+              // Start-up and domains
+              &TypeOf<Launch>(), &TypeOf<Window_Loading>(), &TypeOf<EmptyDomain>(), &TypeOf<CheckResDomain>(),
+              &TypeOf<MainSceneDomain>(), &TypeOf<GameDomain>(), &TypeOf<SensitivityDomain>(),
+
+              // Tables
+              &TypeOf<OtherConfig>(), &TypeOf<NoteData>(), &TypeOf<PlayerData>(), &TypeOf<SceneData>(),
+              &TypeOf<TrackData>(), &TypeOf<SoundData>(), &TypeOf<LanguageData>(), &TypeOf<Language>(),
+
+              // Lanes, notes and the character
+
+              // Scenery and effects
+
+              // Windows of a run
+
+              // Menus
+
+              // Developer components
+          },
+  };
+}
+
+}  // namespace pulselane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "framework/core/ConfigBase.h"
+
+namespace pulselane {
+
+/// Where the song list comes from. A relative address lies in the streaming assets.
+class GameConfig : public ConfigBase {
+ public:
+  static void Describe(TypeBuilder<GameConfig>& type);
+
+  /// Throws `FileNotFoundError` when the build lacks the asset.
+  static GameConfig& Get();
+
+  /// The address for this edition.
+  const std::string& SongListUri() const;
+
+  std::string Version = "v1.0.0";
+  std::string NineSongListUri;
+  std::string NineAndFiveSongListUri;
+};
+
+/// What the outside services know this build by.
+class ServiceConfig : public ConfigBase {
+ public:
+  static void Describe(TypeBuilder<ServiceConfig>& type);
+
+  /// Throws `FileNotFoundError` when the build lacks the asset.
+  static ServiceConfig& Get();
+
+  /// The scheme and host of the file store with the remote tuning; empty for none.
+  std::string TuningHost;
+  std::string TuningBucket;
+
+  std::string AdsAppId;
+  std::string AdsAppKey;
+  std::string RewardVideoId;
+  std::string InterstitialId;
+
+  std::string AttributionKey;
+  std::string AnalyticsKey;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/async/Task.h"
+#include "framework/core/MonoSingleton.h"
+
+namespace pulselane {
+
+/// Health values that the makers can change without a new build. They are fetched once, and absent until then.
+class ConfigCtrl : public MonoSingleton<ConfigCtrl> {
+ public:
+  static void Describe(TypeBuilder<ConfigCtrl>& type);
+  static void GameStart() { Ins(); }
+
+  /// Anything but an integer from 1 to 99 counts as absent.
+  std::optional<int> GetHp() const { return Health("Hp"); }
+  std::optional<int> GetDefaultResurgenceHp() const { return Health("ResurgenceHp"); }
+
+  /// Each revive of a song restores two points more than the one before.
+  int CalcResurgenceHp(int defaultResurgenceHp) const { return defaultResurgenceHp + 2 * ResurgenceCount; }
+
+  /// The revives of the current song, counted by the player model.
+  int ResurgenceCount = 0;
+
+ private:
+  void OnCreate() override;
+  Task<> Fetch(std::string address);
+  std::optional<int> Health(std::string_view key) const;
+
+  std::map<std::string, std::string, std::less<>> command_;
+};
+
+}  // namespace pulselane

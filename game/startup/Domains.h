@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/async/Task.h"
+#include "framework/core/DomainManager.h"
+#include "game/startup/DomainEnum.h"
+
+namespace pulselane {
+
+/// Base of the game's domains: one that does nothing, and never counts as loaded.
+class DomainBase : public Object, public IDomain {
+ public:
+  static void Describe(TypeBuilder<DomainBase>& type);
+
+  int Name() const override { return name_; }
+  void SetName(int name) { name_ = name; }
+
+  bool IsLoad() const override { return false; }
+  void BeginEnter(Any /*data*/) override {}
+  void BeginExit() override {}
+
+ private:
+  int name_ = 0;
+};
+
+/// Whether the navigator's current domain is this one. During a navigation that is still the one being left.
+bool IsCurrentDomain(DomainEnum domain);
+
+/// The step between two runs, as a domain cannot follow itself.
+class EmptyDomain : public DomainBase {
+ public:
+  static void Describe(TypeBuilder<EmptyDomain>& type);
+};
+
+/// Waits for the song catalogue and the tables, and moves on to the main scene.
+class CheckResDomain : public DomainBase {
+ public:
+  static void Describe(TypeBuilder<CheckResDomain>& type);
+
+  void BeginEnter(Any data) override;
+
+ private:
+  Task<> CheckResources();
+};
+
+/// The main menu. Its first entry opens no menu, but goes straight on to the song that was played last.
+class MainSceneDomain : public DomainBase {
+ public:
+  static void Describe(TypeBuilder<MainSceneDomain>& type);
+
+  void BeginEnter(Any data) override;
+  void BeginExit() override;
+
+ private:
+  Task<> EnterGame();
+
+  bool firstEnterGame_ = true;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "base/json/Json.h"
+#include "engine/scene/SceneObject.h"
+#include "game/startup/GameOptions.h"
+
+namespace pulselane {
+
+class HeadlessHost;
+
+/// Runs the real game on the headless host, and does to it what a player could. Frames run only when it is told to
+/// run them. End-to-end tests, benchmarks and the playtest program share it; like the application, there is one at a
+/// time, and destroying it quits in order.
+///
+/// A path starts at a child of the UI root, "Window_Game/PauseBtn"; the segment "#2" is the third active child.
+class Driver {
+ public:
+  static constexpr double kFrameMs = 1000.0 / 60;
+
+  /// `adjust` may change the application's settings, to give a seed or other content.
+  explicit Driver(const GameOptions& options, const std::function<void(ApplicationSettings&)>& adjust = {});
+  ~Driver();
+
+  /// While a load, a request or a pool job is under way, frames keep to real time.
+  void Step(int frames = 1, double frameMs = kFrameMs);
+  /// False when the condition still does not hold after `seconds` of frames.
+  [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, double seconds = 60);
+
+  /// In screen pixels, for the frames that follow.
+  void SetPointer(Vector2 position, bool down);
+  /// Presses at the object's centre for one frame and releases for one. Throws when it is missing, hidden or covered.
+  void Tap(std::string_view path);
+  /// A press and its release, by SDL's name for the key.
+  void PressKey(std::string_view name);
+  void Type(std::string_view text);
+  /// Sends the application to the background, or brings it back.
+  void SetPaused(bool paused);
+
+  /// Empty when there is no such object.
+  Handle<SceneObject> Find(std::string_view path) const;
+  /// "active", and "text" or "fill" where the object has them. Throws when it is missing.
+  Json Get(std::string_view path) const;
+  /// The frame, the domain, the windows, the catalogue, the profile and the run; see docs/playtest.md.
+  Json State() const;
+  /// Draws the current frame into a PNG.
+  void Shot(const std::filesystem::path& file) const;
+
+  /// Whether the game has asked to quit. No frames run after that.
+  bool HasQuit() const;
+
+ private:
+  Handle<SceneObject> Require(std::string_view path) const;
+
+  std::atomic<int> errors_ = 0;
+  Subscription log_;
+  HeadlessHost* host_;
+  std::unique_ptr<Application> application_;
+};
+
+}  // namespace pulselane
