@@ -95,7 +95,7 @@ class StartableTask : public virtual R, public TaskLifeCycle {
 
   /// The task ends when the routine does.
   explicit StartableTask(Routine task, bool cancelable = false)
-      : StartableTask([task](const Promise&) { return task; }, cancelable) {
+      : StartableTask([task](const Promise&) mutable { return std::move(task); }, cancelable) {
     if (!task) throw ArgumentNullError("task");
   }
 

@@ -2,21 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/execution/Executors.h"
+#include "framework/core/GameLoop.h"
+#include "framework/services/scene/GameObjectExtension.h"
 
 namespace pulselane::detail {
-namespace {
-
-Routine CompleteNextFrame(std::shared_ptr<IPromise<>> promise, std::exception_ptr failure) {
-  co_yield NextFrame;
-  if (failure) {
-    promise->SetException(failure);
-  } else {
-    promise->SetResult();
-  }
-}
-
-}  // namespace
 
 std::optional<Aggregate::Amount> Aggregate::AmountOf(const std::shared_ptr<const IMulProgress>& progress) {
   if (!progress) return std::nullopt;
@@ -47,7 +36,11 @@ void Aggregate::OnChildDone(size_t index, std::exception_ptr failure) {
       std::ranges::find_if(children_, [](const Child& child) { return !child.IsDone || child.Failure; });
   const bool allSucceeded = decider == children_.end();
   if (!allSucceeded && !decider->IsDone) return;
-  Executors::RunOnCoroutineNoReturn(CompleteNextFrame(SharedFrom(this), allSucceeded ? nullptr : decider->Failure));
+  GameObjectExtension::Delay(GameLoop::Ins(),
+                             [self = SharedFrom(this), error = allSucceeded ? nullptr : decider->Failure] {
+                               if (error) return self->SetException(error);
+                               self->SetResult();
+                             });
 }
 
 }  // namespace pulselane::detail

@@ -68,13 +68,14 @@ Routine WrapEnumerator(Routine routine, const std::shared_ptr<IPromise<>>& promi
 
 /// Starts `routine` for `promise` on the main thread, and hands its handle to `onStarted` there.
 void StartFor(Routine routine, const std::shared_ptr<IPromise<>>& promise, auto onStarted) {
-  const auto start = [=] {
+  // Moved rather than copied, so that the routine's last owner is on the main thread.
+  auto start = [routine = std::move(routine), promise, onStarted] {
     FailOnError(*promise, [&] { onStarted(State().Executor->StartRoutine(WrapEnumerator(routine, promise))); });
   };
   FailOnError(*promise, [&] {
     Executors::CheckDisposed();
     if (!IsAvailable()) throw ArgumentNullError("executor");
-    Dispatch(start, promise);
+    Dispatch(std::move(start), promise);
   });
 }
 
@@ -157,12 +158,12 @@ pulselane::WaitWhile WaitWhile(std::function<bool()> predicate) {
 
 void RunOnCoroutineNoReturn(Routine routine) {
   if (!routine || !IsAvailable()) return;
-  RunOnMainThread([routine] { State().Executor->StartRoutine(routine); });
+  RunOnMainThread([routine = std::move(routine)] { State().Executor->StartRoutine(routine); });
 }
 
 RoutineHandle RunOnCoroutineReturn(Routine routine) {
   if (!IsAvailable()) return {};
-  return RunOnMainThread([routine] { return State().Executor->StartRoutine(routine); });
+  return RunOnMainThread([routine = std::move(routine)] { return State().Executor->StartRoutine(routine); });
 }
 
 void StopCoroutine(const RoutineHandle& routine) {

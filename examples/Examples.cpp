@@ -1,0 +1,61 @@
+#include "examples/Examples.h"
+
+#include <algorithm>
+
+#include "examples/results/AsyncAndAwaitExample.h"
+#include "examples/results/AsyncAndAwaitSwitchThreadsExample.h"
+#include "examples/results/AsyncResultCallbackExample.h"
+#include "examples/results/AsyncResultExample.h"
+#include "examples/results/ProgressResultCallbackExample.h"
+#include "examples/results/ProgressResultExample.h"
+#include "examples/tasks/AsyncTaskExample.h"
+#include "examples/tasks/AsyncTaskExample2.h"
+#include "examples/tasks/CoroutineTaskExample.h"
+#include "examples/tasks/ExecutorExample.h"
+#include "examples/tasks/ProgressTaskExample.h"
+#include "examples/tasks/ProgressTaskExample2.h"
+#include "examples/tasks/ScheduleExecutorExample.h"
+
+namespace pulselane {
+namespace {
+
+template <class T, class... Args>
+void AddToScene(const Args&... arguments) {
+  SceneObject::Create("Example")->AddComponent<T>(arguments...);
+}
+
+template <class T>
+void Show(const ExampleOptions&) {
+  AddToScene<T>();
+}
+
+void ShowAsyncAndAwait(const ExampleOptions& options) { AddToScene<AsyncAndAwaitExample>(options.PageUrl); }
+
+}  // namespace
+
+std::span<const Example> AllExamples() {
+  static const Example examples[] = {
+      {"AsyncResultExample", "Wait for a result, and cancel it", Show<AsyncResultExample>},
+      {"AsyncResultCallbackExample", "Hear of a result through a callback", Show<AsyncResultCallbackExample>},
+      {"ProgressResultExample", "Poll a result's progress", Show<ProgressResultExample>},
+      {"ProgressResultCallbackExample", "Follow progress through a callback", Show<ProgressResultCallbackExample>},
+      {"AsyncAndAwaitExample", "Await waits, a web request, pool work and a routine", ShowAsyncAndAwait},
+      {"AsyncAndAwaitSwitchThreadsExample", "Move a method between threads", Show<AsyncAndAwaitSwitchThreadsExample>},
+      {"AsyncTaskExample", "Start and cancel a task over a routine", Show<AsyncTaskExample>},
+      {"AsyncTaskExample2", "Start and cancel a task with a value", Show<AsyncTaskExample2>},
+      {"ProgressTaskExample", "A task that reports progress from a routine", Show<ProgressTaskExample>},
+      {"ProgressTaskExample2", "A task that reports progress from a worker", Show<ProgressTaskExample2>},
+      {"CoroutineTaskExample", "Chain continuations behind a routine", Show<CoroutineTaskExample>},
+      {"ExecutorExample", "Send work to the pool and to the main thread", Show<ExecutorExample>},
+      {"ScheduleExecutorExample", "Tick at a fixed rate on both timer executors", Show<ScheduleExecutorExample>},
+  };
+  return examples;
+}
+
+const Example* FindExample(std::string_view name) {
+  const auto examples = AllExamples();
+  const auto found = std::ranges::find(examples, name, &Example::Name);
+  return found == examples.end() ? nullptr : &*found;
+}
+
+}  // namespace pulselane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pulselane {
+
+/// What the command line can tell an example.
+struct ExampleOptions {
+  /// The page that `AsyncAndAwaitExample` fetches.
+  std::string PageUrl = "http://example.com/";
+};
+
+/// One entry of the runner's list.
+struct Example {
+  /// The name of its component.
+  std::string_view Name;
+  std::string_view Purpose;
+  /// Puts it into the running application's scene.
+  std::function<void(const ExampleOptions&)> Open;
+  /// An example with a window runs until that is closed. One without quits when it is through.
+  bool NeedsWindow = false;
+};
+
+std::span<const Example> AllExamples();
+
+/// Null when there is none of that name.
+const Example* FindExample(std::string_view name);
+
+}  // namespace pulselane

@@ -1,0 +1,35 @@
+#include "examples/LoggingExample.h"
+
+#include <atomic>
+
+#include "engine/host/Application.h"
+
+namespace pulselane {
+
+void LoggingExample::PrintOutcome(const IAsyncResult<>& result) {
+  if (result.Exception()) {
+    Print("The task is finished.IsDone:{0} Exception:{1}", result.IsDone(), ErrorText(result.Exception()));
+  } else {
+    Print("The task is finished. IsDone:{0} Result:{1}", result.IsDone(), result.Result());
+  }
+}
+
+void LoggingExample::PrintState(const IAsyncResult<>& result) {
+  Print("IsDone:{0} IsCanceled:{1} Exception:{2}", result.IsDone(), result.IsCancelled(),
+        ErrorText(result.Exception()));
+}
+
+int LoggingExample::ThreadId() {
+  static std::atomic<int> threads = 0;
+  thread_local const int id = ++threads;
+  return id;
+}
+
+Routine LoggingExample::DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+  co_yield WaitForSeconds(3);
+  result->Cancel();
+}
+
+void LoggingExample::Finish() { Application::Get().Quit(); }
+
+}  // namespace pulselane

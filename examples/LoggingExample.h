@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "base/Debug.h"
+#include "base/Error.h"
+#include "base/text/Format.h"
+#include "engine/scene/Behaviour.h"
+#include "framework/asynchronous/AsyncResult.h"
+
+namespace pulselane {
+
+/// A component that shows one facility of the framework by writing to the debug log.
+class LoggingExample : public Behaviour {
+ protected:
+  template <class... Args>
+  static void Print(std::string_view format, const Args&... arguments) {
+    Debug::Log(Format(format, arguments...));
+  }
+
+  /// Logs how a result ended, with its value or its failure.
+  static void PrintOutcome(const IAsyncResult<>& result);
+
+  /// Logs whether a result is done or cancelled, and its failure.
+  static void PrintState(const IAsyncResult<>& result);
+
+  /// A small number that stands for the calling thread.
+  static int ThreadId();
+
+  /// Cancels `result` after three seconds.
+  static Routine DoCancel(std::shared_ptr<IAsyncResult<>> result);
+
+  /// The example is through, and the program ends. Any thread may say so.
+  static void Finish();
+};
+
+}  // namespace pulselane

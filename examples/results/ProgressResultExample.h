@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "examples/LoggingExample.h"
+#include "framework/asynchronous/ProgressResult.h"
+
+namespace pulselane {
+
+/// Polls the progress of a result once per frame. Any copyable type can be the progress.
+class ProgressResultExample : public LoggingExample {
+ public:
+  /// How much of a transfer is done.
+  struct Progress {
+    int Bytes = 0;
+    int TotalBytes = 0;
+
+    int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{Bytes} * 100 / TotalBytes); }
+  };
+
+ private:
+  void Start() override { StartRoutine(Run()); }
+
+  Routine Run() {
+    const auto result = std::make_shared<ProgressResult<Progress, std::string>>(/*cancelable=*/true);
+    StartRoutine(DoTask(result));
+
+    while (!result->IsDone()) {
+      Print("Percentage: {0}% ", result->Progress().Percentage());
+      co_yield NextFrame;
+    }
+    Print("IsDone:{0} Result:{1}", result->IsDone(), result->Result());
+    Finish();
+  }
+
+  static Routine DoTask(std::shared_ptr<IProgressPromise<Progress, std::string>> promise) {
+    Progress progress{.TotalBytes = 50};
+    std::string text;
+    for (int i = 0; i < progress.TotalBytes; ++i) {
+      if (promise->IsCancellationRequested()) co_return promise->SetCancelled();
+      ++progress.Bytes;
+      text += Format(" {0}", i);
+      promise->UpdateProgress(progress);
+      co_yield WaitForSeconds(0.01f);
+    }
+    promise->SetResult(text);
+  }
+};
+
+}  // namespace pulselane

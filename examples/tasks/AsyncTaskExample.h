@@ -1,0 +1,30 @@
+#pragma once
+
+#include "examples/tasks/TaskExample.h"
+
+namespace pulselane {
+
+/// A task over a routine that knows nothing of it. Cancelling the task stops the routine all the same.
+class AsyncTaskExample : public TaskExample {
+  void Start() override { StartRoutine(Run()); }
+
+  Routine Run() {
+    const auto task = std::make_shared<AsyncTask<>>(DoTask(), /*cancelable=*/true);
+    PrintStages(*task);
+    task->OnPostExecute([] { Print("The task has completed."); }).Start();
+    StartRoutine(DoCancel(task));
+
+    co_yield task->WaitForDone();
+    PrintState(*task);
+    Finish();
+  }
+
+  static Routine DoTask() {
+    for (int i = 0; i < 10; ++i) {
+      Print("i = {0}", i);
+      co_yield WaitForSeconds(0.5f);
+    }
+  }
+};
+
+}  // namespace pulselane

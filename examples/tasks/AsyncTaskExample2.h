@@ -1,0 +1,34 @@
+#pragma once
+
+#include "examples/tasks/TaskExample.h"
+
+namespace pulselane {
+
+/// A task with a value, whose routine is handed the promise and watches it for a cancellation.
+class AsyncTaskExample2 : public TaskExample {
+  void Start() override { StartRoutine(Run()); }
+
+  Routine Run() {
+    const auto task = std::make_shared<AsyncTask<int>>(DoTask, /*cancelable=*/true);
+    PrintStages(*task);
+    task->OnPostExecute([](int result) { Print("The task has completed.result={0}", result); }).Start();
+    StartRoutine(DoCancel(task));
+
+    co_yield task->WaitForDone();
+    Print("IsDone:{0} IsCanceled:{1} Exception:{2} Result:{3}", task->IsDone(), task->IsCancelled(),
+          ErrorText(task->Exception()), task->Result());
+    Finish();
+  }
+
+  static Routine DoTask(std::shared_ptr<IPromise<int>> promise) {
+    constexpr int kSteps = 10;
+    for (int i = 0; i < kSteps; ++i) {
+      if (promise->IsCancellationRequested()) co_return promise->SetCancelled();
+      Print("i = {0}", i);
+      co_yield WaitForSeconds(0.5f);
+    }
+    promise->SetResult(kSteps);
+  }
+};
+
+}  // namespace pulselane
