@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <GLES3/gl3.h>
 
@@ -53,6 +54,7 @@ struct Renderer::Device {
   Batcher Triangles;
   ScenePainter Painter{Triangles};
   Framebuffer OffScreen;
+  bool IsWarm = false;
 };
 
 Renderer::Renderer() = default;
@@ -67,6 +69,7 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   const glm::ivec2 size = ScreenSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(corner.x, corner.y, size.x, size.y);
+  if (!std::exchange(device_->IsWarm, true)) device_->Triangles.WarmUp();
   // A clear of the whole surface is the cheap kind, so the scissor is used only when there are bars.
   if (corner != glm::ivec2(0)) {
     Clear(Color::Black());

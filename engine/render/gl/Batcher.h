@@ -45,6 +45,10 @@ class Batcher {
 
   Batcher();
 
+  /// Scribbles into the bound framebuffer with each everyday program. A driver finishes compiling a program only when
+  /// it first draws, which takes longer than a frame and must not happen in the middle of play.
+  void WarmUp();
+
   void BeginFrame(Vector2 viewportSize);
   /// Both may be null.
   Style StyleOf(const Material* material, const Texture* texture, bool repeats);
