@@ -1,6 +1,8 @@
 #include "engine/EngineModule.h"
 
 #include "base/math/Math.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/device/PlatformServices.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -34,6 +36,10 @@ Module EngineModule() {
               &TypeOf<Behaviour>(),
               &TypeOf<Transform>(),
               &TypeOf<RectTransform>(),
+              // Sound and devices
+&TypeOf<AudioClip>(),
+&TypeOf<AudioSource>(),
+&TypeOf<AttributionTracker>(),
               // Drawing
               &TypeOf<Texture>(),
               &TypeOf<Sprite>(),

@@ -1,5 +1,7 @@
 #include "framework/FrameworkModule.h"
 
+#include "framework/core/AudioManager.h"
+#include "framework/services/preferences/Encryptor.h"
 #include "framework/execution/Executors.h"
 #include "framework/execution/MainThreadExecutor.h"
 #include "framework/execution/Timer.h"
@@ -15,6 +17,8 @@ Module FrameworkModule() {
               &TypeOf<MainThreadExecutor>(), &TypeOf<TimerManager>(),
 
               // Core
+&TypeOf<AudioManager>(),
+&TypeOf<EncryptorConfig>(),
           },
       .Start = Executors::OnRuntimeCreate,
   };

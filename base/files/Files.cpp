@@ -211,6 +211,17 @@ void RequireFolder(const fs::path& folder) {
   if (!FolderExists(folder)) ThrowFileError("open the folder", folder, ENOENT);
 }
 
+std::filesystem::path SetFileAside(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path aside = path.string() + ".damaged";
+  for (int number = 2; std::filesystem::exists(aside, error); ++number) {
+    aside = fmt::format("{}.damaged-{}", path.string(), number);
+  }
+  std::filesystem::rename(path, aside, error);
+  if (error) throw IoError(fmt::format("Could not set \"{}\" aside: {}", path.string(), error.message()));
+  return aside;
+}
+
 bool StaysInsideFolder(std::string_view relativeName) {
   constexpr std::string_view kForbidden("\\\0", 2);
   if (relativeName.empty() || relativeName.find_first_of(kForbidden) != std::string_view::npos) return false;

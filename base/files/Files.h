@@ -67,6 +67,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& path);
 /// Throws `FileNotFoundError` unless the folder exists.
 void RequireFolder(const std::filesystem::path& folder);
 
+/// Renames a damaged file to "<name>.damaged", with a number added when that is taken, so that it is out of the way
+/// but not lost. Returns the new path. Throws `IoError`.
+std::filesystem::path SetFileAside(const std::filesystem::path& path);
+
 /// Whether a name from outside, appended to a folder, names something inside it: it is relative, is not empty, and
 /// has no ".." part, backslash or zero byte.
 bool StaysInsideFolder(std::string_view relativeName);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/Waveform.h"
@@ -15,7 +14,7 @@ class AudioClip : public Asset {
   explicit AudioClip(Waveform wave);
 
   /// Reads an MP3 or WAV file's bytes. Throws FormatError when they are damaged.
-  static std::shared_ptr<AudioClip> Decode(std::string_view bytes);
+  static std::shared_ptr<AudioClip> Decode(ByteSpan file);
   static void Describe(TypeBuilder<AudioClip>& type);
 
   /// In seconds.

@@ -36,6 +36,7 @@ class Mixer {
 
   /// The output's time, less the time spent on hold.
   double Now();
+  /// Gives a playback its place by priority, whether or not it had one.
   void Add(Playback& playback);
   void Remove(Playback& playback);
   void SetHeld(bool held);
@@ -44,7 +45,7 @@ class Mixer {
   std::span<const Voice> CollectVoices(const Playback* only = nullptr);
 
   std::unique_ptr<SoundOutput> output_;
-  std::vector<Playback*> playing_;  // By priority, then oldest first.
+  std::vector<Playback*> playing_;  // By priority, then newest first.
   std::vector<Voice> voices_;
   std::optional<double> heldSince_;
   double timeOnHold_ = 0;

@@ -47,16 +47,15 @@ class Playback {
  private:
   friend class Mixer;
 
-  enum class State { Stopped, Playing, Paused };
-
-  bool HasRunOut(double now) const;
+  bool HasRunOutBy(double time) const;
+  void Start();
   /// Pins the voice's present position, so that what changes next applies only from now on.
   void Anchor();
+  /// The voice with its present gains.
   Voice HeardVoice() const;
 
-  State state_ = State::Stopped;
   PlaybackSettings settings_;
-  Voice voice_;
+  Voice voice_;  // It has a wave while playing or paused.
   Mixer* mixer_ = nullptr;  // Set exactly while playing. A mixer that ends stops its playbacks.
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
+
+#include "base/Bytes.h"
 
 namespace pulselane {
 
@@ -16,7 +17,7 @@ struct Waveform {
   double Seconds() const { return static_cast<double>(FrameCount()) / SampleRate; }
 
   /// Decodes an MP3 or WAV file, told apart by content. Safe on any thread. Throws FormatError.
-  static Waveform Decode(std::string_view file);
+  static Waveform Decode(ByteSpan file);
 };
 
 }  // namespace pulselane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "base/Event.h"
 
@@ -23,7 +24,7 @@ enum class UserLocation { Unknown, InsideEu, OutsideEu };
 enum class ConsentLevel { Unset, Personalized, NonPersonalized };
 
 /// The advertising service. The local one has a single advertisement: a full-screen placeholder that pauses the
-/// application for three seconds, and can be closed early at the cost of the reward.
+/// application for three seconds in front of the player, and can be closed early at the cost of the reward.
 ///
 /// Reports arrive on the main thread, never from within the call that asked for them. Each names its placement.
 class Advertising {
@@ -79,11 +80,14 @@ class Advertising {
   struct Showing {
     std::string Placement;
     double SecondsLeft = kVideoSeconds;
+    double CountedAt = 0;
   };
 
   void Load(const std::string& placement, std::set<std::string>& ready, LoadReports& reports);
+  void Start(const std::string& placement);
   void Update();
   void Close(bool rewarded);
+  void Trace(std::string_view what, const std::string& placement) const;
 
   bool initialized_ = false;
   bool debugLog_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +25,7 @@ class KeyValueStore {
 
   bool HasKey(std::string_view key) const { return entries_.contains(key); }
   std::optional<std::string> GetString(std::string_view key) const;
+  /// Throws ArgumentError unless both are UTF-8.
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
 
@@ -32,14 +33,15 @@ class KeyValueStore {
   void Save();
 
  private:
+  using Entries = std::map<std::string, std::string, std::less<>>;
   class File;
 
   void SaveInBackground();
-  void SaveOrLog();
 
-  std::map<std::string, std::string, std::less<>> entries_;
   std::shared_ptr<File> file_;
-  bool changed_ = false;
+  Entries entries_;
+  std::uint64_t revision_ = 0;  // Counts the changes.
+  std::uint64_t attempted_ = 0;
   double retryAt_ = 0;
 
   Subscription frame_;

@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "base/Event.h"
+#include "engine/device/VibrationMotor.h"
 
 namespace pulselane {
 
 /// The device's vibration motor. Where there is none, nothing is felt. Main thread only.
 class Vibration {
  public:
-  Vibration();
-  ~Vibration();
   static Vibration& Get();
 
   /// Raised for every vibration asked for, with or without a motor.
@@ -22,9 +21,7 @@ class Vibration {
   void Vibrate(std::chrono::milliseconds duration);
 
  private:
-  class Motor;
-
-  std::unique_ptr<Motor> motor_;
+  std::unique_ptr<VibrationMotor> motor_;
   bool prepared_ = false;
 };
 

@@ -29,6 +29,8 @@ class DesktopHost : public Host {
   Vector2 ScreenSize() const override { return screenSize_; }
   void PollEvents(Application& application) override;
   void Present() override;
+  std::unique_ptr<SoundOutput> OpenSoundOutput() override { return OpenSoundDevice(); }
+  std::unique_ptr<VibrationMotor> OpenVibrationMotor() override { return OpenHapticDevice(); }
 
  private:
   using SteadyClock = std::chrono::steady_clock;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "base/math/Math.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/device/VibrationMotor.h"
 
 namespace pulselane {
 
@@ -26,6 +30,14 @@ class Host {
 
   /// When a frame is complete, before its destroyed objects go: shows it and paces the loop.
   virtual void Present() {}
+
+  /// Where sound goes; asked for at the first sound. By default nowhere, in step with the host's clock.
+  virtual std::unique_ptr<SoundOutput> OpenSoundOutput() {
+    return MakeSilentOutput([this] { return Now(); });
+  }
+
+  /// Null when there is none.
+  virtual std::unique_ptr<VibrationMotor> OpenVibrationMotor() { return nullptr; }
 };
 
 }  // namespace pulselane

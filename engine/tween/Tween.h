@@ -13,6 +13,10 @@ class Graphic;
 class Image;
 class Transform;
 
+namespace detail {
+class TweenState;
+}
+
 /// A handle to a change that runs by itself in game time, from the next tween step on:
 ///
 ///     flash_ = Tween::Tint(image, red, 0.25f).OnComplete([this] { FadeBack(); });
@@ -21,6 +25,8 @@ class Transform;
 /// its callbacks. Dropping the handle leaves it running; an empty or ended handle ignores every call. Main thread only.
 class Tween {
  public:
+  Tween() = default;
+
   // These move in world space. The single-axis forms leave the other axes free for something else to move.
   static Tween Move(Handle<Transform> target, Vector3 to, float seconds);
   static Tween MoveX(Handle<Transform> target, float to, float seconds);
@@ -53,10 +59,9 @@ class Tween {
   bool IsActive() const;
 
  private:
-  friend class TweenRunner;
-  struct State;
+  explicit Tween(std::shared_ptr<detail::TweenState> state);
 
-  std::weak_ptr<State> state_;
+  std::weak_ptr<detail::TweenState> state_;
 };
 
 }  // namespace pulselane

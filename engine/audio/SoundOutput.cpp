@@ -1,0 +1,113 @@
+#include "engine/audio/SoundOutput.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "base/Debug.h"
+#include "base/Error.h"
+#include "engine/audio/TripleBuffer.h"
+
+namespace pulselane {
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class SilentOutput final : public SoundOutput {
+ public:
+  explicit SilentOutput(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+  double Now() override { return clock_(); }
+  void Play(std::span<const Voice>) override {}
+
+ private:
+  std::function<double()> clock_;
+};
+
+/// SDL's audio subsystem, for as long as this lives.
+struct AudioSubsystem {
+  AudioSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw IoError(SDL_GetError());
+  }
+  AudioSubsystem(const AudioSubsystem&) = delete;
+  ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+};
+
+/// The timeline is the count of frames given to the device, carried on between buffers by the steady clock. Each
+/// buffer holds the stretch that has just gone by, so a sound is heard with the same delay whenever it was started.
+class DeviceOutput final : public SoundOutput {
+ public:
+  DeviceOutput() {
+    const SDL_AudioSpec wanted{.freq = 44100, .format = AUDIO_F32SYS, .channels = 2, .samples = 512,
+                               .callback = &DeviceOutput::OnBufferDue, .userdata = this};
+    SDL_AudioSpec obtained;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) throw IoError(SDL_GetError());
+    sampleRate_ = obtained.freq;
+    origin_ = SteadySeconds();
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  ~DeviceOutput() override { SDL_CloseAudioDevice(device_); }
+
+  double Now() override { return now_ = std::max(now_, SteadySeconds() - origin_); }
+
+  void Play(std::span<const Voice> voices) override {
+    voices_.Draft().assign(voices.begin(), voices.end());
+    voices_.Publish();
+  }
+
+ private:
+  static constexpr double kDriftCorrection = 0.02;
+  static constexpr double kStallSeconds = 0.1;
+
+  static void OnBufferDue(void* self, Uint8* bytes, int size) {
+    static_cast<DeviceOutput*>(self)->Fill({reinterpret_cast<float*>(bytes), size / sizeof(float)});
+  }
+
+  void Fill(std::span<float> stereo) {
+    const double start = static_cast<double>(framesMixed_) / sampleRate_;
+    framesMixed_ += std::ssize(stereo) / 2;
+    FollowDevice(SteadySeconds() - static_cast<double>(framesMixed_) / sampleRate_);
+    MixVoices(voices_.Latest(), start, sampleRate_, stereo);
+  }
+
+  // The scheduler makes a callback late but never early. An early one is therefore believed at once, and a late one
+  // only a little (the device's clock may be slow), unless it is so late that the device must have stalled.
+  void FollowDevice(double measuredOrigin) {
+    const double lateness = measuredOrigin - origin_;
+    const bool believed = lateness < 0 || lateness > kStallSeconds;
+    origin_ = origin_ + lateness * (believed ? 1 : kDriftCorrection);
+  }
+
+  AudioSubsystem subsystem_;
+  SDL_AudioDeviceID device_ = 0;
+  int sampleRate_ = 0;
+  TripleBuffer<std::vector<Voice>> voices_;
+  std::atomic<double> origin_;  // The steady clock's reading at time 0.
+  int64_t framesMixed_ = 0;     // Audio thread only.
+  double now_ = 0;              // Main thread only.
+};
+
+}  // namespace
+
+std::unique_ptr<SoundOutput> MakeSilentOutput(std::function<double()> clock) {
+  return std::make_unique<SilentOutput>(std::move(clock));
+}
+
+std::unique_ptr<SoundOutput> OpenSoundDevice() {
+  try {
+    return std::make_unique<DeviceOutput>();
+  } catch (const IoError& error) {
+    Debug::LogWarning(fmt::format("No sound device ({}); playing on in silence.", error.what()));
+    return MakeSilentOutput([start = SteadySeconds()] { return SteadySeconds() - start; });
+  }
+}
+
+}  // namespace pulselane

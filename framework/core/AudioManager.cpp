@@ -1,0 +1,178 @@
+#include "framework/core/AudioManager.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/services/assets/Res.h"
+
+namespace pulselane {
+namespace {
+
+bool IsPlaying(const Handle<AudioSource>& source) { return source && source->IsPlaying(); }
+
+void PlayOn(const Handle<AudioSource>& source, std::shared_ptr<AudioClip> clip, bool isLoop, float speed) {
+  source->Stop();
+  source->SetClip(std::move(clip));
+  source->SetLoop(isLoop);
+  source->SetPitch(speed);
+  source->Play();
+}
+
+void Stop(const Handle<AudioSource>& source) {
+  if (IsPlaying(source)) source->Stop();
+}
+
+void SetVolumeIfPlaying(const Handle<AudioSource>& source, float volume) {
+  if (IsPlaying(source)) source->SetVolume(volume);
+}
+
+}  // namespace
+
+void AudioManager::Describe(TypeBuilder<AudioManager>& type) {
+  type.Base<Behaviour>()
+      .Field("BackgroundPriority", &AudioManager::BackgroundPriority)
+      .Field("SinglePriority", &AudioManager::SinglePriority)
+      .Field("MultiplePriority", &AudioManager::MultiplePriority)
+      .Field("WorldPriority", &AudioManager::WorldPriority)
+      .Field("SoundEffectVolume", &AudioManager::SoundEffectVolume)
+      .Property("BackgroundVolume", &AudioManager::BackgroundVolume, &AudioManager::SetBackgroundVolume)
+      .Property("Mute", &AudioManager::Mute, &AudioManager::SetMute);
+}
+
+void AudioManager::OnCreate() {
+  background_ = CreateAudioSource("BackgroundAudio", BackgroundPriority, backgroundVolume_);
+  single_ = CreateAudioSource("SingleAudio", SinglePriority, SoundEffectVolume);
+  res_ = Res::Create();
+}
+
+void AudioManager::SetBackgroundVolume(float volume) {
+  backgroundVolume_ = volume;
+  if (background_) background_->SetVolume(volume);
+}
+
+void AudioManager::SetMute(bool mute) {
+  mute_ = mute;
+  const auto apply = [mute](const Handle<AudioSource>& source) {
+    if (source) source->SetMute(mute);
+  };
+  apply(background_);
+  apply(single_);
+  std::ranges::for_each(pooled_, apply);
+  std::ranges::for_each(world_, apply);
+}
+
+void AudioManager::PlayBackgroundMusic(std::string clipName, bool isLoop, float speed) {
+  LoadAndPlay(std::move(clipName), [=, this](auto clip) { PlayOn(background_, clip, isLoop, speed); });
+}
+
+void AudioManager::PauseBackgroundMusic(bool) { SetVolumeIfPlaying(background_, 0); }
+
+void AudioManager::UnPauseBackgroundMusic(bool) { SetVolumeIfPlaying(background_, backgroundVolume_); }
+
+void AudioManager::StopBackgroundMusic() { Stop(background_); }
+
+void AudioManager::PlaySingleSound(std::string clipName, bool isLoop, float speed) {
+  LoadAndPlay(std::move(clipName), [=, this](auto clip) { PlayOn(single_, clip, isLoop, speed); });
+}
+
+void AudioManager::PauseSingleSound(bool) { SetVolumeIfPlaying(single_, 0); }
+
+void AudioManager::UnPauseSingleSound(bool) { SetVolumeIfPlaying(single_, SoundEffectVolume); }
+
+void AudioManager::StopSingleSound() { Stop(single_); }
+
+void AudioManager::PlayMultipleSound(std::string clipName, bool isLoop, float speed) {
+  LoadAndPlay(std::move(clipName), [=, this](auto clip) { PlayMultipleSound(clip, isLoop, speed); });
+}
+
+void AudioManager::PlayMultipleSound(std::shared_ptr<AudioClip> clip, bool isLoop, float speed) {
+  PlayOn(TakeIdlePooledSource(), std::move(clip), isLoop, speed);
+}
+
+void AudioManager::StopMultipleSound(std::string_view name) {
+  for (const auto& source : pooled_) {
+    if (IsPlaying(source) && source->Clip()->Name() == name) source->Stop();
+  }
+}
+
+void AudioManager::StopAllMultipleSound() { std::ranges::for_each(pooled_, Stop); }
+
+void AudioManager::ClearIdleMultipleAudioSource() {
+  std::erase_if(pooled_, [](const Handle<AudioSource>& source) {
+    if (IsPlaying(source)) return false;
+    if (source) Destroy(source->GetSceneObject());
+    return true;
+  });
+}
+
+void AudioManager::PlayWorldSound(Handle<SceneObject> attachTarget, std::string clipName, bool isLoop, float speed) {
+  LoadAndPlay(std::move(clipName), [=, this](auto clip) {
+    if (attachTarget) PlayOn(WorldSourceFor(attachTarget), clip, isLoop, speed);
+  });
+}
+
+void AudioManager::PauseWorldSound(const Handle<SceneObject>& attachTarget, bool) {
+  SetVolumeIfPlaying(FindWorldSource(attachTarget), 0);
+}
+
+void AudioManager::UnPauseWorldSound(const Handle<SceneObject>& attachTarget, bool) {
+  SetVolumeIfPlaying(FindWorldSource(attachTarget), SoundEffectVolume);
+}
+
+void AudioManager::StopAllWorldSound() { std::ranges::for_each(world_, Stop); }
+
+void AudioManager::ClearIdleWorldAudioSource() {
+  std::erase_if(world_, [](const Handle<AudioSource>& source) {
+    if (IsPlaying(source)) return false;
+    Destroy(source);
+    return true;
+  });
+}
+
+void AudioManager::Dispose() {
+  StopBackgroundMusic();
+  StopSingleSound();
+  StopAllMultipleSound();
+  StopAllWorldSound();
+  res_->Release();
+}
+
+Task<> AudioManager::LoadAndPlay(std::string clipName, ClipPlayer play) {
+  const auto loading = res_->LoadAssetAsync<AudioClip>(clipName);
+  const std::shared_ptr<AudioClip> clip = co_await loading;
+  if (!IsDestroyed()) play(clip);
+}
+
+Handle<AudioSource> AudioManager::AddSource(SceneObject& object, int priority, float volume) const {
+  const auto source = object.AddComponent<AudioSource>();
+  source->SetPriority(priority);
+  source->SetVolume(volume);
+  source->SetMute(mute_);
+  return source;
+}
+
+Handle<AudioSource> AudioManager::CreateAudioSource(std::string name, int priority, float volume) const {
+  return AddSource(*SceneObject::Create(std::move(name), GetTransform()), priority, volume);
+}
+
+Handle<AudioSource> AudioManager::TakeIdlePooledSource() {
+  const auto idle = std::ranges::find_if(pooled_, [](const auto& source) { return source && !source->IsPlaying(); });
+  if (idle != pooled_.end()) return *idle;
+  return pooled_.emplace_back(CreateAudioSource("MultipleAudio", MultiplePriority, SoundEffectVolume));
+}
+
+Handle<AudioSource> AudioManager::FindWorldSource(const Handle<SceneObject>& target) const {
+  const auto found = std::ranges::find_if(world_, [&](const auto& source) { return source && source->GetSceneObject() == target; });
+  return found == world_.end() ? nullptr : *found;
+}
+
+Handle<AudioSource> AudioManager::WorldSourceFor(const Handle<SceneObject>& target) {
+  if (auto attached = FindWorldSource(target)) return attached;
+  std::erase(world_, Handle<AudioSource>());
+  const auto source = world_.emplace_back(AddSource(*target, WorldPriority, SoundEffectVolume));
+  source->SetSpatialBlend(1);
+  return source;
+}
+
+}  // namespace pulselane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/async/Task.h"
+#include "engine/audio/AudioSource.h"
+#include "framework/core/MonoSingleton.h"
+
+namespace pulselane {
+
+class Res;
+
+/// Plays sounds by name on four kinds of channel: the background music, a single sound that each new one replaces,
+/// any number of overlapping sounds, and sounds that come from scene objects. A sound starts once its clip has loaded;
+/// of two requests for one channel, the one that loads last wins.
+///
+/// "Pausing" a channel turns its volume to 0 while the sound goes on. The change is immediate, even if `isGradual`.
+class AudioManager : public MonoSingleton<AudioManager> {
+ public:
+  static void Describe(TypeBuilder<AudioManager>& type);
+
+  // These apply to the sources that are made, or unpaused, afterwards.
+  int BackgroundPriority = 0;
+  int SinglePriority = 10;
+  int MultiplePriority = 20;
+  int WorldPriority = 30;
+  float SoundEffectVolume = 1;
+
+  float BackgroundVolume() const { return backgroundVolume_; }
+  void SetBackgroundVolume(float volume);
+  bool Mute() const { return mute_; }
+  void SetMute(bool mute);
+
+  void PlayBackgroundMusic(std::string clipName, bool isLoop = true, float speed = 1);
+  void PauseBackgroundMusic(bool isGradual = true);
+  void UnPauseBackgroundMusic(bool isGradual = true);
+  void StopBackgroundMusic();
+
+  void PlaySingleSound(std::string clipName, bool isLoop = false, float speed = 1);
+  void PauseSingleSound(bool isGradual = true);
+  void UnPauseSingleSound(bool isGradual = true);
+  void StopSingleSound();
+
+  void PlayMultipleSound(std::string clipName, bool isLoop = false, float speed = 1);
+  void PlayMultipleSound(std::shared_ptr<AudioClip> clip, bool isLoop = false, float speed = 1);
+  void StopMultipleSound(std::string_view name);
+  void StopAllMultipleSound();
+  void ClearIdleMultipleAudioSource();
+
+  /// Nothing plays when the target is gone by the time the clip has loaded.
+  void PlayWorldSound(Handle<SceneObject> attachTarget, std::string clipName, bool isLoop = false, float speed = 1);
+  void PauseWorldSound(const Handle<SceneObject>& attachTarget, bool isGradual = true);
+  void UnPauseWorldSound(const Handle<SceneObject>& attachTarget, bool isGradual = true);
+  void StopAllWorldSound();
+  void ClearIdleWorldAudioSource();
+
+  /// Stops every channel and lets go of the loaded clips.
+  void Dispose();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  using ClipPlayer = std::function<void(std::shared_ptr<AudioClip>)>;
+
+  Task<> LoadAndPlay(std::string clipName, ClipPlayer play);
+  Handle<AudioSource> AddSource(SceneObject& object, int priority, float volume) const;
+  Handle<AudioSource> CreateAudioSource(std::string name, int priority, float volume) const;
+  Handle<AudioSource> TakeIdlePooledSource();
+  Handle<AudioSource> FindWorldSource(const Handle<SceneObject>& target) const;
+  Handle<AudioSource> WorldSourceFor(const Handle<SceneObject>& target);
+
+  float backgroundVolume_ = 0.6f;
+  bool mute_ = false;
+  Handle<AudioSource> background_;
+  Handle<AudioSource> single_;
+  std::vector<Handle<AudioSource>> pooled_;  // Each on a child object of its own.
+  std::vector<Handle<AudioSource>> world_;   // Each on its target, and gone with it.
+  std::shared_ptr<Res> res_;
+};
+
+}  // namespace pulselane

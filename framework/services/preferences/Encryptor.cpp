@@ -1,0 +1,34 @@
+#include "framework/services/preferences/Encryptor.h"
+
+#include "base/Error.h"
+#include "base/crypto/Crypto.h"
+
+namespace pulselane {
+namespace {
+
+Bytes Configured(std::string EncryptorConfig::*setting) {
+  const auto config = ConfigBase::Load<EncryptorConfig>();
+  if (!config) throw FileNotFoundError("The settings asset \"Config/EncryptorConfig\" is missing.");
+  return ToBytes((*config).*setting);
+}
+
+}  // namespace
+
+void EncryptorConfig::Describe(TypeBuilder<EncryptorConfig>& type) {
+  type.Base<ConfigBase>().Field("DefaultKey", &EncryptorConfig::DefaultKey).Field("DefaultIv", &EncryptorConfig::DefaultIv);
+}
+
+DefaultEncryptor::DefaultEncryptor(std::optional<Bytes> key, std::optional<Bytes> iv)
+    : key_(key ? std::move(*key) : Configured(&EncryptorConfig::DefaultKey)),
+      iv_(iv ? std::move(*iv) : Configured(&EncryptorConfig::DefaultIv)) {
+  if (iv_.size() != IV_SIZE) throw ArgumentError("The 'IV' must be 16byte!");
+  if (key_.size() != 16 && key_.size() != 24 && key_.size() != 32) {
+    throw ArgumentError("The 'Key' must be 16byte 24byte or 32byte!");
+  }
+}
+
+Bytes DefaultEncryptor::Encode(ByteSpan plainData) const { return AesCbcEncrypt(plainData, key_, iv_); }
+
+Bytes DefaultEncryptor::Decode(ByteSpan cipherData) const { return AesCbcDecrypt(cipherData, key_, iv_); }
+
+}  // namespace pulselane

@@ -1,0 +1,63 @@
+#include "framework/services/preferences/KeyValueStorePreferences.h"
+
+#include <algorithm>
+
+#include "base/crypto/Crypto.h"
+#include "base/text/Strings.h"
+#include "engine/device/KeyValueStore.h"
+
+namespace pulselane {
+
+KeyValueStorePreferences::KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor)
+    : SerializedPreferences(name, std::move(serializer), std::move(encryptor)) {
+  LoadKeys();
+}
+
+bool KeyValueStorePreferences::ContainsKey(std::string_view key) const { return KeyValueStore::Get().HasKey(EntryKey(key)); }
+
+void KeyValueStorePreferences::Remove(std::string_view key) {
+  KeyValueStore::Get().DeleteKey(EntryKey(key));
+  if (std::erase(keys_, key) > 0) SaveKeys();
+}
+
+void KeyValueStorePreferences::RemoveAll() {
+  for (const std::string& key : keys_) KeyValueStore::Get().DeleteKey(EntryKey(key));
+  keys_.clear();
+  SaveKeys();
+}
+
+void KeyValueStorePreferences::Save() { KeyValueStore::Get().Save(); }
+
+void KeyValueStorePreferences::Delete() {
+  RemoveAll();
+  Save();
+}
+
+std::optional<std::string> KeyValueStorePreferences::ReadText(std::string_view key) const {
+  const std::string entry = KeyValueStore::Get().GetString(EntryKey(key)).value_or("");
+  if (entry.empty()) return std::nullopt;
+  return Encryptor() ? std::string(AsText(Encryptor()->Decode(FromBase64(entry)))) : entry;
+}
+
+void KeyValueStorePreferences::WriteText(std::string_view key, std::optional<std::string> text) {
+  const std::string plain = std::move(text).value_or("");
+  KeyValueStore::Get().SetString(EntryKey(key), Encryptor() ? ToBase64(Encryptor()->Encode(AsBytes(plain))) : plain);
+  if (std::ranges::find(keys_, key) != keys_.end()) return;
+  keys_.emplace_back(key);
+  SaveKeys();
+}
+
+std::string KeyValueStorePreferences::EntryKey(std::string_view key) const { return (Name() + '.').append(key); }
+
+void KeyValueStorePreferences::LoadKeys() {
+  keys_ = Split(KeyValueStore::Get().GetString(EntryKey(KEYS)).value_or(""), ',', EmptyPieces::Drop);
+}
+
+void KeyValueStorePreferences::SaveKeys() {
+  if (keys_.empty()) return KeyValueStore::Get().DeleteKey(EntryKey(KEYS));
+  std::vector<std::string> listed = keys_;
+  std::erase(listed, "");
+  KeyValueStore::Get().SetString(EntryKey(KEYS), Join(listed, ","));
+}
+
+}  // namespace pulselane

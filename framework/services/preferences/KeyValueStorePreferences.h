@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/services/preferences/SerializedPreferences.h"
+
+namespace pulselane {
+
+/// Keeps each value as the entry "<store name>.<key>" of the engine's `KeyValueStore`, encrypted and in Base64. That
+/// store saves itself, so `Save` is needed only to wait for the disk.
+class KeyValueStorePreferences : public SerializedPreferences {
+ public:
+  /// The key whose entry lists all the others, in the clear and joined by commas.
+  static constexpr std::string_view KEYS = "_KEYS_";
+
+  KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor);
+
+  bool ContainsKey(std::string_view key) const override;
+  void Remove(std::string_view key) override;
+  void RemoveAll() override;
+  void Save() override;
+  void Delete() override;
+
+ protected:
+  std::optional<std::string> ReadText(std::string_view key) const override;
+  void WriteText(std::string_view key, std::optional<std::string> text) override;
+
+ private:
+  std::string EntryKey(std::string_view key) const;
+  void LoadKeys();
+  void SaveKeys();
+
+  std::vector<std::string> keys_;  // In the order of their first write.
+};
+
+using KeyValueStorePreferencesFactory = PreferencesFactory<KeyValueStorePreferences>;
+
+}  // namespace pulselane

@@ -1,0 +1,255 @@
+#include <chrono>
+#include <numbers>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <sndfile.h>
+
+#include "base/files/Files.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/LowLatencyAudio.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/render/Camera.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/Sounds.h"
+
+namespace pulselane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kLevel = 1e-3;
+constexpr double kTime = 1e-6;
+
+double Sine(double hertz, double time) { return 0.5 * std::sin(2 * std::numbers::pi * hertz * time); }
+
+std::shared_ptr<AudioClip> SineClip(double hertz, int sampleRate = 44100) {
+  return std::make_shared<AudioClip>(MakeWave(0.25, [hertz](double time) { return Sine(hertz, time); }, sampleRate));
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+  for (int tries = 0; tries < 6000 && !condition(); ++tries) std::this_thread::sleep_for(5ms);
+  return condition();
+}
+
+class Audio : public testing::Test {
+ protected:
+  Handle<AudioSource> Play(std::shared_ptr<AudioClip> clip) {
+    const auto source = app.Add<AudioSource>();
+    source->SetClip(std::move(clip));
+    source->Play();
+    return source;
+  }
+  void Pass(double seconds) { app.Step(1, seconds); }
+
+  HeadlessApp app;
+};
+
+TEST(AudioClip, DecodesWavSampleForSample) {
+  for (const Waveform& wave : {Waveform{8000, 1, {0, 32767, -32768, -1}}, Waveform{96000, 2, {1, -2, 300, -400}}}) {
+    const Waveform decoded = Waveform::Decode(AsBytes(WavFile(wave)));
+    EXPECT_EQ(decoded.SampleRate, wave.SampleRate);
+    EXPECT_EQ(decoded.Channels, wave.Channels);
+    EXPECT_EQ(decoded.Samples, wave.Samples);
+  }
+}
+
+TEST(AudioClip, DecodesMp3InTimeAndWithoutWrappingItsPeaks) {
+  const Waveform original = MakeWave(0.25, [](double time) { return std::clamp(4 * Sine(220, time), -1.0, 1.0); });
+  const TemporaryFolder folder;
+  SF_INFO format{.samplerate = 44100, .channels = 1, .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+  SNDFILE* file = sf_open((folder / "loud.mp3").c_str(), SFM_WRITE, &format);
+  sf_write_short(file, original.Samples.data(), original.FrameCount());
+  sf_close(file);
+
+  const Waveform decoded = Waveform::Decode(ReadFileBytes(folder / "loud.mp3"));
+  ASSERT_EQ(decoded.FrameCount(), original.FrameCount());
+  for (int i = 500; i < 10000; ++i) ASSERT_NEAR(decoded.Samples[i], original.Samples[i], 1500) << i;
+}
+
+TEST(AudioClip, RefusesWhatItCannotPlay) {
+  const std::string files[] = {"", "<html>Not found</html>", WavFile({8000, 1, {1, 2}}).substr(0, 30), WavFile({8000, 1, {}}),
+                               WavFile({8000, 3, {1, 2, 3}}), WavFile({0, 1, {1}})};
+  for (const std::string& file : files) EXPECT_THROW(AudioClip::Decode(AsBytes(file)), FormatError) << file.size();
+}
+
+TEST_F(Audio, PlaysAnySampleRateAtAnyPitch) {
+  const struct { int rate; float pitch; } cases[] = {{44100, 1}, {22050, 1}, {48000, 1}, {44100, 2}, {16000, 0.5f}};
+  for (const auto& [rate, pitch] : cases) {
+    const auto source = Play(SineClip(440, rate));
+    source->SetPitch(pitch);
+    Pass(0.05);
+    std::vector<float> mixed(400);
+    Mixer::Get().Peek(mixed);
+    for (size_t i = 0; i < mixed.size(); ++i) {
+      ASSERT_NEAR(mixed[i], Sine(440 * pitch, 0.05 + (i / 2) / 44100.0), kLevel) << rate << " Hz, sample " << i;
+    }
+    source->Stop();
+  }
+}
+
+TEST(Voice, StartsAndEndsOnTheExactFrameOrLoopsWithoutAGap) {
+  Voice voice{.Wave = std::make_shared<Waveform>(Waveform{4, 2, {8192, -8192, 16384, -16384}}), .StartTime = 1.25, .AnchorTime = 1.25};
+  std::vector<float> mixed(10);
+  MixVoices({&voice, 1}, 1, 4, mixed);
+  EXPECT_THAT(mixed, testing::ElementsAre(0, 0, 0.25, -0.25, 0.5, -0.5, 0, 0, 0, 0));
+  voice.Loop = true;
+  MixVoices({&voice, 1}, 1, 4, mixed);
+  EXPECT_THAT(mixed, testing::ElementsAre(0, 0, 0.25, -0.25, 0.5, -0.5, 0.25, -0.25, 0.5, -0.5));
+}
+
+TEST_F(Audio, SumsSourcesByVolumeAndClipsAtFullScale) {
+  const auto first = Play(SteadyClip(1, 0.8));
+  const auto second = Play(SteadyClip(1, 0.4));
+  EXPECT_EQ(HeardLevel(), 1);
+  first->SetVolume(0.25f);
+  EXPECT_NEAR(HeardLevel(), 0.6, kLevel);
+  second->SetMute(true);
+  Pass(0.5);
+  EXPECT_NEAR(HeardLevel(), 0.2, kLevel);
+  EXPECT_NEAR(second->Time(), 0.5, kTime);
+  Destroy(first->GetSceneObject());
+  app.Step();
+  EXPECT_EQ(HeardLevel(), 0);
+}
+
+TEST_F(Audio, PositionFollowsPauseSeekPitchAndLoop) {
+  const auto source = Play(SteadyClip(2));
+  Pass(0.5);
+  source->Pause();
+  Pass(5);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(HeardLevel(), 0);
+  EXPECT_NEAR(source->Time(), 0.5, kTime);
+
+  source->Resume();
+  Pass(0.25);
+  source->SetPitch(2);
+  Pass(0.25);
+  EXPECT_NEAR(source->Time(), 1.25, kTime);
+
+  source->SetLoop(true);
+  source->SetTime(1.75);
+  Pass(0.25);
+  EXPECT_NEAR(source->Time(), 0.25, kTime);
+
+  source->Play();
+  EXPECT_EQ(source->Time(), 0);
+  source->Stop();
+  source->SetTime(1);
+  source->Play();
+  EXPECT_NEAR(source->Time(), 1, kTime);
+}
+
+TEST_F(Audio, ASoundThatHasRunOutStaysOver) {
+  const auto source = Play(SteadyClip(1));
+  Pass(1.01);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->Time(), 0);
+  source->SetLoop(true);
+  source->Resume();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(Audio, EverythingHoldsWhileTheApplicationIsPaused) {
+  const auto early = Play(std::make_shared<AudioClip>(MakeWave(1, [](double time) { return time; }, 8000)));
+  Pass(0.25);
+  app->SetPaused(PauseReason::Background, true);
+  Pass(3);
+  const auto late = Play(SteadyClip(1, 0.1));
+  Pass(3);
+  EXPECT_EQ(HeardLevel(), 0);
+  EXPECT_TRUE(early->IsPlaying());
+
+  app->SetPaused(PauseReason::Background, false);
+  Pass(0.25);
+  EXPECT_NEAR(early->Time(), 0.5, kTime);
+  EXPECT_NEAR(late->Time(), 0.25, kTime);
+  EXPECT_NEAR(HeardLevel(), 0.6, kLevel);
+}
+
+TEST_F(Audio, InACrowdTheLowestPriorityNumbersAreHeard) {
+  const auto loud = Play(SteadyClip(2, 0.5));
+  loud->SetPriority(200);
+  for (size_t i = 0; i < SoundOutput::kMaxVoices; ++i) Play(SteadyClip(1, 0));
+  EXPECT_EQ(HeardLevel(), 0);
+  loud->SetPriority(0);
+  EXPECT_NEAR(HeardLevel(), 0.5, kLevel);
+  loud->SetPriority(200);
+  Pass(1.5);
+  EXPECT_NEAR(HeardLevel(), 0.5, kLevel);
+}
+
+TEST_F(Audio, SpatialSoundComesFromItsObject) {
+  app.Add<Camera>();
+  const auto source = Play(SteadyClip(1, 0.8));
+  const struct { Vector3 at; float blend, left, right; } cases[] = {
+      {{0, 0, 4}, 1, 0.2f, 0.2f}, {{2, 0, 0}, 1, 0, 0.4f}, {{-2, 0, 0}, 0.5f, 0.6f, 0.4f}, {{9, 0, 0}, 0, 0.8f, 0.8f}, {{}, 1, 0.8f, 0.8f}};
+  for (const auto& [at, blend, left, right] : cases) {
+    source->GetTransform()->SetPosition(at);
+    source->SetSpatialBlend(blend);
+    EXPECT_NEAR(HeardLevel(0), left, kLevel) << at;
+    EXPECT_NEAR(HeardLevel(1), right, kLevel) << at;
+  }
+}
+
+TEST_F(Audio, SpectrumShowsEachToneInItsBand) {
+  constexpr double kBandHertz = 44100.0 / 128;
+  const auto low = Play(SineClip(8 * kBandHertz));
+  Play(SineClip(40 * kBandHertz));
+  std::vector<float> bands(64);
+  using enum SpectrumWindow;
+  for (const auto window : {Rectangular, Triangle, Hamming, Hann, Blackman, BlackmanHarris}) {
+    Mixer::Get().GetSpectrumData(bands, 0, window);
+    EXPECT_NEAR(bands[8], 0.5, 0.01);
+    EXPECT_NEAR(bands[40], 0.5, 0.01);
+    EXPECT_NEAR(bands[24], 0, 0.01);
+    EXPECT_EQ(bands[9] > 0.1, window != Rectangular);
+  }
+  low->GetSpectrumData(bands, 1, Hann);
+  EXPECT_NEAR(bands[8], 0.5, 0.01);
+  EXPECT_NEAR(bands[40], 0, 0.01);
+  EXPECT_THROW(low->GetSpectrumData(bands, 2, Hann), ArgumentOutOfRangeError);
+}
+
+TEST_F(Audio, LowLatencySourcesPlayWithoutASceneObject) {
+  LowLatencyAudio& audio = LowLatencyAudio::Get();
+  LowLatencyClip clip = audio.Load(SteadyClip(2));
+  EXPECT_THROW(LowLatencySource().Play(clip), InvalidOperationError);
+
+  const LowLatencySource source = audio.AcquireSource();
+  source.Play(clip);
+  source.SetPlaybackTime(1);
+  for (int i = 0; i < 20; ++i) audio.AcquireSource().Stop();  // none of them is the busy one
+  clip.Unload();
+  Pass(0.5);
+  EXPECT_NEAR(source.PlaybackTime(), 1.5, kTime);
+  EXPECT_NEAR(HeardLevel(), 0.5, kLevel);
+  EXPECT_THROW(source.Play(clip), InvalidOperationError);
+}
+
+TEST(SoundDevice, GetsTheMixedSamples) {
+  const TemporaryFolder folder;
+  const auto file = folder / "device.raw";
+  const ScopedVariable driver("SDL_AUDIODRIVER", "disk"), target("SDL_DISKAUDIOFILE", file.c_str());
+  const auto output = OpenSoundDevice();
+  const Voice voice{.Wave = std::make_shared<Waveform>(Waveform{8000, 1, {16384}}), .Loop = true, .RightGain = 0.5f};
+  output->Play({&voice, 1});
+
+  const float frame[] = {0.5f, 0.25f};
+  const std::string_view expected(reinterpret_cast<const char*>(frame), sizeof frame);
+  EXPECT_TRUE(Eventually([&] { return ReadFile(file).find(expected) != std::string::npos; }));
+}
+
+TEST(SoundDevice, WithoutOneTimeStillPasses) {
+  const LogCapture log;
+  const ScopedVariable driver("SDL_AUDIODRIVER", "none-such");
+  const auto output = OpenSoundDevice();
+  EXPECT_EQ(log.Warnings().size(), 1u);
+  const double start = output->Now();
+  EXPECT_TRUE(Eventually([&] { return output->Now() > start; }));
+}
+
+}  // namespace
+}  // namespace pulselane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
+
+namespace pulselane {
+
+/// A mono wave whose level, from -1 to 1, is a function of the time in seconds.
+inline Waveform MakeWave(double seconds, const std::function<double(double)>& level, int sampleRate = 44100) {
+  Waveform wave{sampleRate, 1};
+  for (int frame = 0; frame < std::lround(seconds * sampleRate); ++frame) {
+    wave.Samples.push_back(static_cast<int16_t>(std::lround(level(1.0 * frame / sampleRate) * 32767)));
+  }
+  return wave;
+}
+
+/// A clip that holds one level, which makes gains easy to read off the mix.
+inline std::shared_ptr<AudioClip> SteadyClip(double seconds, double level = 0.5) {
+  return std::make_shared<AudioClip>(MakeWave(seconds, [level](double) { return level; }, 8000));
+}
+
+/// The bytes of a 16-bit WAV file.
+inline std::string WavFile(const Waveform& wave) {
+  const auto field = [](uint32_t value, int size) { return std::string(reinterpret_cast<const char*>(&value), size); };
+  const std::string data(reinterpret_cast<const char*>(wave.Samples.data()), wave.Samples.size() * 2);
+  return "RIFF" + field(36 + data.size(), 4) + "WAVEfmt " + field(16, 4) + field(1, 2) + field(wave.Channels, 2) +
+         field(wave.SampleRate, 4) + field(wave.SampleRate * wave.Channels * 2, 4) + field(wave.Channels * 2, 2) +
+         field(16, 2) + "data" + field(data.size(), 4) + data;
+}
+
+/// The next sample that the mixer plays on a channel (0 left, 1 right).
+inline float HeardLevel(int channel = 0) {
+  float frame[2];
+  Mixer::Get().Peek(frame);
+  return frame[channel];
+}
+
+}  // namespace pulselane
