@@ -1,6 +1,8 @@
 #include "engine/EngineModule.h"
 
 #include "base/math/Math.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/PlatformServices.h"
 #include "engine/render/Animator.h"
@@ -10,8 +12,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/assets/Template.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
 
@@ -37,9 +37,9 @@ Module EngineModule() {
               &TypeOf<Transform>(),
               &TypeOf<RectTransform>(),
               // Sound and devices
-&TypeOf<AudioClip>(),
-&TypeOf<AudioSource>(),
-&TypeOf<AttributionTracker>(),
+              &TypeOf<AudioClip>(),
+              &TypeOf<AudioSource>(),
+              &TypeOf<AttributionTracker>(),
               // Drawing
               &TypeOf<Texture>(),
               &TypeOf<Sprite>(),

@@ -1,10 +1,10 @@
 #include "framework/FrameworkModule.h"
 
 #include "framework/core/AudioManager.h"
-#include "framework/services/preferences/Encryptor.h"
 #include "framework/execution/Executors.h"
 #include "framework/execution/MainThreadExecutor.h"
 #include "framework/execution/Timer.h"
+#include "framework/services/preferences/Encryptor.h"
 
 namespace pulselane {
 
@@ -14,11 +14,12 @@ Module FrameworkModule() {
       .Types =
           {
               // Execution
-              &TypeOf<MainThreadExecutor>(), &TypeOf<TimerManager>(),
+              &TypeOf<MainThreadExecutor>(),
+              &TypeOf<TimerManager>(),
 
               // Core
-&TypeOf<AudioManager>(),
-&TypeOf<EncryptorConfig>(),
+              &TypeOf<AudioManager>(),
+              &TypeOf<EncryptorConfig>(),
           },
       .Start = Executors::OnRuntimeCreate,
   };

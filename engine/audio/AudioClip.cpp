@@ -10,7 +10,9 @@ AudioClip::AudioClip(Waveform wave) : wave_(std::make_shared<const Waveform>(std
   }
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(ByteSpan file) { return std::make_shared<AudioClip>(Waveform::Decode(file)); }
+std::shared_ptr<AudioClip> AudioClip::Decode(ByteSpan file) {
+  return std::make_shared<AudioClip>(Waveform::Decode(file));
+}
 
 void AudioClip::Describe(TypeBuilder<AudioClip>& type) {
   type.Base<Asset>()

@@ -75,7 +75,9 @@ void Playback::Seek(double seconds) {
   if (mixer_) mixer_->Publish();
 }
 
-bool Playback::HasRunOutBy(double time) const { return !voice_.Loop && voice_.PositionAt(time) >= voice_.Wave->Seconds(); }
+bool Playback::HasRunOutBy(double time) const {
+  return !voice_.Loop && voice_.PositionAt(time) >= voice_.Wave->Seconds();
+}
 
 void Playback::Start() {
   mixer_ = &Mixer::Get();

@@ -55,7 +55,7 @@ class Playback {
   Voice HeardVoice() const;
 
   PlaybackSettings settings_;
-  Voice voice_;  // It has a wave while playing or paused.
+  Voice voice_;             // It has a wave while playing or paused.
   Mixer* mixer_ = nullptr;  // Set exactly while playing. A mixer that ends stops its playbacks.
 };
 

@@ -44,8 +44,12 @@ struct AudioSubsystem {
 class DeviceOutput final : public SoundOutput {
  public:
   DeviceOutput() {
-    const SDL_AudioSpec wanted{.freq = 44100, .format = AUDIO_F32SYS, .channels = 2, .samples = 512,
-                               .callback = &DeviceOutput::OnBufferDue, .userdata = this};
+    const SDL_AudioSpec wanted{.freq = 44100,
+                               .format = AUDIO_F32SYS,
+                               .channels = 2,
+                               .samples = 512,
+                               .callback = &DeviceOutput::OnBufferDue,
+                               .userdata = this};
     SDL_AudioSpec obtained;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) throw IoError(SDL_GetError());

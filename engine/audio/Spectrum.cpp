@@ -27,13 +27,15 @@ float Weight(SpectrumWindow window, float x) {
 
 }  // namespace
 
-void SpectrumAnalyser::Analyse(std::span<const float> stereo, int channel, SpectrumWindow window, std::span<float> bands) {
+void SpectrumAnalyser::Analyse(std::span<const float> stereo, int channel, SpectrumWindow window,
+                               std::span<float> bands) {
   if (channel != 0 && channel != 1) throw ArgumentOutOfRangeError("The channel must be 0 (left) or 1 (right).");
   if (bands.empty()) return;
 
   const size_t frames = bands.size() * 2;
   if (signal_.size() != frames) {
-    transform_.reset(kiss_fftr_alloc(static_cast<int>(frames), 0, nullptr, nullptr), [](void* p) { kiss_fftr_free(p); });
+    transform_.reset(kiss_fftr_alloc(static_cast<int>(frames), 0, nullptr, nullptr),
+                     [](void* p) { kiss_fftr_free(p); });
     signal_.resize(frames);
     bins_.resize(frames + 2);
   }

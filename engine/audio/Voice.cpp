@@ -8,7 +8,8 @@ namespace {
 
 /// The sample of a frame that may lie outside the wave: a loop goes round, any other wave holds its ends.
 float SampleAt(const Waveform& wave, int64_t frames, bool loop, int64_t frame, int channel) {
-  if (frame < 0 || frame >= frames) frame = loop ? (frame + frames) % frames : std::clamp<int64_t>(frame, 0, frames - 1);
+  if (frame < 0 || frame >= frames)
+    frame = loop ? (frame + frames) % frames : std::clamp<int64_t>(frame, 0, frames - 1);
   return wave.Samples[frame * wave.Channels + channel] * (1.0f / 32768);
 }
 

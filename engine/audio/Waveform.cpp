@@ -65,7 +65,8 @@ Waveform Waveform::Decode(ByteSpan file) {
   MemoryFile memory{file};
   SF_INFO info{};
   const SoundFile sound = Open(memory, info);
-  if (info.channels > 2) throw FormatError(fmt::format("A sound must be mono or stereo, not {} channels.", info.channels));
+  if (info.channels > 2)
+    throw FormatError(fmt::format("A sound must be mono or stereo, not {} channels.", info.channels));
 
   Waveform wave{info.samplerate, info.channels};
   if (info.frames > 0 && info.frames <= kMaxSamples / info.channels) wave.Samples.reserve(info.frames * info.channels);

@@ -23,7 +23,8 @@ void Analytics::LogEvent(std::string_view name, const std::map<std::string, std:
   Debug::Guard([&] {
     Json::Object members;
     for (const auto& [key, value] : attributes) members.emplace(key, value);
-    const Json record = Json::Object{{"time", DateTimeText(LocalNow())}, {"channel", channel_}, {"event", name}, {"attributes", std::move(members)}};
+    const Json record = Json::Object{
+        {"time", DateTimeText(LocalNow())}, {"channel", channel_}, {"event", name}, {"attributes", std::move(members)}};
     const std::string line = record.Write();
     if (logEnabled_) Debug::Log("Analytics: " + line);
 

@@ -43,7 +43,8 @@ class KeyValueStore::File {
       return entries;
     } catch (const FileNotFoundError&) {
     } catch (const Error& error) {
-      Debug::LogError(fmt::format("\"{}\" cannot be read, so the store starts empty: {}", path_.string(), error.what()));
+      Debug::LogError(
+          fmt::format("\"{}\" cannot be read, so the store starts empty: {}", path_.string(), error.what()));
       damaged_ = true;
       Debug::Guard([this] { SetAsideIfDamaged(); });
     }

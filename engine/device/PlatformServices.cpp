@@ -16,7 +16,8 @@ SocialPlatform& SocialPlatform::Get() { return Global<SocialPlatform>::Get(); }
 
 void AttributionTracker::Describe(TypeBuilder<AttributionTracker>& type) { type.Base<Component>(); }
 
-void AttributionTracker::Initialize(std::string_view developerKey, std::string_view appId, bool debug, bool debugConversions) {
+void AttributionTracker::Initialize(std::string_view developerKey, std::string_view appId, bool debug,
+                                    bool debugConversions) {
   if (developerKey.empty()) throw ArgumentError("Attribution needs a developer key.");
   initialized_ = true;
   if (debug || debugConversions) Debug::Log(fmt::format("Attribution: the installation of \"{}\" is organic.", appId));

@@ -56,7 +56,8 @@ utsname Kernel() {
 
 bool LeadsOutside(const ifaddrs& interface) {
   const int family = interface.ifa_addr ? interface.ifa_addr->sa_family : AF_UNSPEC;
-  return (family == AF_INET || family == AF_INET6) && (interface.ifa_flags & IFF_RUNNING) && !(interface.ifa_flags & IFF_LOOPBACK);
+  return (family == AF_INET || family == AF_INET6) && (interface.ifa_flags & IFF_RUNNING) &&
+         !(interface.ifa_flags & IFF_LOOPBACK);
 }
 
 }  // namespace
@@ -79,13 +80,16 @@ std::string Region() {
   return parts.size() > 1 && parts.back().size() == 2 ? ToUpper(parts.back()) : "";
 }
 
-std::string DeviceModel() { return ReadSetting("/sys/devices/virtual/dmi/id/product_name", fmt::format("{} computer", Kernel().machine)); }
+std::string DeviceModel() {
+  return ReadSetting("/sys/devices/virtual/dmi/id/product_name", fmt::format("{} computer", Kernel().machine));
+}
 
 std::string DeviceName() { return Kernel().nodename; }
 
 DeviceType GetDeviceType() {
   const Platform platform = Application::Get().GetPlatform();
-  return platform == Platform::AndroidPlayer || platform == Platform::IPhonePlayer ? DeviceType::Handheld : DeviceType::Desktop;
+  return platform == Platform::AndroidPlayer || platform == Platform::IPhonePlayer ? DeviceType::Handheld
+                                                                                   : DeviceType::Desktop;
 }
 
 std::string DeviceUniqueIdentifier() {
@@ -123,7 +127,8 @@ NetworkReachability Reachability() {
   for (const ifaddrs* interface = first; interface; interface = interface->ifa_next) {
     if (!LeadsOutside(*interface)) continue;
     const bool isModem = std::string_view(interface->ifa_name).starts_with("ww");
-    best = std::max(best, isModem ? NetworkReachability::ViaCarrierDataNetwork : NetworkReachability::ViaLocalAreaNetwork);
+    best =
+        std::max(best, isModem ? NetworkReachability::ViaCarrierDataNetwork : NetworkReachability::ViaLocalAreaNetwork);
   }
   return best;
 }

@@ -163,7 +163,8 @@ Handle<AudioSource> AudioManager::TakeIdlePooledSource() {
 }
 
 Handle<AudioSource> AudioManager::FindWorldSource(const Handle<SceneObject>& target) const {
-  const auto found = std::ranges::find_if(world_, [&](const auto& source) { return source && source->GetSceneObject() == target; });
+  const auto found =
+      std::ranges::find_if(world_, [&](const auto& source) { return source && source->GetSceneObject() == target; });
   return found == world_.end() ? nullptr : *found;
 }
 

@@ -22,7 +22,8 @@ inline Waveform MakeWave(double seconds, const std::function<double(double)>& le
 
 /// A clip that holds one level, which makes gains easy to read off the mix.
 inline std::shared_ptr<AudioClip> SteadyClip(double seconds, double level = 0.5) {
-  return std::make_shared<AudioClip>(MakeWave(seconds, [level](double) { return level; }, 8000));
+  return std::make_shared<AudioClip>(MakeWave(
+      seconds, [level](double) { return level; }, 8000));
 }
 
 /// The bytes of a 16-bit WAV file.

@@ -58,7 +58,8 @@ void WriteString(Bytes& bytes, std::string_view text) {
 
 }  // namespace
 
-BinaryFilePreferences::BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor)
+BinaryFilePreferences::BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                                             std::shared_ptr<IEncryptor> encryptor)
     : SerializedPreferences(name, std::move(serializer), std::move(encryptor)),
       file_(PathInside(Application::Get().DataFolder(), Name()) / "prefs.dat") {
   try {

@@ -16,7 +16,8 @@ class BinaryFilePreferences : public SerializedPreferences {
  public:
   /// Throws `ArgumentError` for a name that would lead out of the data folder. A file that cannot be read in full is
   /// logged; the entries before the damage are kept, and the next `Save` sets the file aside instead of replacing it.
-  BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor);
+  BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                        std::shared_ptr<IEncryptor> encryptor);
 
   bool ContainsKey(std::string_view key) const override;
   void Remove(std::string_view key) override;

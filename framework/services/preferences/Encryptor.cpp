@@ -15,7 +15,9 @@ Bytes Configured(std::string EncryptorConfig::*setting) {
 }  // namespace
 
 void EncryptorConfig::Describe(TypeBuilder<EncryptorConfig>& type) {
-  type.Base<ConfigBase>().Field("DefaultKey", &EncryptorConfig::DefaultKey).Field("DefaultIv", &EncryptorConfig::DefaultIv);
+  type.Base<ConfigBase>()
+      .Field("DefaultKey", &EncryptorConfig::DefaultKey)
+      .Field("DefaultIv", &EncryptorConfig::DefaultIv);
 }
 
 DefaultEncryptor::DefaultEncryptor(std::optional<Bytes> key, std::optional<Bytes> iv)

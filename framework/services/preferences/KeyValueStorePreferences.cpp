@@ -8,12 +8,15 @@
 
 namespace pulselane {
 
-KeyValueStorePreferences::KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor)
+KeyValueStorePreferences::KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                                                   std::shared_ptr<IEncryptor> encryptor)
     : SerializedPreferences(name, std::move(serializer), std::move(encryptor)) {
   LoadKeys();
 }
 
-bool KeyValueStorePreferences::ContainsKey(std::string_view key) const { return KeyValueStore::Get().HasKey(EntryKey(key)); }
+bool KeyValueStorePreferences::ContainsKey(std::string_view key) const {
+  return KeyValueStore::Get().HasKey(EntryKey(key));
+}
 
 void KeyValueStorePreferences::Remove(std::string_view key) {
   KeyValueStore::Get().DeleteKey(EntryKey(key));

@@ -14,7 +14,8 @@ class KeyValueStorePreferences : public SerializedPreferences {
   /// The key whose entry lists all the others, in the clear and joined by commas.
   static constexpr std::string_view KEYS = "_KEYS_";
 
-  KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor);
+  KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                           std::shared_ptr<IEncryptor> encryptor);
 
   bool ContainsKey(std::string_view key) const override;
   void Remove(std::string_view key) override;

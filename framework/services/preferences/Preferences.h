@@ -45,7 +45,8 @@ class Preferences {
   virtual Any GetObject(std::string_view key, const Type& type, const Any& defaultValue = {}) const = 0;
   virtual void SetObject(std::string_view key, const Any& value) = 0;
   /// An element that was stored as the empty text comes back as nothing.
-  virtual std::vector<Any> GetArray(std::string_view key, const Type& elementType, std::vector<Any> defaultValue = {}) const = 0;
+  virtual std::vector<Any> GetArray(std::string_view key, const Type& elementType,
+                                    std::vector<Any> defaultValue = {}) const = 0;
   virtual void SetArray(std::string_view key, const std::vector<Any>& values) = 0;
   virtual bool ContainsKey(std::string_view key) const = 0;
   virtual void Remove(std::string_view key) = 0;
@@ -80,7 +81,9 @@ class Preferences {
   double GetDouble(std::string_view key, double defaultValue = 0) const { return GetObject<double>(key, defaultValue); }
   bool GetBool(std::string_view key, bool defaultValue = false) const { return GetObject<bool>(key, defaultValue); }
   int GetInt(std::string_view key, int defaultValue = 0) const { return GetObject<int>(key, defaultValue); }
-  int64_t GetLong(std::string_view key, int64_t defaultValue = 0) const { return GetObject<int64_t>(key, defaultValue); }
+  int64_t GetLong(std::string_view key, int64_t defaultValue = 0) const {
+    return GetObject<int64_t>(key, defaultValue);
+  }
 
   void SetString(std::string_view key, std::optional<std::string_view> value) { SetObject(key, value); }
   void SetFloat(std::string_view key, float value) { SetObject(key, value); }

@@ -5,7 +5,8 @@
 
 namespace pulselane {
 
-SerializedPreferences::SerializedPreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor)
+SerializedPreferences::SerializedPreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                                             std::shared_ptr<IEncryptor> encryptor)
     : Preferences(name), serializer_(std::move(serializer)), encryptor_(std::move(encryptor)) {
   if (!serializer_) throw ArgumentNullError("serializer");
 }
@@ -19,7 +20,8 @@ void SerializedPreferences::SetObject(std::string_view key, const Any& value) {
   WriteText(key, value.HasValue() ? std::optional(serializer_->Serialize(value)) : std::nullopt);
 }
 
-std::vector<Any> SerializedPreferences::GetArray(std::string_view key, const Type& elementType, std::vector<Any> defaultValue) const {
+std::vector<Any> SerializedPreferences::GetArray(std::string_view key, const Type& elementType,
+                                                 std::vector<Any> defaultValue) const {
   const std::string text = ReadText(key).value_or("");
   if (text.empty()) return defaultValue;
 

@@ -19,12 +19,14 @@ class SerializedPreferences : public Preferences {
 
   Any GetObject(std::string_view key, const Type& type, const Any& defaultValue = {}) const override;
   void SetObject(std::string_view key, const Any& value) override;
-  std::vector<Any> GetArray(std::string_view key, const Type& elementType, std::vector<Any> defaultValue = {}) const override;
+  std::vector<Any> GetArray(std::string_view key, const Type& elementType,
+                            std::vector<Any> defaultValue = {}) const override;
   void SetArray(std::string_view key, const std::vector<Any>& values) override;
 
  protected:
   /// Without an encryptor the store is kept in the clear.
-  SerializedPreferences(std::string_view name, std::shared_ptr<ISerializer> serializer, std::shared_ptr<IEncryptor> encryptor);
+  SerializedPreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
+                        std::shared_ptr<IEncryptor> encryptor);
 
   const IEncryptor* Encryptor() const { return encryptor_.get(); }
 
@@ -41,7 +43,8 @@ class SerializedPreferences : public Preferences {
 /// A factory whose stores all share one serializer and one encryptor; the default ones unless others are given.
 class AbstractFactory : public IFactory {
  public:
-  explicit AbstractFactory(std::shared_ptr<ISerializer> serializer = nullptr, std::shared_ptr<IEncryptor> encryptor = nullptr);
+  explicit AbstractFactory(std::shared_ptr<ISerializer> serializer = nullptr,
+                           std::shared_ptr<IEncryptor> encryptor = nullptr);
 
   const std::shared_ptr<ISerializer>& Serializer() const { return serializer_; }
   const std::shared_ptr<IEncryptor>& Encryptor() const { return encryptor_; }

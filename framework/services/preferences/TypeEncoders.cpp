@@ -17,7 +17,9 @@ namespace pulselane {
 namespace {
 
 template <Numeric T>
-std::string Write(T number) { return NumberText(number); }
+std::string Write(T number) {
+  return NumberText(number);
+}
 std::string Write(bool flag) { return std::string(BoolText(flag)); }
 std::string Write(char character) { return {character}; }
 std::string Write(DateTime time) { return DateTimeText(time); }
@@ -46,8 +48,9 @@ struct Primitive {
 };
 
 template <class... T>
-constexpr std::array<Primitive, sizeof...(T)> kTableOf{Primitive{
-    &TypeOf<T>, [](const Any& value) { return Write(value.As<T>()); }, [](std::string_view text) { return Any(Read<T>(text)); }}...};
+constexpr std::array<Primitive, sizeof...(T)> kTableOf{
+    Primitive{&TypeOf<T>, [](const Any& value) { return Write(value.As<T>()); },
+              [](std::string_view text) { return Any(Read<T>(text)); }}...};
 
 const Primitive* FindPrimitive(const Type& type) {
   const auto& table = kTableOf<bool, char, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
@@ -65,7 +68,9 @@ const Primitive& RequirePrimitive(const Type& type) {
 
 bool PrimitiveTypeEncoder::IsSupport(const Type& type) const { return FindPrimitive(type) != nullptr; }
 
-std::string PrimitiveTypeEncoder::Encode(const Any& value) const { return RequirePrimitive(value.GetType()).Write(value); }
+std::string PrimitiveTypeEncoder::Encode(const Any& value) const {
+  return RequirePrimitive(value.GetType()).Write(value);
+}
 
 Any PrimitiveTypeEncoder::Decode(const Type& type, std::string_view text) const {
   Any value = RequirePrimitive(type).Read(text);

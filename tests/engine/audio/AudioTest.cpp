@@ -25,7 +25,8 @@ constexpr double kTime = 1e-6;
 double Sine(double hertz, double time) { return 0.5 * std::sin(2 * std::numbers::pi * hertz * time); }
 
 std::shared_ptr<AudioClip> SineClip(double hertz, int sampleRate = 44100) {
-  return std::make_shared<AudioClip>(MakeWave(0.25, [hertz](double time) { return Sine(hertz, time); }, sampleRate));
+  return std::make_shared<AudioClip>(MakeWave(
+      0.25, [hertz](double time) { return Sine(hertz, time); }, sampleRate));
 }
 
 bool Eventually(const std::function<bool()>& condition) {
@@ -69,13 +70,20 @@ TEST(AudioClip, DecodesMp3InTimeAndWithoutWrappingItsPeaks) {
 }
 
 TEST(AudioClip, RefusesWhatItCannotPlay) {
-  const std::string files[] = {"", "<html>Not found</html>", WavFile({8000, 1, {1, 2}}).substr(0, 30), WavFile({8000, 1, {}}),
-                               WavFile({8000, 3, {1, 2, 3}}), WavFile({0, 1, {1}})};
+  const std::string files[] = {"",
+                               "<html>Not found</html>",
+                               WavFile({8000, 1, {1, 2}}).substr(0, 30),
+                               WavFile({8000, 1, {}}),
+                               WavFile({8000, 3, {1, 2, 3}}),
+                               WavFile({0, 1, {1}})};
   for (const std::string& file : files) EXPECT_THROW(AudioClip::Decode(AsBytes(file)), FormatError) << file.size();
 }
 
 TEST_F(Audio, PlaysAnySampleRateAtAnyPitch) {
-  const struct { int rate; float pitch; } cases[] = {{44100, 1}, {22050, 1}, {48000, 1}, {44100, 2}, {16000, 0.5f}};
+  const struct {
+    int rate;
+    float pitch;
+  } cases[] = {{44100, 1}, {22050, 1}, {48000, 1}, {44100, 2}, {16000, 0.5f}};
   for (const auto& [rate, pitch] : cases) {
     const auto source = Play(SineClip(440, rate));
     source->SetPitch(pitch);
@@ -90,7 +98,9 @@ TEST_F(Audio, PlaysAnySampleRateAtAnyPitch) {
 }
 
 TEST(Voice, StartsAndEndsOnTheExactFrameOrLoopsWithoutAGap) {
-  Voice voice{.Wave = std::make_shared<Waveform>(Waveform{4, 2, {8192, -8192, 16384, -16384}}), .StartTime = 1.25, .AnchorTime = 1.25};
+  Voice voice{.Wave = std::make_shared<Waveform>(Waveform{4, 2, {8192, -8192, 16384, -16384}}),
+              .StartTime = 1.25,
+              .AnchorTime = 1.25};
   std::vector<float> mixed(10);
   MixVoices({&voice, 1}, 1, 4, mixed);
   EXPECT_THAT(mixed, testing::ElementsAre(0, 0, 0.25, -0.25, 0.5, -0.5, 0, 0, 0, 0));
@@ -153,7 +163,8 @@ TEST_F(Audio, ASoundThatHasRunOutStaysOver) {
 }
 
 TEST_F(Audio, EverythingHoldsWhileTheApplicationIsPaused) {
-  const auto early = Play(std::make_shared<AudioClip>(MakeWave(1, [](double time) { return time; }, 8000)));
+  const auto early = Play(std::make_shared<AudioClip>(MakeWave(
+      1, [](double time) { return time; }, 8000)));
   Pass(0.25);
   app->SetPaused(PauseReason::Background, true);
   Pass(3);
@@ -184,8 +195,14 @@ TEST_F(Audio, InACrowdTheLowestPriorityNumbersAreHeard) {
 TEST_F(Audio, SpatialSoundComesFromItsObject) {
   app.Add<Camera>();
   const auto source = Play(SteadyClip(1, 0.8));
-  const struct { Vector3 at; float blend, left, right; } cases[] = {
-      {{0, 0, 4}, 1, 0.2f, 0.2f}, {{2, 0, 0}, 1, 0, 0.4f}, {{-2, 0, 0}, 0.5f, 0.6f, 0.4f}, {{9, 0, 0}, 0, 0.8f, 0.8f}, {{}, 1, 0.8f, 0.8f}};
+  const struct {
+    Vector3 at;
+    float blend, left, right;
+  } cases[] = {{{0, 0, 4}, 1, 0.2f, 0.2f},
+               {{2, 0, 0}, 1, 0, 0.4f},
+               {{-2, 0, 0}, 0.5f, 0.6f, 0.4f},
+               {{9, 0, 0}, 0, 0.8f, 0.8f},
+               {{}, 1, 0.8f, 0.8f}};
   for (const auto& [at, blend, left, right] : cases) {
     source->GetTransform()->SetPosition(at);
     source->SetSpatialBlend(blend);

@@ -1,8 +1,7 @@
-#include "engine/device/KeyValueStore.h"
-
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
+#include "engine/device/KeyValueStore.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {
@@ -47,7 +46,8 @@ TEST_F(Store, WritesByItselfAndAtOnceWhenPaused) {
 }
 
 TEST_F(Store, EveryDamagedFileIsKept) {
-  const std::pair<std::string, std::string> cases[] = {{R"({"key": "cut)", ".damaged"}, {"[1]", ".damaged-2"}, {R"({"key": 1})", ".damaged-3"}};
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"key": "cut)", ".damaged"}, {"[1]", ".damaged-2"}, {R"({"key": 1})", ".damaged-3"}};
   for (const auto& [damaged, suffix] : cases) {
     ReplaceFile(file, damaged);
     HeadlessApp app(settings);

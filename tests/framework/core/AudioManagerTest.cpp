@@ -1,7 +1,6 @@
-#include "framework/core/AudioManager.h"
-
 #include <gmock/gmock.h>
 
+#include "framework/core/AudioManager.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Sounds.h"
 

@@ -30,11 +30,19 @@ struct FixedIntEncoder : ITypeEncoder {
 
 TEST(DefaultSerializer, WritesEachKindOfValueAndReadsItBack) {
   HeadlessApp app;
-  const std::pair<Any, const char*> cases[] = {
-      {5, "5"}, {true, "True"}, {0.1f, "0.1"}, {-2.5, "-2.5"}, {'x', "x"}, {uint8_t{200}, "200"},
-      {UINT64_MAX, "18446744073709551615"}, {"plain \"text\"", "plain \"text\""},
-      {*TryParseDateTime("2026-01-02 03:04:05"), "2026-01-02T03:04:05"}, {Version{1, 2, 0}, "1.2.0"},
-      {std::vector{3, 1}, "[3,1]"}, {std::map<int, int>{{7, 900}}, R"({"7":900})"}, {OrderedMap<int, int>{{9, 1}, {2, 3}}, R"({"9":1,"2":3})"}};
+  const std::pair<Any, const char*> cases[] = {{5, "5"},
+                                               {true, "True"},
+                                               {0.1f, "0.1"},
+                                               {-2.5, "-2.5"},
+                                               {'x', "x"},
+                                               {uint8_t{200}, "200"},
+                                               {UINT64_MAX, "18446744073709551615"},
+                                               {"plain \"text\"", "plain \"text\""},
+                                               {*TryParseDateTime("2026-01-02 03:04:05"), "2026-01-02T03:04:05"},
+                                               {Version{1, 2, 0}, "1.2.0"},
+                                               {std::vector{3, 1}, "[3,1]"},
+                                               {std::map<int, int>{{7, 900}}, R"({"7":900})"},
+                                               {OrderedMap<int, int>{{9, 1}, {2, 3}}, R"({"9":1,"2":3})"}};
   DefaultSerializer serializer;
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(serializer.Serialize(value), text);
@@ -45,7 +53,8 @@ TEST(DefaultSerializer, WritesEachKindOfValueAndReadsItBack) {
 TEST(DefaultSerializer, NamesWhatItCannotConvert) {
   HeadlessApp app;
   DefaultSerializer serializer;
-  EXPECT_THAT([&] { serializer.Serialize({}); }, ThrowsMessage<NotSupportedError>(StrEq("Unsupported type, this value \"\" cannot be serialized")));
+  EXPECT_THAT([&] { serializer.Serialize({}); },
+              ThrowsMessage<NotSupportedError>(StrEq("Unsupported type, this value \"\" cannot be serialized")));
   EXPECT_THAT([&] { serializer.Deserialize("abc", TypeOf<int>()); },
               ThrowsMessage<NotSupportedError>(StrEq("This value \"abc\" cannot be converted to the type \"int\"")));
   EXPECT_THROW(serializer.Deserialize("1.-2", TypeOf<Version>()), NotSupportedError);
@@ -75,8 +84,10 @@ TEST(DefaultEncryptor, MatchesThePublishedVectorAndChecksItsKeys) {
   EXPECT_THAT(ToHex(cipher), testing::StartsWith("7649abac8119b246cee98e9b12e9197d"));
 
   EXPECT_THROW(DefaultEncryptor(Bytes(32), iv).Decode(cipher), CryptographicError);
-  EXPECT_THAT([&] { DefaultEncryptor(Bytes(20), iv); }, ThrowsMessage<ArgumentError>(StrEq("The 'Key' must be 16byte 24byte or 32byte!")));
-  EXPECT_THAT([&] { DefaultEncryptor(Bytes(20), Bytes(8)); }, ThrowsMessage<ArgumentError>(StrEq("The 'IV' must be 16byte!")));
+  EXPECT_THAT([&] { DefaultEncryptor(Bytes(20), iv); },
+              ThrowsMessage<ArgumentError>(StrEq("The 'Key' must be 16byte 24byte or 32byte!")));
+  EXPECT_THAT([&] { DefaultEncryptor(Bytes(20), Bytes(8)); },
+              ThrowsMessage<ArgumentError>(StrEq("The 'IV' must be 16byte!")));
 }
 
 TEST(Preferences, BothStoresKeepValuesAcrossARestartUntilDeleted) {
@@ -113,7 +124,8 @@ TEST(Preferences, BothStoresKeepValuesAcrossARestartUntilDeleted) {
 
 TEST(KeyValueStorePreferences, KeepsItsStoredForm) {
   HeadlessApp app;
-  app.WriteResource("Config/EncryptorConfig.json", R"({"DefaultKey": "0123456789abcdef", "DefaultIv": "fedcba9876543210"})");
+  app.WriteResource("Config/EncryptorConfig.json",
+                    R"({"DefaultKey": "0123456789abcdef", "DefaultIv": "fedcba9876543210"})");
   const auto store = Preferences::GetGlobalPreferences();
   KeyValueStore& entries = KeyValueStore::Get();
 
@@ -134,7 +146,9 @@ TEST(KeyValueStorePreferences, KeepsItsStoredForm) {
 
 class PreferenceFile : public testing::Test {
  protected:
-  static BinaryFilePreferences Open(std::string_view name = "slot") { return {name, std::make_shared<DefaultSerializer>(), nullptr}; }
+  static BinaryFilePreferences Open(std::string_view name = "slot") {
+    return {name, std::make_shared<DefaultSerializer>(), nullptr};
+  }
 
   HeadlessApp app;
   const std::filesystem::path file = app->DataFolder() / "slot/prefs.dat";
