@@ -1,9 +1,14 @@
 #include "framework/FrameworkModule.h"
 
 #include "framework/core/AudioManager.h"
+#include "framework/core/DomainManager.h"
+#include "framework/core/GameLoop.h"
+#include "framework/core/StartAttributes.h"
 #include "framework/execution/Executors.h"
 #include "framework/execution/MainThreadExecutor.h"
 #include "framework/execution/Timer.h"
+#include "framework/services/contexts/ApplicationContext.h"
+#include "framework/services/messages/Message.h"
 #include "framework/services/preferences/Encryptor.h"
 
 namespace pulselane {
@@ -18,6 +23,15 @@ Module FrameworkModule() {
               &TypeOf<TimerManager>(),
 
               // Core
+              &TypeOf<DomainManager>(),
+              &TypeOf<DomainAttribute>(),
+              &TypeOf<IDomain>(),
+              &TypeOf<GameStartAttribute>(),
+              &TypeOf<GameLoop>(),
+              &TypeOf<Context>(),
+              &TypeOf<ApplicationContext>(),
+              &TypeOf<Message>(),
+              &TypeOf<SubscriberAttribute>(),
               &TypeOf<AudioManager>(),
               &TypeOf<EncryptorConfig>(),
           },
