@@ -16,6 +16,7 @@
 #include "engine/render/ScenePainter.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Batcher.h"
+#include "engine/render/gl/DeviceQuery.h"
 #include "engine/render/gl/Framebuffer.h"
 #include "engine/render/gl/GlWindow.h"
 
@@ -102,6 +103,11 @@ std::shared_ptr<Texture> Renderer::Capture(const Camera& camera, const Rect& rec
   shapes_.Clear();
   Draw(&camera);
   return device_->OffScreen.Read(corner, size);
+}
+
+GraphicsInfo Renderer::DeviceInfo() {
+  OpenDevice();
+  return QueryGraphicsDevice();
 }
 
 Renderer::Device& Renderer::OpenDevice() {

@@ -4,6 +4,7 @@
 
 #include "base/Event.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GraphicsInfo.h"
 
 namespace pulselane {
 
@@ -35,6 +36,8 @@ class Renderer {
   std::shared_ptr<Texture> Screenshot();
   /// A rectangle of what one camera sees. What lies outside the screen is cut off; nothing left is an error.
   std::shared_ptr<Texture> Capture(const Camera& camera, const Rect& rect);
+
+  GraphicsInfo DeviceInfo();
 
   /// How many draw calls the last drawn frame took.
   int DrawCalls() const { return drawCalls_; }

@@ -7,12 +7,10 @@
 
 #include "base/Debug.h"
 #include "base/reflection/TypeRegistry.h"
+#include "framework/core/FrameworkRuntimeConfig.h"
 
 namespace pulselane::ReflectionExtension {
 namespace {
-
-constexpr std::string_view kGameScripts = "GamePlay";
-constexpr std::string_view kEditorScripts = "GamePlay-Editor";
 
 enum class Access { Field, Property };
 
@@ -53,7 +51,8 @@ AttributeList Joined(AttributeList own, const AttributeList& inherited) {
   return own;
 }
 
-const Module* FindScripts(std::string_view name) {
+const Module* FindScripts(std::string_view suffix) {
+  const std::string name = ConfigBase::Load<FrameworkRuntimeConfig>()->GameDllName + std::string(suffix);
   const Module* module = TypeRegistry::Ins().FindModule(name);
   if (!module) Debug::LogError(fmt::format("The module \"{}\" is not loaded.", name));
   return module;
@@ -111,8 +110,8 @@ AttributeList GetAttributes(const MethodInfo& method, bool inherit) {
   return method.Attributes;
 }
 
-const Module* GetGameScriptAssembly() { return FindScripts(kGameScripts); }
+const Module* GetGameScriptAssembly() { return FindScripts(""); }
 
-const Module* GetEditorScriptAssembly() { return FindScripts(kEditorScripts); }
+const Module* GetEditorScriptAssembly() { return FindScripts("-Editor"); }
 
 }  // namespace pulselane::ReflectionExtension

@@ -86,7 +86,8 @@ const A* GetFirstAttribute(const Member& member, bool inherit) {
   return GetAttributes(member, inherit).template Find<A>();
 }
 
-/// These log an error and give null when the application has no such module.
+/// The game module that the settings name, and the one of that name plus "-Editor". These log an error and give null
+/// when it is not loaded.
 const Module* GetGameScriptAssembly();
 const Module* GetEditorScriptAssembly();
 

@@ -1,4 +1,6 @@
 #include "base/Debug.h"
+#include "engine/render/Texture.h"
+#include "framework/services/scene/CameraExtension.h"
 #include "framework/services/scene/ComponentExtension.h"
 #include "framework/services/scene/RectTransformExtension.h"
 #include "framework/services/scene/TransformExtension.h"
@@ -50,5 +52,13 @@ void Vector3Extension::Example() {
   const Vector3 point = SetZ(SetY(SetX({}, 1), 2), 3);
   Debug::Log(Any(SqrDistance(point, GetRandomVector3(point, 1))).ToString());
 }
+
+void CameraExtension::Example() {
+  const auto camera = NewSample()->Owner().AddComponent<Camera>();
+  Debug::Log(Any(CaptureCamera(camera, {0, 0, 16, 16})->Size()).ToString());
+  GameObjectExtension::DestroyGameObj(camera);
+}
+
+void LightmapExtension::Example() { SetAmbientLightHTMLStringColor("#CECECEFF"); }
 
 }  // namespace pulselane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+/// The allocator behind `new`.
+namespace pulselane::Heap {
+
+/// In bytes. Large blocks are mapped one by one; all the others share the pools.
+struct Usage {
+  std::int64_t PoolSize = 0;
+  std::int64_t PoolUsed = 0;
+  std::int64_t Mapped = 0;
+
+  std::int64_t Allocated() const { return PoolUsed + Mapped; }
+  std::int64_t Reserved() const { return PoolSize + Mapped; }
+};
+
+Usage Measure();
+
+/// Gives the free memory of the pools back to the system.
+void Trim();
+
+}  // namespace pulselane::Heap

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/Event.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/events/PointerHandlers.h"
+
+namespace pulselane {
+
+/// Turns the pointer and selection events of its object into events that anyone can listen to.
+class EventTriggerListener : public Behaviour,
+                             public PressHandler,
+                             public HoverHandler,
+                             public DragHandler,
+                             public WheelHandler,
+                             public SelectionHandler {
+ public:
+  static void Describe(TypeBuilder<EventTriggerListener>& type);
+
+  /// The object's listener, which is added when it has none.
+  static Handle<EventTriggerListener> Get(const Handle<SceneObject>& object);
+
+  Event<> onClick;
+  Event<> onDown;
+  Event<> onDrag;
+  Event<PointerEvent> onEndDrag;
+  Event<PointerEvent> onScroll;
+  Event<> onEnter;
+  Event<> onExit;
+  Event<> onUp;
+  Event<> onSelect;
+  Event<> onUpdateSelect;
+
+  void OnPointerClick(const PointerEvent&) override { onClick.Invoke(); }
+  void OnPointerDown(const PointerEvent&) override { onDown.Invoke(); }
+  void OnDrag(const PointerEvent&) override { onDrag.Invoke(); }
+  void OnEndDrag(const PointerEvent& event) override { onEndDrag.Invoke(event); }
+  void OnScroll(const PointerEvent& event) override { onScroll.Invoke(event); }
+  void OnPointerEnter(const PointerEvent&) override { onEnter.Invoke(); }
+  void OnPointerExit(const PointerEvent&) override { onExit.Invoke(); }
+  void OnPointerUp(const PointerEvent&) override { onUp.Invoke(); }
+  void OnSelect() override { onSelect.Invoke(); }
+  void OnUpdateSelected() override { onUpdateSelect.Invoke(); }
+};
+
+}  // namespace pulselane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+
+#include "engine/ui/controls/Toggle.h"
+
+namespace pulselane {
+
+/// Chainable changes of any control.
+namespace SelectableExtension {
+
+template <std::derived_from<Selectable> T>
+Handle<T> EnableInteract(const Handle<T>& control) {
+  control->SetInteractable(true);
+  return control;
+}
+
+template <std::derived_from<Selectable> T>
+Handle<T> DisableInteract(const Handle<T>& control) {
+  control->SetInteractable(false);
+  return control;
+}
+
+/// The control no longer changes its look when it is pressed.
+template <std::derived_from<Selectable> T>
+Handle<T> CancalAllTransitions(const Handle<T>& control) {
+  control->SetTransition(Transition::None);
+  return control;
+}
+
+}  // namespace SelectableExtension
+
+/// Listening to a toggle.
+namespace ToggleExtension {
+
+inline Subscription RegOnValueChangedEvent(const Handle<Toggle>& toggle, std::function<void(bool)> onValueChanged) {
+  return toggle->OnValueChanged.Add(std::move(onValueChanged));
+}
+
+}  // namespace ToggleExtension
+}  // namespace pulselane
