@@ -24,8 +24,10 @@ long long CardFigure(std::string_view name) {
 }  // namespace
 
 GraphicsInfo QueryGraphicsDevice() {
-  GraphicsInfo info{
-      .Name = GlText(GL_RENDERER), .Interface = "OpenGLES3", .Vendor = GlText(GL_VENDOR), .Version = GlText(GL_VERSION)};
+  GraphicsInfo info{.Name = GlText(GL_RENDERER),
+                    .Interface = "OpenGLES3",
+                    .Vendor = GlText(GL_VENDOR),
+                    .Version = GlText(GL_VERSION)};
   glGetIntegerv(GL_MAX_DRAW_BUFFERS, &info.RenderTargetCount);
 
   const bool drawsInSoftware = Contains(info.Name, "llvmpipe") || Contains(info.Name, "softpipe");

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Error.h"
 #include "base/object/Any.h"
 #include "base/text/Strings.h"
 #include "engine/assets/Resources.h"

@@ -38,8 +38,12 @@ inline Handle<Image> FillAmount(const Handle<Image>& image, float fillAmount) {
 }
 
 /// These tint the image with its own colour, fully clear and fully opaque.
-inline Handle<Image> ColorHide(const Handle<Image>& image) { return ChangeColor(image, image->GetColor().WithAlpha(0)); }
-inline Handle<Image> ColorShow(const Handle<Image>& image) { return ChangeColor(image, image->GetColor().WithAlpha(1)); }
+inline Handle<Image> ColorHide(const Handle<Image>& image) {
+  return ChangeColor(image, image->GetColor().WithAlpha(0));
+}
+inline Handle<Image> ColorShow(const Handle<Image>& image) {
+  return ChangeColor(image, image->GetColor().WithAlpha(1));
+}
 
 void Example();
 

@@ -46,7 +46,8 @@ void TextTyperEffect(const Handle<TextGraphic>& textComponent, std::string conte
   // The executor outlives this scope for as long as it has the task, and no longer.
   CoroutineTimerExecutor executor;
   executor.Start();
-  typewriter->Ticking = executor.FixedRateAtDuration([typewriter](std::int64_t) { typewriter->Tick(); }, nullptr, {}, delta);
+  typewriter->Ticking =
+      executor.FixedRateAtDuration([typewriter](std::int64_t) { typewriter->Tick(); }, nullptr, {}, delta);
 }
 
 std::shared_ptr<Sprite> SliceTextureToSprite(const std::shared_ptr<Texture>& texture, float x, float y, float width,

@@ -28,7 +28,9 @@ TEST(RandomChoice, FollowsTheWeightsExactly) {
   const std::vector weights{0, 1, 0, 3};
   EXPECT_THAT(Shares([&] { return GetRandomWithPower(weights); }), ElementsAre(Share(1, 0.25), Share(3, 0.75)));
   EXPECT_THAT(Shares([] { return GetRandomItem(std::array{4, 5}); }), ElementsAre(Share(4, 0.5), Share(5, 0.5)));
-  EXPECT_THAT(Shares([] { return MathHelper::GetRandomIndex(std::array{0, 30, 0, 20}); }),
+  EXPECT_THAT(Shares([] {
+                return MathHelper::GetRandomIndex(std::array{0, 30, 0, 20});
+              }),
               ElementsAre(Share(-1, 0.5), Share(1, 0.3), Share(3, 0.2)));
   EXPECT_EQ(GetRandomWithPower(std::map<char, int>{{'a', 0}, {'b', 1}}), 'b');
 

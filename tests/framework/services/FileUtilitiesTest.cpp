@@ -34,7 +34,8 @@ TEST(PathTexts, AreTakenApartAndPutTogether) {
 }
 
 TEST(PathTexts, AStreamPathIsAnAddressExceptOnAndroid) {
-  for (const auto& [platform, path] : {std::pair(Platform::LinuxPlayer, "file:///s/a"), {Platform::AndroidPlayer, "/s/a"}}) {
+  for (const auto& [platform, path] :
+       {std::pair(Platform::LinuxPlayer, "file:///s/a"), {Platform::AndroidPlayer, "/s/a"}}) {
     HeadlessApp app({.StreamingFolder = "/s", .ReportedPlatform = platform});
     EXPECT_EQ(GetStreamPath("a"), path);
   }

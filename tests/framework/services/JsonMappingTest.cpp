@@ -1,8 +1,7 @@
-#include "framework/services/json/JsonMapping.h"
-
 #include <gmock/gmock.h>
 
 #include "framework/services/json/JsonHelper.h"
+#include "framework/services/json/JsonMapping.h"
 #include "framework/services/reflection/CollectionTypes.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -56,7 +55,8 @@ TEST(JsonMapping, ALeafTakesItsOwnKindAndNumbersThatFit) {
                                                {"\"Hard\"", Difficulty::Hard},
                                                {"1", Difficulty::Hard}};
   for (const auto& [text, expected] : cases) {
-    EXPECT_TRUE(ToObject(Json::Parse(text), expected.GetType()) == expected) << text << " as " << expected.GetType().Name();
+    EXPECT_TRUE(ToObject(Json::Parse(text), expected.GetType()) == expected)
+        << text << " as " << expected.GetType().Name();
   }
   EXPECT_EQ(Mapped<std::optional<std::string>>("3"), std::nullopt);
 }

@@ -1,9 +1,8 @@
-#include "framework/services/log/Log.h"
-
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
 #include "base/text/Strings.h"
+#include "framework/services/log/Log.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {
@@ -11,7 +10,9 @@ namespace {
 
 using namespace testing;
 
-std::string SavedText(const HeadlessApp& app) { return ReadFile(app->DataFolder() / "DebugerLog" / Log::LogFileName()); }
+std::string SavedText(const HeadlessApp& app) {
+  return ReadFile(app->DataFolder() / "DebugerLog" / Log::LogFileName());
+}
 
 TEST(Log, ALineIsTheTimeAndEachArgumentWithATab) {
   HeadlessApp app;

@@ -1,7 +1,6 @@
-#include "framework/services/text/StringExtention.h"
-
 #include <gmock/gmock.h>
 
+#include "framework/services/text/StringExtention.h"
 #include "framework/services/text/ValueToText.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -112,7 +111,8 @@ TEST(TextToValue, ANamedTypeCanBeReadAndWrittenBack) {
   EXPECT_EQ(app.Log.Count("1.6  int"), 1) << "lists log their entries, arrays do not";
   EXPECT_EQ(GetTypeByString("List<int>"), GetTypeByString("List< int >"));
   EXPECT_EQ(GetTypeByString(TypeOf<Transform>().FullName()), &TypeOf<Transform>());
-  for (const char* name : {"", "List<", "List<what>", "Dictionary<int>", "[]"}) EXPECT_EQ(GetTypeByString(name), nullptr);
+  for (const char* name : {"", "List<", "List<what>", "Dictionary<int>", "[]"})
+    EXPECT_EQ(GetTypeByString(name), nullptr);
 }
 
 TEST(ValueToText, WritesNestedValues) {
