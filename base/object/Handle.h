@@ -57,6 +57,9 @@ class Handle {
   /// The target, or null once it is gone. Not to be kept beyond the frame.
   T* Get() const { return *this ? target_ : nullptr; }
 
+  /// Whether it was given a living target, destroyed since or not.
+  bool WasSet() const { return std::weak_ptr<Entity*>().owner_before(life_); }
+
   /// For optional arguments: null when the handle was never set, but a stale one still throws.
   T* GetOptional() const { return WasSet() ? operator->() : nullptr; }
 
@@ -83,8 +86,6 @@ class Handle {
  private:
   template <class>
   friend class Handle;
-
-  bool WasSet() const { return std::weak_ptr<Entity*>().owner_before(life_); }
 
   std::weak_ptr<Entity*> life_;
   T* target_ = nullptr;
