@@ -1,0 +1,188 @@
+#include "framework/services/download/FileDownloader.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files/Files.h"
+#include "framework/services/download/Progress.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace pulselane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+constexpr float kNoHurry = 1000;
+
+class FileDownloaderTest : public testing::Test {
+ protected:
+  void Await(const std::shared_ptr<IAsyncResult<>>& result) {
+    ASSERT_TRUE(app.StepUntil([&] { return result->IsDone(); }));
+  }
+
+  FileDownload StartStalled(const fs::path& target, float overtimeTime) {
+    const auto download = downloader.DownloadFileAsync(server.Stall("/slow", body), target, overtimeTime);
+    EXPECT_TRUE(app.StepUntil([&] { return download->Progress().Progress() == 0.5f; }));
+    return download;
+  }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    return names;
+  }
+
+  const std::string body = std::string(50'000, 'a') + std::string(50'000, 'b');
+  LoopbackServer server;
+  TemporaryFolder folder;
+  HeadlessApp app;
+  WebRequestFileDownloader downloader;
+};
+
+TEST_F(FileDownloaderTest, TargetIsReplacedOnlyByTheWholeBody) {
+  ReplaceFile(folder / "song", "old");
+  const auto download = StartStalled(folder / "song", kNoHurry);
+  EXPECT_EQ(ReadFile(folder / "song"), "old");
+  EXPECT_EQ(fs::file_size(folder / "song.tmp"), body.size() / 2);
+
+  server.Resume();
+  Await(download);
+
+  EXPECT_EQ(download->Result(), folder / "song");
+  EXPECT_TRUE(ReadFile(folder / "song") == body);
+  EXPECT_THAT(Files(), ElementsAre("song"));
+  EXPECT_EQ(download->Progress().CompletedCount, 1);
+  EXPECT_EQ(download->Progress().ToString(), "100000 / 100000 ");
+}
+
+TEST_F(FileDownloaderTest, PrefixedNameAndMissingFolderAreFine) {
+  const fs::path target = folder / "new/deep/song";
+  Await(downloader.DownloadFileAsync(server.Serve("/song", "x"), "file:///" + target.native(), kNoHurry));
+  EXPECT_EQ(ReadFile(target), "x");
+}
+
+TEST_F(FileDownloaderTest, FailuresAreReportedAsThemselvesAndLeaveTheTargetAlone) {
+  ReplaceFile(folder / "song", "old");
+  ReplaceFile(folder / "taken/by a folder", "");
+  const struct {
+    std::string url;
+    fs::path target;
+    std::string hint;
+  } cases[] = {{server.Url("/absent"), folder / "song", "404"},
+               {server.CutOff("/cut", body), folder / "song", "/cut"},
+               {LoopbackServer::RefusedUrl(), folder / "song", "connect"},
+               {server.Serve("/good", body), folder / "taken", "Could not replace"},
+               {server.Url("/good"), folder / "song/below a file", "Could not create"}};
+  for (const auto& [url, target, hint] : cases) {
+    const auto download = downloader.DownloadFileAsync(url, target, kNoHurry);
+    Await(download);
+    EXPECT_THAT(MessageOf(download->Exception()), HasSubstr(hint));
+    EXPECT_EQ(ReadFile(folder / "song"), "old");
+    EXPECT_THAT(Files(), UnorderedElementsAre("song", "taken")) << url;
+  }
+}
+
+TEST_F(FileDownloaderTest, TimeOutCancellationAndQuittingLeaveNothingBehind) {
+  ReplaceFile(folder / "song", "old");
+  const auto timedOut = StartStalled(folder / "song", kNoHurry);
+  app.Step(1, kNoHurry);
+  EXPECT_THROW(timedOut->Synchronized().WaitForResult(0ns), TimeoutError);
+  EXPECT_THAT(Files(), ElementsAre("song"));
+
+  app.Step();
+  EXPECT_TRUE(StartStalled(folder / "song", kNoHurry)->Cancel());
+  app.Step();
+  EXPECT_THAT(Files(), ElementsAre("song"));
+
+  StartStalled(folder / "song", kNoHurry);
+  app.End();
+  EXPECT_THAT(Files(), ElementsAre("song"));
+  EXPECT_EQ(ReadFile(folder / "song"), "old");
+}
+
+TEST_F(FileDownloaderTest, TwoDownloadsOntoOneTargetBothSucceed) {
+  ReplaceFile(folder / "song.tmp", body + "left by a crash");
+  const FileDownload downloads[] = {StartStalled(folder / "song", kNoHurry), StartStalled(folder / "song", kNoHurry)};
+  server.Resume();
+  for (const auto& download : downloads) {
+    Await(download);
+    EXPECT_EQ(MessageOf(download->Exception()), "");
+    EXPECT_TRUE(ReadFile(folder / "song") == body);
+  }
+  EXPECT_THAT(Files(), ElementsAre("song"));
+}
+
+TEST_F(FileDownloaderTest, BatchSizesItsFilesSkipsThoseItHasAndKeepsToItsLimit) {
+  ReplaceFile(folder / "here", "123");
+  downloader.SetMaxTaskCount(1);
+  const auto batch = downloader.DownloadFileAsync({{server.Serve("/here", "other"), folder / "here"},
+                                                   {server.Stall("/slow", body), folder / "slow", 100'000},
+                                                   {server.Serve("/last", "1234"), folder / "last"}});
+
+  ASSERT_TRUE(app.StepUntil([&] { return batch->Progress().CompletedSize == 50'003; }));
+  EXPECT_EQ(batch->Progress().TotalSize, 100'007);
+  EXPECT_EQ(batch->Progress().CompletedCount, 1);
+  EXPECT_THAT(Files(), UnorderedElementsAre("here", "slow.tmp"));
+  server.Resume();
+  Await(batch);
+
+  EXPECT_EQ(batch->Result().at(2).FileSize, 4);
+  EXPECT_EQ(batch->Progress().CompletedCount, 3);
+  EXPECT_EQ(batch->Progress().Progress(), 1);
+  EXPECT_EQ(ReadFile(folder / "here") + ReadFile(folder / "last"), "1231234");
+  EXPECT_EQ(server.RequestCount("/slow", "HEAD") + server.RequestCount("/here"), 0);
+}
+
+TEST_F(FileDownloaderTest, FirstFailureEndsTheBatch) {
+  downloader.SetMaxTaskCount(-5);
+  const auto batch = downloader.DownloadFileAsync(
+      {{server.Stall("/slow", body), folder / "slow", 1}, {server.Url("/absent"), folder / "absent"}});
+  Await(batch);
+  const std::string reason = MessageOf(batch->Exception());
+  EXPECT_THAT(reason, HasSubstr("404"));
+  EXPECT_EQ(app.Log.Count("Downloads file '" + (folder / "absent").native() + "' failure from the address '" +
+                          server.Url("/absent") + "'.Reason:" + reason),
+            1);
+  EXPECT_THAT(Files(), testing::IsEmpty());
+}
+
+TEST(ProgressInfo, SpeedIsMeasuredAgainstTheOlderSample) {
+  const ProgressInfo::TimePoint start;
+  ProgressInfo progress(std::int64_t{6} << 30, 0, start);
+  EXPECT_EQ(progress.GetTotalSize(UNIT::GB), 6);
+  const struct {
+    std::chrono::milliseconds at;
+    std::int64_t kilobytes;
+    float speed;
+  } updates[] = {{0ms, 1, 0}, {500ms, 2, 4}, {1000ms, 3, 3}, {1500ms, 9, 6}, {2000ms, 13, 10}};
+  for (const auto& [at, kilobytes, speed] : updates) {
+    progress.CompletedSize = kilobytes * 1024;
+    progress.OnUpdate(start + at);
+    EXPECT_EQ(progress.GetSpeed(UNIT::KB), speed) << at.count();
+  }
+  EXPECT_EQ(ProgressInfo(0, 5).Progress(), 0);
+}
+
+TEST(Progress, ReportsFromAnyThreadArriveOnTheMainThreadHandlerFirst) {
+  HeadlessApp app;
+  std::vector<int> heard;
+  const auto progress = std::make_shared<Progress<int>>([&](int value) {
+    if (value < 0) throw Error("negative");
+    heard.push_back(app->IsMainThread() ? value : 0);
+  });
+  const auto listening = progress->ProgressChanged.Add([&](auto&, int value) { heard.push_back(-value); });
+
+  std::thread([&] { progress->Report(7); }).join();
+  ASSERT_TRUE(app.StepUntil([&] { return !heard.empty(); }));
+  EXPECT_THAT(heard, ElementsAre(7, -7));
+  progress->Report(-1);
+  EXPECT_EQ(app.Log.Count("negative"), 1);
+  EXPECT_THROW(Progress<int>(nullptr), ArgumentNullError);
+}
+
+}  // namespace
+}  // namespace pulselane
