@@ -1,7 +1,9 @@
 #include "framework/FrameworkModule.h"
 
 #include "framework/core/AudioManager.h"
+#include "framework/core/ConfigManager.h"
 #include "framework/core/DomainManager.h"
+#include "framework/core/FrameworkRuntimeConfig.h"
 #include "framework/core/GameLoop.h"
 #include "framework/core/StartAttributes.h"
 #include "framework/execution/Executors.h"
@@ -23,6 +25,8 @@ Module FrameworkModule() {
               &TypeOf<TimerManager>(),
 
               // Core
+              &TypeOf<FrameworkRuntimeConfig>(),
+              &TypeOf<ConfigManager>(),
               &TypeOf<DomainManager>(),
               &TypeOf<DomainAttribute>(),
               &TypeOf<IDomain>(),

@@ -53,7 +53,8 @@ TEST(ConfigManager, LoadsEveryTableThatItCanAndThenSaysSo) {
   app.WriteResource("b.json", "");
   app.WriteResource("d.txt", "last");
   ConfigManager& tables = ConfigManager::Ins();
-  for (const Type* type : {&TypeOf<Table<'a'>>(), &TypeOf<Table<'b'>>(), &TypeOf<Table<'c'>>(), &TypeOf<Table<'d'>>()}) {
+  for (const Type* type :
+       {&TypeOf<Table<'a'>>(), &TypeOf<Table<'b'>>(), &TypeOf<Table<'c'>>(), &TypeOf<Table<'d'>>()}) {
     tables.CheckType(*type);
   }
   std::vector<std::string> seenByCallback;

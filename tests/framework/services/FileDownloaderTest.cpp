@@ -1,8 +1,7 @@
-#include "framework/services/download/FileDownloader.h"
-
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
+#include "framework/services/download/FileDownloader.h"
 #include "framework/services/download/Progress.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"

@@ -1,5 +1,3 @@
-#include "framework/services/assets/Res.h"
-
 #include <gmock/gmock.h>
 
 #include "base/bundles/BundlePacker.h"
@@ -9,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "framework/services/assets/BundleRes.h"
+#include "framework/services/assets/Res.h"
 #include "framework/services/assets/ResourcesRes.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
@@ -185,7 +184,8 @@ TEST_F(BundleResTest, DamagedBundleIsNeverUsedAndIsFetchedAgain) {
   Restart();
   EXPECT_EQ(app->Log.Count("extra.json"), 1);
 
-  EXPECT_THAT(MessageOf(Await(res->LoadAssetAsync<TextAsset>("Texts/Note"))->Exception()), HasSubstr(bundle.FileName()));
+  EXPECT_THAT(MessageOf(Await(res->LoadAssetAsync<TextAsset>("Texts/Note"))->Exception()),
+              HasSubstr(bundle.FileName()));
   EXPECT_EQ(app->Log.Count("load\tTexts/Note\terror\t"), 1);
   EXPECT_EQ(Download(), "");
   EXPECT_EQ(Note(), "one");
