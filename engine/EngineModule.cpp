@@ -14,6 +14,18 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutGroup.h"
 
 namespace pulselane {
 
@@ -49,6 +61,28 @@ Module EngineModule() {
               &TypeOf<MeshRenderer>(),
               &TypeOf<ParticleSystem>(),
               &TypeOf<Animator>(),
+              // UI
+              &TypeOf<Canvas>(),
+              &TypeOf<CanvasGroup>(),
+              &TypeOf<ClipMask>(),
+              &TypeOf<Graphic>(),
+              &TypeOf<Image>(),
+              &TypeOf<RawImage>(),
+              &TypeOf<Label>(),
+              &TypeOf<RichLabel>(),
+              &TypeOf<VerticalLayout>(),
+              &TypeOf<HorizontalLayout>(),
+              &TypeOf<GridLayout>(),
+              &TypeOf<LayoutItem>(),
+              &TypeOf<ContentSizeFitter>(),
+              &TypeOf<Button>(),
+              &TypeOf<Toggle>(),
+              &TypeOf<Slider>(),
+              &TypeOf<Scrollbar>(),
+              &TypeOf<InputField>(),
+              &TypeOf<RichInputField>(),
+              &TypeOf<Dropdown>(),
+              &TypeOf<ScrollView>(),
           },
   };
 }

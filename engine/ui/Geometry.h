@@ -41,6 +41,7 @@ inline Rect Moved(const Rect& rect, Vector2 offset) {
 /// The part of a transformation that acts in the UI plane.
 struct PlaneMap {
   PlaneMap() = default;
+  PlaneMap(const glm::mat2& linear, Vector2 origin) : Linear(linear), Origin(origin) {}
   explicit PlaneMap(const Matrix4& matrix) : Linear(matrix), Origin(matrix[3]) {}
 
   Vector2 operator()(Vector2 point) const { return Linear * point + Origin; }
@@ -54,11 +55,12 @@ struct PlaneMap {
 
   /// The inverse of a map that flattens the plane gives points that are not numbers, which no rectangle contains.
   PlaneMap Inverse() const {
-    PlaneMap inverse;
-    inverse.Linear = glm::inverse(Linear);
-    inverse.Origin = -(inverse.Linear * Origin);
-    return inverse;
+    const glm::mat2 inverse = glm::inverse(Linear);
+    return {inverse, -(inverse * Origin)};
   }
+
+  /// The map that applies `first`, then this one.
+  PlaneMap After(const PlaneMap& first) const { return {Linear * first.Linear, (*this)(first.Origin)}; }
 
   glm::mat2 Linear{1};
   Vector2 Origin;

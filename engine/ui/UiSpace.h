@@ -8,7 +8,7 @@
 namespace pulselane {
 
 /// The screen that UI is laid out for, in UI units.
-inline constexpr Vector2 kUiScreenSize{1080, 1920};
+inline const Vector2 kUiScreenSize{1080, 1920};
 
 /// The real screen's pixels to a UI unit.
 float UiScale();
@@ -22,6 +22,15 @@ inline Rect ScreenRect(const RectTransform& rect) { return ToScreen(rect)(rect.G
 inline Vector2 FromScreen(const Transform& transform, Vector2 point) {
   return transform.InverseTransformPoint({point, 0});
 }
+
+/// Gives a rectangle a width or a height whatever its anchors are, and leaves the other as it is.
+void SetLength(RectTransform& rect, Axis axis, float length);
+
+/// Anchors a rectangle to a span of its parent along one axis, given as shares of the parent.
+void SetAnchorSpan(RectTransform& rect, Axis axis, float from, float to);
+
+/// Where a point of the screen lies along a rectangle, as a share from its left or bottom.
+float ShareAlong(const RectTransform& rect, Axis axis, Vector2 screenPoint);
 
 /// A new UI object that fills its parent.
 Handle<RectTransform> CreateUiObject(std::string name, const Handle<Transform>& parent);

@@ -109,7 +109,7 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   bool Scrolls(Axis axis) const { return axis == Axis::Horizontal ? Horizontal : Vertical; }
   void SetScrollbar(Axis axis, Handle<Scrollbar> scrollbar);
   void ListenToScrollbars();
-  void UpdateScrollbarVisibility(Axis axis, ScrollbarVisibility visibility, float spacing) const;
+  void UpdateScrollbarVisibility(Axis axis, const Scrollbar& bar, bool needed) const;
   float Progress(Axis axis) const;
   void SetProgress(Axis axis, float progress);
   void MoveContentTo(Vector2 position);

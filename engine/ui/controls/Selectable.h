@@ -42,7 +42,7 @@ class Selectable : public Behaviour, public CanvasElement, public PressHandler, 
   /// Fills a reference that a template left empty with the component at a customary path, if there is one.
   template <class T>
   void DefaultTo(Handle<T>& reference, std::string_view path) const {
-    const auto child = reference ? nullptr : Owner().Find(path);
+    const Handle<SceneObject> child = reference ? nullptr : Owner().Find(path);
     if (child) reference = child->GetComponent<T>();
   }
 
