@@ -1,5 +1,6 @@
 #include "framework/FrameworkModule.h"
 
+#include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "framework/core/AudioManager.h"
 #include "framework/core/ConfigManager.h"
 #include "framework/core/DomainManager.h"
@@ -23,6 +24,11 @@ Module FrameworkModule() {
               // Execution
               &TypeOf<MainThreadExecutor>(),
               &TypeOf<TimerManager>(),
+
+              // Scroll lists
+              &TypeOf<LoopScrollList>(),
+              &TypeOf<LoopVerticalScrollList>(),
+              &TypeOf<LoopHorizontalScrollList>(),
 
               // Core
               &TypeOf<FrameworkRuntimeConfig>(),

@@ -1,0 +1,361 @@
+#include "framework/Runtime/UI/scroll/LoopScrollList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/Debug.h"
+#include "base/reflection/TypeBuilder.h"
+#include "engine/host/Application.h"
+#include "engine/host/Clock.h"
+#include "engine/ui/layout/LayoutGroup.h"
+
+namespace pulselane {
+namespace {
+
+constexpr float kThresholdInLines = 1.5f;
+constexpr float kTolerance = 0.01f;
+
+int Floor(float value) { return static_cast<int>(std::floor(value)); }
+
+}  // namespace
+
+void LoopScrollList::Describe(TypeBuilder<LoopScrollList>& type) {
+  type.Base<ScrollArea>()
+      .Field("PrefabSource", &LoopScrollList::PrefabSource)
+      .Field("TotalCount", &LoopScrollList::totalCount_)
+      .Field("Threshold", &LoopScrollList::Threshold)
+      .Field("ReverseDirection", &LoopScrollList::ReverseDirection)
+      .Field("RubberScale", &LoopScrollList::RubberScale);
+}
+
+void LoopScrollList::OnCreate() {
+  ScrollArea::OnCreate();
+  ReadMeasures();
+  if (!PrefabSource.Prefab) return;
+  PrefabSource.Init(GetTransform());
+  // Left in the content, the template would count as a cell.
+  const auto prefab = PrefabSource.Prefab->GetTransform();
+  if (prefab->Parent().Get() == Content.Get()) prefab->SetParent(GetTransform(), false);
+}
+
+// A view is often filled before it is put on the canvas, and only then gets its size.
+void LoopScrollList::LateUpdate() {
+  if (filledViewSize_ && filledViewSize_ != ViewBounds().Size()) {
+    filledViewSize_ = ViewBounds().Size();
+    UpdateItems();
+  }
+  ScrollArea::LateUpdate();
+}
+
+// Measures
+
+void LoopScrollList::ReadMeasures() {
+  const bool vertical = direction_ == Axis::Vertical;
+  if (const auto group = Content->GetComponent<LayoutGroup>()) {
+    measures_.StartPadding = static_cast<float>(vertical ? group->Padding.top : group->Padding.left);
+    measures_.EndPadding = static_cast<float>(vertical ? group->Padding.bottom : group->Padding.right);
+  }
+  if (const auto linear = Content->GetComponent<LinearLayout>()) measures_.Spacing = linear->Spacing;
+
+  const auto grid = measures_.Grid = Content->GetComponent<GridLayout>();
+  if (!grid) return;
+  measures_.Spacing = std::abs(GetDimension(grid->Spacing));
+  measures_.CellsPerLine = std::max(grid->ConstraintCount, 1);
+  if (grid->Constraint == GridConstraint::Flexible) Debug::LogWarning("[LoopScrollList] Flexible not supported yet");
+  if (grid->Constraint != (vertical ? GridConstraint::FixedColumnCount : GridConstraint::FixedRowCount)) {
+    Debug::LogError("[LoopScrollList] The constraint of the grid layout in '" + Name() + "' is not supported.");
+  }
+}
+
+Vector2 LoopScrollList::GetVector(float distance) const {
+  return direction_ == Axis::Vertical ? Vector2(0, distance) : Vector2(-distance, 0);
+}
+
+LoopScrollList::Span LoopScrollList::SpanOf(const Rect& bounds) const {
+  return direction_ == Axis::Vertical ? Span{-bounds.Max().y, -bounds.y} : Span{bounds.x, bounds.Max().x};
+}
+
+LoopScrollList::Span LoopScrollList::CellSpan(int item) const {
+  return SpanOf(BoundsInView(RectOf(*Content->GetChild(item - itemStart_))));
+}
+
+float LoopScrollList::GetSize(const Transform& cell) const {
+  if (measures_.Grid) return Along(measures_.Grid->CellSize, direction_) + measures_.Spacing;
+  Layout::Update();  // the cell may size itself to the item that it was just given
+  return Along(RectOf(cell).GetRect().Size(), direction_) + measures_.Spacing;
+}
+
+int LoopScrollList::LinesFor(int items) const {
+  return static_cast<int>(std::ceil(static_cast<double>(items) / measures_.CellsPerLine));
+}
+
+// The lines that do not exist are taken to be like the average of those that do.
+float LoopScrollList::LinePitch(float contentLength) const {
+  return (contentLength + measures_.Spacing) / static_cast<float>(CurrentLines());
+}
+
+std::optional<Rect> LoopScrollList::Extent(Axis axis) const {
+  if (totalCount_ <= 0 || itemEnd_ <= itemStart_) return std::nullopt;
+  const Rect extent = CoveringBounds();
+  const float pitch = LinePitch(Along(extent.Size(), axis));
+  const float total = pitch * static_cast<float>(TotalLines()) - measures_.Spacing;
+  const float before = pitch * static_cast<float>(StartLine());
+  if (axis == Axis::Horizontal) return Rect{extent.x - before, extent.y, total, extent.height};
+  return Rect{extent.x, extent.Max().y + before - total, extent.width, total};
+}
+
+Vector2 LoopScrollList::Correction(Vector2 delta) const {
+  const float distance = GetDimension(delta);
+  const bool itemsFollow = !IsFinite() || (distance < 0 && itemStart_ > 0) || (distance > 0 && itemEnd_ < totalCount_);
+  return Movement == MovementType::Clamped && itemsFollow ? Vector2() : ScrollArea::Correction(delta);
+}
+
+// Cells
+
+void LoopScrollList::TakeBackAll(Side side) {
+  spareAtStart_ = spareAtEnd_ = 0;
+  (side == Side::Start ? spareAtStart_ : spareAtEnd_) = Content->ChildCount();
+}
+
+Handle<Transform> LoopScrollList::TakeCell() {
+  if (spareAtStart_ > 0) {
+    --spareAtStart_;
+    return Content->GetChild(0);
+  }
+  if (spareAtEnd_ > 0) {
+    --spareAtEnd_;
+    return Content->GetChild(Content->ChildCount() - 1);
+  }
+  const auto cell = PrefabSource.GetObject()->GetTransform();
+  cell->SetParent(Content, false);
+  return cell;
+}
+
+float LoopScrollList::ShowItem(int item, Side side) {
+  const auto cell = TakeCell();
+  cell->SetSiblingIndex(side == Side::Start ? spareAtStart_ : Content->ChildCount() - spareAtEnd_ - 1);
+  Announce(cell, item);
+  return GetSize(*cell);
+}
+
+void LoopScrollList::Announce(const Handle<Transform>& cell, int item) const {
+  OnItemShow.ForEach([&](const auto& listener) { Debug::Guard([&] { listener(cell, item); }); });
+}
+
+void LoopScrollList::ClearTempPool() {
+  for (; spareAtStart_ > 0; --spareAtStart_) PrefabSource.ReturnObject(Content->GetChild(0));
+  for (; spareAtEnd_ > 0; --spareAtEnd_) PrefabSource.ReturnObject(Content->GetChild(Content->ChildCount() - 1));
+  Layout::Update();
+}
+
+// Lines
+
+float LoopScrollList::NewLine(Side side) {
+  const int perLine = measures_.CellsPerLine;
+  int count = side == Side::Start ? perLine : perLine - ShownCells() % perLine;
+  if (IsFinite() && side == Side::Start && itemStart_ < perLine) return 0;
+  if (IsFinite() && side == Side::End) count = std::min(count, totalCount_ - itemEnd_);
+
+  float size = 0;
+  for (; count > 0; --count) size = std::max(size, ShowItem(side == Side::Start ? --itemStart_ : itemEnd_++, side));
+  Threshold = std::max(Threshold, kThresholdInLines * size);
+  KeepCellsInPlace(side, size);
+  return size;
+}
+
+float LoopScrollList::DeleteLine(Side side) {
+  const int perLine = measures_.CellsPerLine;
+  // While the far end of the list is being pulled in, the cells that will spring back into view are kept.
+  const bool farEndIsShown = side == Side::Start ? itemEnd_ >= totalCount_ - perLine : itemStart_ < perLine;
+  if (IsFinite() && farEndIsShown && (IsDragging() || Velocity() != Vector2())) return 0;
+  // The last line may be incomplete, so the lines before it could not be found again from where it ends.
+  if (IsFinite() && side == Side::Start && itemStart_ + perLine >= totalCount_) return 0;
+
+  float size = 0;
+  for (int taken = 0; taken < perLine && ShownCells() > 0; ++taken) {
+    const int child = side == Side::Start ? spareAtStart_++ : Content->ChildCount() - ++spareAtEnd_;
+    size = std::max(size, GetSize(*Content->GetChild(child)));
+    if (side == Side::Start) {
+      ++itemStart_;
+    } else if (--itemEnd_ % perLine == 0) {
+      break;
+    }
+  }
+  KeepCellsInPlace(side, -size);
+  return size;
+}
+
+// The content grows away from its pivot, so growth on the pivot's side would push the other cells along.
+void LoopScrollList::KeepCellsInPlace(Side side, float growth) {
+  if (side == Side::Start && !ReverseDirection) ShiftContent(GetVector(growth));
+  if (side == Side::End && ReverseDirection) ShiftContent(-GetVector(growth));
+}
+
+// Refilling
+
+void LoopScrollList::RefillCells(int offset, bool fillViewRect) {
+  if (!CanRefill()) return;
+  const Side ahead = ReverseDirection ? Side::Start : Side::End;
+  Filling filling = BeginRefill(ReverseDirection ? totalCount_ - offset : offset, ahead);
+  Fill(filling, ahead);
+  const float lineSize = filling.LineSize;
+  Fill(filling, ReverseDirection ? Side::End : Side::Start);
+
+  if (fillViewRect && filling.Missing > 0 && lineSize > 0) {
+    const int earlier = std::max(offset - static_cast<int>(filling.Missing / lineSize), 0);
+    if (earlier != offset) return RefillCells(earlier, false);
+  }
+  FinishRefill(0);
+}
+
+void LoopScrollList::RefillCellsFromEnd(int offset, bool alignStart) {
+  if (!CanRefill()) return;
+  const Side behind = ReverseDirection ? Side::End : Side::Start;
+  const int end = ReverseDirection ? offset : totalCount_ - offset;
+  Filling filling = BeginRefill(end, behind);
+  if (!ReverseDirection && itemEnd_ < end) filling.Missing -= NewLine(Side::End);  // the end lies inside a line
+  Fill(filling, behind);
+  Fill(filling, ReverseDirection ? Side::Start : Side::End);
+
+  const float excess = alignStart ? 0 : std::max(-filling.Missing, 0.f);
+  FinishRefill(ReverseDirection ? -excess : excess);
+}
+
+void LoopScrollList::RefreshCells() {
+  if (!CanRefill() || !IsActiveAndEnabled()) return;
+  const int present = Content->ChildCount();
+  const int kept = IsFinite() ? std::clamp(totalCount_ - itemStart_, 0, present) : present;
+  for (int child = 0; child < kept; ++child) Announce(Content->GetChild(child), itemStart_ + child);
+  itemEnd_ = itemStart_ + kept;
+  // With all its items gone, the list goes on from the last line that is left.
+  if (IsFinite() && itemStart_ > totalCount_)
+    itemStart_ = itemEnd_ = totalCount_ - totalCount_ % measures_.CellsPerLine;
+  spareAtEnd_ = present - kept;
+  ClearTempPool();
+}
+
+void LoopScrollList::ClearCells() {
+  if (!CanRefill()) return;
+  itemStart_ = itemEnd_ = totalCount_ = 0;
+  TakeBackAll(Side::End);
+  ClearTempPool();
+}
+
+bool LoopScrollList::CanRefill() const { return Application::Get().IsPlaying() && PrefabSource.IsReady(); }
+
+LoopScrollList::Filling LoopScrollList::BeginRefill(int item, Side spareSide) {
+  StopMovement();
+  if (IsFinite()) item = std::clamp(item, 0, totalCount_) / measures_.CellsPerLine * measures_.CellsPerLine;
+  itemStart_ = itemEnd_ = item;
+  TakeBackAll(spareSide);
+  filledViewSize_ = ViewBounds().Size();
+  return {.Missing = SpanOf(ViewBounds()).Length()};
+}
+
+void LoopScrollList::Fill(Filling& filling, Side side) {
+  while (filling.Missing > 0) {
+    const float size = NewLine(side);
+    if (size <= 0) return;
+    filling.LineSize = size;
+    filling.Missing -= size;
+  }
+}
+
+void LoopScrollList::FinishRefill(float distance) {
+  ShiftContent(GetVector(distance - GetDimension(Content->AnchoredPosition())));
+  ClearTempPool();
+  UpdateScrollbars();
+}
+
+// Recycling
+
+void LoopScrollList::UpdateItems() {
+  if (!CanRefill()) return;
+  Layout::Update();
+  const Span view = SpanOf(ViewBounds());
+  Span content = SpanOf(BoundsInView(*Content));
+  JumpOverLines(view, content);
+
+  const auto repeatOver = [this](float distance, float (LoopScrollList::*change)(Side), Side side) {
+    while (distance > 0) {
+      const float size = (this->*change)(side);
+      if (size <= 0) return;
+      distance -= size;
+    }
+  };
+  const float beyondEnd = content.End - measures_.EndPadding - view.End;
+  const float beforeStart = view.Start - measures_.StartPadding - content.Start;
+  repeatOver(beyondEnd - Threshold, &LoopScrollList::DeleteLine, Side::End);
+  repeatOver(beforeStart - Threshold, &LoopScrollList::DeleteLine, Side::Start);
+  repeatOver(-beyondEnd, &LoopScrollList::NewLine, Side::End);
+  repeatOver(-beforeStart, &LoopScrollList::NewLine, Side::Start);
+  ClearTempPool();
+}
+
+// When the view has left all cells behind, the lines in between are skipped by arithmetic, and `content` shrinks to
+// the point from which the view is filled again.
+void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
+  const bool forward = view.Start > content.End && (!IsFinite() || itemEnd_ < totalCount_);
+  const bool backward = view.End < content.Start && (!IsFinite() || itemStart_ > 0);
+  if (itemEnd_ <= itemStart_ || !(forward || backward)) return;
+  const float pitch = LinePitch(content.Length());
+  if (pitch <= 0) return;
+
+  const int perLine = measures_.CellsPerLine;
+  int lines = Floor((forward ? view.Start - content.End : content.Start - view.End) / pitch);
+  if (IsFinite()) {
+    const int lastStart = std::max(totalCount_ - (itemEnd_ - itemStart_), 0);
+    lines = std::min(lines, forward ? -LinesFor(itemEnd_ - lastStart) : itemStart_ / perLine);
+  }
+  itemStart_ = itemEnd_ = forward ? itemEnd_ + lines * perLine : itemStart_ - lines * perLine;
+  TakeBackAll(forward ? Side::Start : Side::End);
+
+  const float skipped = static_cast<float>(lines) * pitch;
+  const bool pivotIsBehind = forward != ReverseDirection;
+  const float travel = skipped + (pivotIsBehind ? content.Length() + measures_.Spacing : 0);
+  ShiftContent(GetVector(forward ? -travel : travel));
+  content.Start = content.End = forward ? content.End + skipped : content.Start - skipped;
+}
+
+// Scrolling to a cell
+
+void LoopScrollList::SrollToCell(int index, float speed) {
+  if (IsFinite() && (index < 0 || index >= totalCount_)) return Debug::LogError(fmt::format("invalid index {}", index));
+  StopAllRoutines();
+  if (speed <= 0) return RefillCells(index);
+  StartRoutine(ScrollRoutine(index, speed));
+}
+
+Routine LoopScrollList::ScrollRoutine(int index, float speed) {
+  do {
+    co_yield NextFrame;
+  } while (IsDragging() || StepTowards(index, Clock::DeltaTime() * speed));
+  StopMovement();
+  RememberPlace();
+  UpdateScrollbars();
+}
+
+// Returns whether there is further to go.
+bool LoopScrollList::StepTowards(int index, float step) {
+  if (!CanRefill() || (IsFinite() && index >= totalCount_)) return false;
+  float move = index < itemStart_ ? -step : step;
+  bool arrives = false;
+  if (index >= itemStart_ && index < itemEnd_) {
+    const Span view = SpanOf(ViewBounds());
+    const float distance = ReverseDirection ? CellSpan(index).End - view.End : CellSpan(index).Start - view.Start;
+    const bool atFarEnd =
+        ReverseDirection
+            ? distance < 0 && itemStart_ == 0 && CellSpan(0).Start > view.Start - kTolerance
+            : distance > 0 && itemEnd_ == totalCount_ && CellSpan(itemEnd_ - 1).End < view.End + kTolerance;
+    if (IsFinite() && atFarEnd) return false;
+    arrives = std::abs(distance) < step;
+    move = std::clamp(distance, -step, step);
+  }
+  ShiftContent(GetVector(move));
+  UpdateItems();
+  return !arrives;
+}
+
+}  // namespace pulselane

@@ -1,0 +1,17 @@
+#include "framework/Runtime/UI/scroll/LoopScrollPrefabSource.h"
+
+#include "base/reflection/TypeBuilder.h"
+
+namespace pulselane {
+
+void LoopScrollPrefabSource::Describe(TypeBuilder<LoopScrollPrefabSource>& type) {
+  type.Field("Prefab", &LoopScrollPrefabSource::Prefab).Field("PoolSize", &LoopScrollPrefabSource::PoolSize);
+}
+
+void LoopScrollPrefabSource::Init(const Handle<Transform>& scrollRect) {
+  const auto root = SceneObject::Create("Pool", scrollRect)->GetTransform();
+  const auto putAway = [root](const Handle<SceneObject>& cell) { cell->GetTransform()->SetParent(root, false); };
+  pool_ = std::make_shared<PrefabPool<>>(Prefab, PoolSize, nullptr, putAway);
+}
+
+}  // namespace pulselane
