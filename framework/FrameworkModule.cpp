@@ -1,6 +1,12 @@
 #include "framework/FrameworkModule.h"
 
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
+#include "framework/Runtime/UI/messages/AlertDialog.h"
+#include "framework/Runtime/UI/messages/Toast.h"
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "framework/Runtime/UI/widgets/Markers.h"
+#include "framework/Runtime/UI/widgets/ScrollRects.h"
 #include "framework/core/AudioManager.h"
 #include "framework/core/ConfigManager.h"
 #include "framework/core/DomainManager.h"
@@ -44,6 +50,18 @@ Module FrameworkModule() {
               &TypeOf<SubscriberAttribute>(),
               &TypeOf<AudioManager>(),
               &TypeOf<EncryptorConfig>(),
+
+              // UI
+              &TypeOf<UIManager>(),
+              &TypeOf<View>(),
+              &TypeOf<ViewModel>(),
+              &TypeOf<AlertDialogView>(),
+              &TypeOf<ToastView>(),
+              &TypeOf<CustomButton>(),
+              &TypeOf<RefreshScrollRect>(),
+              &TypeOf<SynergeticScrollRect>(),
+              &TypeOf<Empty4Raycast>(),
+              &TypeOf<UIMark>(),
           },
       .Start = Executors::OnRuntimeCreate,
   };

@@ -84,12 +84,6 @@ class Res : public Object {
   /// Lets go of everything that this loader has loaded. What is still in use elsewhere stays. The loader stays usable.
   void Release();
 
- protected:
-  /// The store that this back end loads from.
-  virtual AssetLibrary& Library() const = 0;
-  /// Holds the asset, if there is one, until `Release`.
-  void Keep(const std::shared_ptr<Asset>& asset);
-
   /// A result that follows `source`, and whose value is `convert` of its value.
   template <class To, class From, class Converter>
   static Loading<To> Convert(const Loading<From>& source, Converter convert) {
@@ -98,6 +92,12 @@ class Res : public Object {
     CompleteAfter(source, result, convert);
     return result;
   }
+
+ protected:
+  /// The store that this back end loads from.
+  virtual AssetLibrary& Library() const = 0;
+  /// Holds the asset, if there is one, until `Release`.
+  void Keep(const std::shared_ptr<Asset>& asset);
 
  private:
   template <class From, class To, class Converter>

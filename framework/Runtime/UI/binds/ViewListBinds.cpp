@@ -1,0 +1,48 @@
+#include "framework/Runtime/UI/binds/ViewListBinds.h"
+
+#include <algorithm>
+
+#include "framework/Runtime/UI/Wrap/ViewWrapper.h"
+#include "framework/Runtime/UI/views/View.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+
+void BindViewList::Reset(const ViewModelList& list, const Handle<Transform>& root, const Type& viewType) {
+  wrapper_ = std::make_shared<ViewWrapper>(viewType, root);
+  // An item's hooks may change the list, so the wrapper listens only once it has caught up.
+  for (int index = 0; index < list.Count(); ++index) wrapper_->AddItem(index, list.At(index));
+  listeners_[0] = list.OnChange(wrapper_->GetBindListFunc());
+}
+
+void BindViewList::Clear() {
+  BaseBind::Clear();
+  if (wrapper_) std::exchange(wrapper_, nullptr)->Clear();
+}
+
+void BorrowedViewsBind::Clear() {
+  BaseBind::Clear();
+  for (const auto& view : std::exchange(views_, {})) view->Detach();
+}
+
+std::shared_ptr<View> BorrowedViewsBind::ViewOn(const Handle<Transform>& object, const Type& viewType) {
+  std::erase_if(views_, [](const auto& view) { return view->IsEnded(); });
+  const auto go = object->GetSceneObject();
+  const auto known = std::ranges::find(views_, go.Get(), [](const auto& view) { return view->Go().Get(); });
+  if (known != views_.end()) return *known;
+  auto view = views_.emplace_back(NewView(viewType));
+  view->SetGameObject(go);
+  return view;
+}
+
+void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view pattern, const Handle<Transform>& root,
+                               const Type& viewType) {
+  Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
+  std::vector<std::shared_ptr<View>> views;
+  for (int index = 0; index < root->ChildCount(); ++index) views.push_back(ViewOn(root->GetChild(index), viewType));
+  for (int index = 0; const auto& view : views) {
+    if (index < list.Count()) view->SetVm(list.At(index++));
+  }
+}
+
+}  // namespace pulselane

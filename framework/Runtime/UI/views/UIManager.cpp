@@ -1,0 +1,142 @@
+#include "framework/Runtime/UI/views/UIManager.h"
+
+#include <algorithm>
+
+#include "base/Debug.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/log/Log.h"
+
+namespace pulselane {
+namespace {
+
+ViewResult NewResult() { return std::make_shared<ViewResult::element_type>(); }
+
+void Attach(View& view, const Template& source, std::shared_ptr<ViewModel> viewModel) {
+  const auto copy = source.Instantiate();
+  copy->SetName(source.Prototype()->Name());
+  try {
+    view.SetGameObject(copy);
+    view.SetVm(std::move(viewModel));
+    view.Visible(false);
+  } catch (...) {
+    view.Detach();
+    Destroy(copy);
+    Log::Error(std::current_exception());  // most opens are not awaited, so the result alone would hide it
+    throw;
+  }
+}
+
+Routine Build(std::shared_ptr<View> view, std::string path, Loading<std::shared_ptr<Template>> load,
+              std::shared_ptr<ViewModel> viewModel, ViewResult result) {
+  while (!load->IsDone()) {
+    result->UpdateProgress(load->Progress());
+    co_yield NextFrame;
+  }
+  std::exception_ptr failure;
+  try {
+    const auto source = load->Result();
+    if (!source) {
+      Log::Error("Not found the window path = \"" + path + "\".");
+      throw FileNotFoundError(path);
+    }
+    Attach(*view, *source, std::move(viewModel));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  result->UpdateProgress(1);
+  failure ? result->SetException(failure) : result->SetResult(view);
+}
+
+}  // namespace
+
+void UIManager::Describe(TypeBuilder<UIManager>& type) { type.Base<ManagerBase>(); }
+
+void UIManager::CheckType(const Type& type) {
+  if (const auto* attribute = type.Attributes().Find<UIAttribute>()) ClassDataMap[&type] = {attribute, &type};
+}
+
+void UIManager::Init() {
+  const auto root = Scene::Get().Find("UIRoot");
+  canvas_ = root ? root->GetComponent<Canvas>() : nullptr;
+  if (!canvas_) throw InvalidOperationError("The scene has no object \"UIRoot\" with a canvas.");
+  root->KeepAcrossScenes();
+  res_ = Res::Create();
+}
+
+ViewResult UIManager::OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel) {
+  if (const auto loading = loadingViews_.find(&type); loading != loadingViews_.end()) return loading->second;
+
+  auto result = NewResult();
+  // The first callback, so that the caller's own find the view placed, shown and kept.
+  result->Callbackable().OnCallback([this, &type](auto& done) {
+    loadingViews_.erase(&type);
+    if (const auto view = done.Result()) Place(type, view);
+  });
+
+  if (const auto open = Get(type); open && !open->IsEnded()) {
+    result->UpdateProgress(1);
+    result->SetResult(open);
+  } else if (const auto view = Create(type, std::move(viewModel), result); !result->IsDone() && view->IsSingle()) {
+    loadingViews_[&type] = result;
+  }
+  return result;
+}
+
+ViewResult UIManager::CreateView(const Type& type, std::shared_ptr<ViewModel> viewModel) {
+  auto result = NewResult();
+  Create(type, std::move(viewModel), result);
+  return result;
+}
+
+std::shared_ptr<View> UIManager::Create(const Type& type, std::shared_ptr<ViewModel> viewModel,
+                                        const ViewResult& result) {
+  try {
+    if (!res_) throw InvalidOperationError("The UI manager has not been initialised.");
+    const ClassData* data = GetClassData(type);
+    if (!data) throw ArgumentError(type.FullName() + " is not registered with a UIAttribute, so it has no template.");
+    const std::string& path = static_cast<const UIAttribute&>(*data->Attribute).Path();
+    auto view = NewView(type);
+    Executors::RunOnCoroutineNoReturn(
+        Build(view, path, res_->LoadAssetAsync<Template>(path), std::move(viewModel), result));
+    return view;
+  } catch (...) {
+    Log::Error(std::current_exception());
+    result->SetException(std::current_exception());
+    return nullptr;
+  }
+}
+
+void UIManager::Place(const Type& type, const std::shared_ptr<View>& view) {
+  if (view->IsEnded()) return;
+  Sort(*view);
+  Debug::Guard([&] { view->Show(); });  // it is on screen either way, so it must stay closable
+  if (view->IsSingle() && !view->IsEnded()) openedViews_[&type] = view;
+}
+
+void UIManager::Sort(const View& view) const {
+  const auto root = canvas_->GetTransform();
+  const auto transform = view.Go()->GetTransform();
+  transform->SetParent(root, false);
+  transform->SetAsLastSibling();
+
+  int position = transform->SiblingIndex();
+  for (const auto& [type, other] : openedViews_) {
+    if (other->IsEnded() || other->GetUILevel() <= view.GetUILevel()) continue;
+    const auto blocker = other->Go()->GetTransform();
+    if (blocker->Parent() == root) position = std::min(position, blocker->SiblingIndex());
+  }
+  transform->SetSiblingIndex(position);
+}
+
+std::shared_ptr<View> UIManager::Get(const Type& type) const {
+  const auto open = openedViews_.find(&type);
+  return open == openedViews_.end() ? nullptr : open->second;
+}
+
+void UIManager::Close(const Type& type) {
+  if (const auto open = openedViews_.extract(&type)) open.mapped()->Destroy();
+}
+
+}  // namespace pulselane

@@ -1,0 +1,112 @@
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+
+#include "base/Global.h"
+#include "engine/assets/Resources.h"
+#include "engine/host/Clock.h"
+#include "engine/render/Material.h"
+#include "engine/ui/graphics/Label.h"
+
+namespace pulselane {
+namespace {
+
+const std::shared_ptr<Material>& GrayMaterial() {
+  auto& material = Global<std::shared_ptr<Material>, CustomButton>::Get();
+  if (!material) material = Resources::Load<Material>("ImageGrayMaterial");
+  return material;
+}
+
+float Since(double time) { return static_cast<float>(Clock::GameTime() - time); }
+
+}  // namespace
+
+void CustomButton::Describe(TypeBuilder<CustomButton>& type) {
+  type.Base<Button>()
+      .Field("SingleClickIntervalTime", &CustomButton::SingleClickIntervalTime)
+      .Field("DoubleClickIntervalTime", &CustomButton::DoubleClickIntervalTime)
+      .Field("LongClickTime", &CustomButton::LongClickTime)
+      .Field("LongPressIntervalTime", &CustomButton::LongPressIntervalTime)
+      .Method("SetGray", &CustomButton::SetGray)
+      .Method("SetNormal", &CustomButton::SetNormal);
+}
+
+void CustomButton::OnCreate() {
+  Button::OnCreate();
+  label_ = GetComponentInChildren<Label>();
+  richLabel_ = GetComponentInChildren<RichLabel>();
+  if (const auto graphic = TargetGraphic()) ownMaterial_ = graphic->GetMaterial();
+}
+
+std::string CustomButton::Text() const {
+  if (label_) return label_->Text();
+  return richLabel_ ? richLabel_->Text() : std::string();
+}
+
+void CustomButton::SetText(std::string_view text) {
+  if (label_) label_->SetText(text);
+  if (richLabel_) richLabel_->SetText(text);
+}
+
+void CustomButton::SetGray(bool interactable) {
+  UseMaterial(GrayMaterial());
+  SetInteractable(interactable);
+}
+
+void CustomButton::SetNormal() {
+  UseMaterial(ownMaterial_);
+  SetInteractable(true);
+}
+
+void CustomButton::UseMaterial(std::shared_ptr<Material> material) const {
+  if (const auto graphic = TargetGraphic()) graphic->SetMaterial(std::move(material));
+}
+
+FieldChangeCb<bool> CustomButton::GetFieldChangeCb(std::type_identity<bool>) {
+  return [object = GetSceneObject()](bool active) { object->SetActive(active); };
+}
+
+void CustomButton::OnPointerDown(const PointerEvent& event) {
+  Button::OnPointerDown(event);
+  if (!AcceptsInput()) return;
+  // The state comes first: a listener that hides the button ends the press.
+  downTime_ = lastInvokeTime_ = Clock::GameTime();
+  isPointDown_ = true;
+  OnDown.Invoke();
+}
+
+void CustomButton::OnPointerUp(const PointerEvent& event) {
+  Button::OnPointerUp(event);
+  isPointDown_ = false;
+  if (!AcceptsInput()) return;
+  const float sinceLastRelease = Since(std::exchange(upTime_, Clock::GameTime()));
+  OnUp.Invoke();
+  if (sinceLastRelease >= SingleClickIntervalTime) raisesSingleClick_ = true;
+  CheckDoubleClick(sinceLastRelease);
+  if (Since(downTime_) >= LongClickTime) OnLongClick.Invoke();
+}
+
+void CustomButton::CheckDoubleClick(float sinceLastRelease) {
+  clickCount_ = sinceLastRelease > DoubleClickIntervalTime ? 1 : clickCount_ + 1;
+  if (clickCount_ < 2) return;
+  clickCount_ = 0;
+  OnDoubleClick.Invoke();
+}
+
+void CustomButton::OnPointerExit(const PointerEvent& event) {
+  Button::OnPointerExit(event);
+  isPointDown_ = false;
+}
+
+void CustomButton::OnDisable() {
+  Button::OnDisable();
+  isPointDown_ = false;
+}
+
+void CustomButton::RaiseClick() { (raisesSingleClick_ ? OnSingleClick : OnClick).Invoke(); }
+
+void CustomButton::Update() {
+  if (!isPointDown_ || Since(downTime_) < LongClickTime || Since(lastInvokeTime_) <= LongPressIntervalTime) return;
+  lastInvokeTime_ = Clock::GameTime();
+  OnLongPress.Invoke();
+}
+
+}  // namespace pulselane
