@@ -1,8 +1,8 @@
 #include "framework/FrameworkModule.h"
 
-#include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "framework/Runtime/UI/messages/AlertDialog.h"
 #include "framework/Runtime/UI/messages/Toast.h"
+#include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/Runtime/UI/widgets/CustomButton.h"
 #include "framework/Runtime/UI/widgets/Markers.h"

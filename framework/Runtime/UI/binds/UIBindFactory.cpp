@@ -19,6 +19,10 @@ void UIBindFactory::BindViewList(const ViewModelList& list, const Handle<Transfo
   if (CheckIsView(view)) Make<pulselane::BindViewList>(list, root, view);
 }
 
+void UIBindFactory::BindViewList(const ViewModelList& list, const Handle<LoopScrollList>& root, const Type& view) {
+  if (CheckIsView(view)) Make<BindLoopViewList>(list, root, view);
+}
+
 void UIBindFactory::BindIpairs(const ViewModelList& list, const Handle<Transform>& root, std::string_view pattern,
                                const Type& view) {
   if (CheckIsView(view)) Make<BindIpairsViewList>(list, pattern, root, view);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Runtime/UI/Wrap/ViewWrapper.h"
+#include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "framework/Runtime/UI/views/View.h"
 #include "framework/services/log/Log.h"
 
@@ -43,6 +44,19 @@ void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view patte
   for (int index = 0; const auto& view : views) {
     if (index < list.Count()) view->SetVm(list.At(index++));
   }
+}
+
+void BindLoopViewList::Reset(const ViewModelList& list, const Handle<LoopScrollList>& scrollList,
+                             const Type& viewType) {
+  const auto refill = [scrollList, count = list.Count] {
+    scrollList->SetTotalCount(count());
+    scrollList->RefillCells();
+  };
+  listeners_[0] = list.OnUpdate(refill);
+  listeners_[1] = scrollList->OnItemShow.Add([this, at = list.At, &viewType](const Handle<Transform>& cell, int index) {
+    ViewOn(cell, viewType)->SetVm(at(index));
+  });
+  refill();
 }
 
 }  // namespace pulselane

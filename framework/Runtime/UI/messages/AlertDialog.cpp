@@ -133,7 +133,7 @@ Task<std::shared_ptr<AlertDialogView>> AlertDialog::ShowMessage(
     std::shared_ptr<View> contentView, std::string title, std::string confirmButtonText, std::string neutralButtonText,
     std::string cancelButtonText, bool canceledOnTouchOutside, ClickCallback clickCallback) {
   auto opening = OpenDialog(contentView, NewViewModel("", title, confirmButtonText, neutralButtonText, cancelButtonText,
-                                                canceledOnTouchOutside, clickCallback));
+                                                      canceledOnTouchOutside, clickCallback));
   const auto dialog = co_await opening;
   co_return dialog->GetView();
 }
