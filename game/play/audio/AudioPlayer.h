@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/async/Task.h"
+#include "engine/audio/Spectrum.h"
+
+namespace pulselane {
+
+class IAudioSource;
+class Timer;
+
+/// Plays one MP3 or WAV clip at a time, which it fetches by its address. Times are whole milliseconds. Make it with
+/// `make_shared` or `Create`; one that is dropped releases itself.
+class AudioPlayer : public Object {
+ public:
+  /// How a player plays.
+  struct Options {
+    bool Loop = false;
+    /// Runs one clip length after each `Play`, looping or not.
+    std::function<void()> OnFinish;
+    /// Asks for the low-latency back end, which only phones have.
+    bool ForceUseNative = false;
+  };
+
+  /// A player with the clip at `clipPath`, or without one when that is empty or cannot be loaded.
+  static Task<std::shared_ptr<AudioPlayer>> Create(std::string clipPath, Options options);
+
+  AudioPlayer();
+  explicit AudioPlayer(Options options);
+  ~AudioPlayer() override;
+
+  /// Loads another clip. A failure is logged, not thrown, and the previous clip stays. A load that has been overtaken
+  /// by a later one, or by `Release`, changes nothing.
+  Task<> ResetClip(std::string clipPath);
+  /// That of the latest `ResetClip`, whatever came of it.
+  const std::string& ClipPath() const { return clipPath_; }
+  bool HasClip() const { return hasClip_; }
+
+  // These do nothing once the player is released.
+  void Play();
+  void Pause();
+  void Resume();
+  void Stop();
+
+  /// Stops it for good. `OnFinish` never runs after this.
+  void Release();
+  bool IsReleased() const { return released_; }
+
+  int Time() const;
+  int Duration() const;
+  /// Of the first channel.
+  void GetSpectrumData(std::span<float> data, SpectrumWindow window) const;
+
+ private:
+  std::shared_ptr<Timer> LatestTimer() const;
+
+  std::unique_ptr<IAudioSource> audioSource_;
+  std::function<void()> onFinish_;
+  std::vector<std::shared_ptr<Timer>> finishTimers_;
+  std::string clipPath_;
+  int latestLoad_ = 0;
+  bool hasClip_ = false;
+  bool released_ = false;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "base/object/Handle.h"
+#include "engine/audio/LowLatencyAudio.h"
+#include "engine/audio/Spectrum.h"
+
+namespace pulselane {
+
+class AudioSource;
+class Timer;
+
+/// The back end of an `AudioPlayer`. Times are whole milliseconds, rounded down.
+class IAudioSource {
+ public:
+  virtual ~IAudioSource() = default;
+
+  virtual void SetClip(std::shared_ptr<AudioClip> clip) = 0;
+  virtual bool Loop() const = 0;
+  virtual void SetLoop(bool loop) = 0;
+
+  virtual void Play() = 0;
+  virtual void Pause() = 0;
+  /// Does nothing unless a clip was paused while it played.
+  virtual void Resume() = 0;
+  virtual void Stop() = 0;
+
+  virtual int Time() const = 0;
+  virtual void SetTime(int time) = 0;
+  /// 0 without a clip.
+  virtual int Duration() const = 0;
+  virtual void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const = 0;
+
+  /// Falls silent and frees what it holds. Only `Time` and `Duration` may follow.
+  virtual void Release() = 0;
+};
+
+/// Plays through an audio source on a scene object of its own.
+class EngineAudioSource final : public IAudioSource {
+ public:
+  EngineAudioSource();
+
+  void SetClip(std::shared_ptr<AudioClip> clip) override;
+  bool Loop() const override;
+  void SetLoop(bool loop) override;
+  void Play() override;
+  void Pause() override;
+  void Resume() override;
+  void Stop() override;
+  int Time() const override;
+  void SetTime(int time) override;
+  int Duration() const override;
+  void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const override;
+  void Release() override;
+
+ private:
+  Handle<AudioSource> source_;
+};
+
+/// Plays through the low-latency path. That can neither loop nor resume, so both are done by playing again.
+class NativeAudioSource final : public IAudioSource {
+ public:
+  NativeAudioSource();
+  ~NativeAudioSource() override;
+
+  void SetClip(std::shared_ptr<AudioClip> clip) override;
+  bool Loop() const override { return loop_; }
+  void SetLoop(bool loop) override { loop_ = loop; }
+  void Play() override;
+  void Pause() override;
+  void Resume() override;
+  void Stop() override;
+  int Time() const override;
+  void SetTime(int time) override;
+  int Duration() const override;
+  /// Throws `NotSupportedError`.
+  void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const override;
+  void Release() override;
+
+ private:
+  void OnPassEnded();
+
+  LowLatencySource source_;
+  std::shared_ptr<AudioClip> clip_;
+  LowLatencyClip loaded_;
+  std::shared_ptr<Timer> timer_;  // Set while a pass is under way.
+  bool loop_ = false;
+  double pausedAt_ = 0;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "base/async/Task.h"
+#include "game/play/lanes/ITrackContent.h"
+
+namespace pulselane {
+
+class PlayerModel;
+class TrackModel;
+
+/// Builds a run's lanes, and the timeline that plays on them.
+namespace TrackContentFactory {
+
+/// `id` is the layout's `TrackData` record.
+Task<Handle<ITrackContent>> CreateView(int id);
+
+/// Reads the song's chart. Throws, naming the file, when it is missing or cannot be played on the lanes of `view`.
+std::shared_ptr<TrackModel> CreateModel(int soundId, std::shared_ptr<PlayerModel> playerModel,
+                                        const Handle<ITrackContent>& view);
+
+}  // namespace TrackContentFactory
+}  // namespace pulselane

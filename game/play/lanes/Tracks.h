@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "game/play/lanes/ITrackContent.h"
+
+namespace pulselane {
+
+template <class T>
+class AsyncResult;
+class Material;
+
+/// A lane whose border lights up while the character stands in it. The border is a mesh renderer, and the colour of
+/// its material in the template is the lit one.
+class BaseTrack : public Component, public ITrack {
+ public:
+  static void Describe(TypeBuilder<BaseTrack>& type);
+
+  int TrackId() const override { return trackId_; }
+  void SetTrackId(int trackId) override { trackId_ = trackId; }
+  Vector2 Position() const override;
+  /// The rectangle around the lane's region; an empty one at the origin for an id that the layout does not have.
+  const Rect& Region() const { return region_; }
+  /// Edges count, so neighbours share them.
+  bool IsInRange(Vector2 targetPos) const override;
+
+  void PlayerIn() override { FadeBorder(normalColor_); }
+  void PlayerOut() override { FadeBorder(alphaColor_); }
+  void Dispose() override;
+
+ protected:
+  explicit BaseTrack(float fadeSeconds) : fadeSeconds_(fadeSeconds) {}
+
+  /// The content, being its parent, has given the lane its id by then.
+  void OnCreate() override;
+  /// The object in or below which the border is.
+  virtual Handle<Transform> BorderRoot() const = 0;
+  virtual Rect MeasureRegion() const = 0;
+
+ private:
+  void FadeBorder(Color target);
+
+  float fadeSeconds_;
+  int trackId_ = 0;
+  Rect region_;
+  std::shared_ptr<Material> trackBorderMat_;
+  Color normalColor_;
+  Color alphaColor_;
+  std::shared_ptr<AsyncResult<void>> fade_;
+};
+
+/// One of four corners around a centre square. The regions lie around the world's origin, wherever the object is:
+///
+///     1   2
+///       3
+///     4   5
+class FiveTrack : public BaseTrack {
+ public:
+  static void Describe(TypeBuilder<FiveTrack>& type);
+
+  FiveTrack() : BaseTrack(0.2f) {}
+
+  bool IsInRange(Vector2 targetPos) const override;
+
+ private:
+  Handle<Transform> BorderRoot() const override { return GetTransform(); }
+  Rect MeasureRegion() const override;
+};
+
+/// A cell of a 3 x 3 grid, numbered row by row from the top left, with its border in its first child. Outer cells end
+/// at their centres, so the character goes no further out than their notes.
+class NineTrack : public BaseTrack {
+ public:
+  static void Describe(TypeBuilder<NineTrack>& type);
+
+  NineTrack() : BaseTrack(0.3f) {}
+
+  /// The size of a cell.
+  int Width = 1;
+  int Height = 1;
+
+ private:
+  Handle<Transform> BorderRoot() const override;
+  Rect MeasureRegion() const override;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "base/object/Handle.h"
+#include "framework/services/pools/Pool.h"
+#include "game/play/run/IDisposable.h"
+
+namespace pulselane {
+
+class BaseNoteView;
+class NoteModel;
+class SceneObject;
+
+/// Keeps a run's note views for reuse, by lane and kind, under a scene object of its own.
+class NotePool : public IDisposable {
+ public:
+  /// `noteId` is the `NoteData` record that names the templates.
+  explicit NotePool(int noteId);
+  NotePool(const NotePool&) = delete;
+  NotePool& operator=(const NotePool&) = delete;
+
+  /// Starts to load a lane's template, so that its first note does not read a file in the middle of the song.
+  void Preload(int trackId) const;
+
+  /// A view that is ready for `Init`.
+  Handle<BaseNoteView> Create(const NoteModel& model);
+  void Free(const Handle<BaseNoteView>& view);
+  /// Destroys the views that are in the pool.
+  void Dispose() override;
+
+ private:
+  /// A lane's id and a view's class.
+  using Key = std::pair<int, const Type*>;
+
+  std::string TemplateOf(int trackId) const;
+  Handle<BaseNoteView> GetNote(const Key& key) const;
+
+  std::string notePrePath_;
+  Handle<SceneObject> content_;
+  PoolWithKey<Key, Handle<BaseNoteView>> cache_;
+};
+
+}  // namespace pulselane

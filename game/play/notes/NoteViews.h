@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/Event.h"
+#include "game/play/notes/INoteView.h"
+#include "game/play/notes/NoteViewConfig.h"
+#include "game/play/run/GameContext.h"
+#include "game/play/run/GameState.h"
+
+namespace pulselane {
+
+/// A note of the current run that flies down its lane, reaches z = 0 at its time and stays there.
+class BaseNoteView : public Component, public INoteView {
+ public:
+  static void Describe(TypeBuilder<BaseNoteView>& type);
+
+  void Init(std::shared_ptr<const NoteModel> model) override;
+  const NoteModel& Model() const override;
+  bool Arrived() const override;
+  int Track() const override;
+  void OnArrived(const NoteModel& note) override;
+  void GameUpdate(float deltaTime) override;
+
+  /// A view follows the run's state and theme only while it is out of the pool.
+  virtual void OnPoolAlloc();
+  virtual void OnPoolFree();
+  void Release();
+
+ protected:
+  void OnCreate() override;
+  virtual void RefreshShowByGameState(GameState /*state*/) {}
+  virtual void RefreshShowByColorTheme(int /*themeIndex*/) {}
+
+  const RunHandle& Run() const { return run_; }
+  const NoteViewConfig& ViewConfig() const { return *viewConfig_; }
+  /// In units a millisecond.
+  float MoveSpeed() const { return moveSpeed_; }
+
+ private:
+  RunHandle run_;
+  Handle<NoteViewConfig> viewConfig_;
+  float moveSpeed_ = 0;
+  std::shared_ptr<const NoteModel> model_;
+  Subscription stateListener_;
+  Subscription themeListener_;
+};
+
+/// Fades in on its way, and over the last stretch takes on its close colours while its border closes in.
+class ShortNoteView : public BaseNoteView {
+ public:
+  void Init(std::shared_ptr<const NoteModel> model) override;
+  /// It is the character that shows hits and misses.
+  void Trigger(bool /*playerInRightPos*/) override {}
+  void GameUpdate(float deltaTime) override;
+  void OnPoolFree() override;
+
+ protected:
+  void OnCreate() override;
+  void RefreshShowByGameState(GameState state) override { gameState_ = state; }
+  void RefreshShowByColorTheme(int themeIndex) override { colorThemeIndex_ = themeIndex; }
+
+ private:
+  /// A renderer's own material, and its colours if it has any.
+  struct Surface {
+    std::shared_ptr<Material> Paint;
+    const RenderColorChange* Colors;
+  };
+
+  std::vector<Surface> SurfacesOf(const std::vector<Handle<Drawable>>& renderers) const;
+  Color GetNormalColor(const Surface& surface) const;
+  Color GetCloseColor(const Surface& surface) const;
+  Color Pick(const std::vector<Color>& themeColors, Color dropTimeColor, Color ownColor) const;
+  void ShowFar(float depth);
+  void ShowClose(float closeness);
+
+  float spawnDistance_ = 0;
+  std::vector<Surface> body_;
+  std::vector<Surface> border_;
+  int colorThemeIndex_ = 0;
+  GameState gameState_ = GameState::NormalTime;
+};
+
+/// A note with a tail as long as its hold. The head waits at the character while the tail runs into it.
+class LongNoteView : public ShortNoteView {
+ public:
+  static void Describe(TypeBuilder<LongNoteView>& type);
+
+  void Init(std::shared_ptr<const NoteModel> model) override;
+  void GameUpdate(float deltaTime) override;
+
+ private:
+  void SetTailTime(float milliseconds);
+};
+
+/// Moves the run on to its next colour theme, hit or missed.
+class ChangeColorNoteView : public ShortNoteView {
+ public:
+  static void Describe(TypeBuilder<ChangeColorNoteView>& type);
+
+  void Trigger(bool playerInRightPos) override;
+};
+
+/// An obstacle, which is judged like any note but never shown.
+class ColliderNoteView : public BaseNoteView {
+ public:
+  void Trigger(bool playerInRightPos) override;
+  void GameUpdate(float /*deltaTime*/) override {}
+};
+
+}  // namespace pulselane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "framework/services/pools/PrefabPool.h"
+#include "game/play/player/IPlayerView.h"
+#include "game/play/player/ParticlesPlayer.h"
+
+namespace pulselane {
+
+/// A character that stays inside the lanes and answers each hit with an explosion. How it moves is up to the subclass.
+class BasePlayerView : public Component, public IPlayerView {
+ public:
+  static void Describe(TypeBuilder<BasePlayerView>& type);
+
+  /// The explosion loads in the background; hits that come before it go without.
+  void Init(Handle<ITrackContent> trackContent) override;
+  Vector3 Position() const override { return GetTransform()->Position(); }
+  int CurrentTrack() const override { return currentTrack_; }
+  Task<> Trigger(bool inRightPos) override { return inRightPos ? TriggerSuccess() : TakeDamage(); }
+  void GameUpdate(float deltaTime) override;
+  void Dispose() override;
+
+ protected:
+  /// Whether the character has moved in this frame.
+  virtual bool MoveControl(float deltaTime) = 0;
+  virtual Task<> TriggerSuccess();
+  virtual Task<> TakeDamage();
+
+  /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
+  Task<Handle<SceneObject>> LoadAttachment(std::string key);
+  void Explode();
+  void OnDestroy() override;
+
+ private:
+  Task<> CreateExplosionPool();
+
+  Handle<ITrackContent> trackContent_;
+  int currentTrack_ = 0;
+  /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character.
+  Handle<SceneObject> explosions_;
+  std::optional<PrefabPool<ParticlesPlayer>> particlePool_;
+};
+
+}  // namespace pulselane

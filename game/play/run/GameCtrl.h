@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/async/Task.h"
+#include "engine/host/RoutineRunner.h"
+#include "framework/Runtime/UI/observables/ObservableProperty.h"
+#include "game/play/run/Counters.h"
+#include "game/play/run/EnterGameConfig.h"
+#include "game/play/run/GameContext.h"
+#include "game/play/run/GameState.h"
+#include "game/play/run/IDisposable.h"
+#include "game/play/run/SongClock.h"
+
+namespace pulselane {
+
+class AudioPlayer;
+class IPlayerView;
+class ITrackContent;
+class PlayerModel;
+class TrackModel;
+
+/// Runs one song: builds the run, plays it frame by frame, pauses and ends it. Make it with `make_shared`, and store it
+/// in the run's registered context before `Play`.
+class GameCtrl : public Object, public IDisposable {
+ public:
+  static void Describe(TypeBuilder<GameCtrl>& type);
+
+  /// Builds the run, once, and leaves it in `Prepare`. Throws whatever keeps it from being built, and
+  /// `OperationCanceledError` when it is disposed meanwhile.
+  Task<> Play(EnterGameConfig enterGameConfig);
+  /// Starts the song. Does nothing unless the run is built, and has neither started nor ended.
+  void RunGame();
+  /// However often it is called, the run returns to the state in which the first call found it.
+  void Pause();
+  /// Does nothing unless the run is paused, and has neither ended nor been disposed.
+  void UnPause();
+  /// Stops the song for good and posts "GameEnd". `finish` says whether it was played to its end.
+  void GameEnd(bool finish);
+  /// Frees whatever has been built. It may come at any time, and more than once.
+  void Dispose() override;
+
+  void PlayHitSound();
+
+  bool IsPaused() const { return GameState.Value() == pulselane::GameState::Pause; }
+  /// The state cannot tell: an ended run is in `Pause`.
+  bool HasEnded() const { return ended_; }
+  bool IsDisposed() const { return disposed_; }
+
+  int SongId() const { return enterGameConfig_.SoundId; }
+  /// The song that is suggested to follow this one; 0 when there is none.
+  int NextSongId() const { return nextSongId_; }
+  /// Where the song's audio is, in milliseconds.
+  int AudioTime() const;
+  // These are empty until they are built.
+  const Handle<ITrackContent>& Lanes() const { return trackContent_; }
+  const std::shared_ptr<PlayerModel>& Player() const { return playerModel_; }
+
+  ObservableProperty<int> Energy;
+  ObservableProperty<int> Score;
+  /// The combo.
+  ObservableProperty<int> ContinuousHitCount;
+  /// Raised by each colour-change note, and never wrapped: every list of colours cycles by its own length.
+  ObservableProperty<int> CurrentColorThemeIndex;
+  ObservableProperty<pulselane::GameState> GameState;
+  /// The song clock and the song's length, in milliseconds.
+  ObservableProperty<float> CurrentSoundTime;
+  ObservableProperty<float> TotalSoundTime;
+
+ private:
+  Task<> CreateViews();
+  void CreateModels();
+  Task<> LoadSound(std::string path);
+  void CreateCounters();
+  /// Follows each wait of the build. If the run was disposed during it, so is what it brought, and the build ends.
+  void RequireNotDisposed();
+
+  void StartLoop();
+  void StopLoop();
+  Routine Loop();
+  void Step();
+
+  EnterGameConfig enterGameConfig_;
+  std::weak_ptr<GameContext> context_;
+
+  Handle<IDisposable> map_;
+  Handle<ITrackContent> trackContent_;
+  Handle<IPlayerView> playerView_;
+  std::shared_ptr<PlayerModel> playerModel_;
+  std::shared_ptr<TrackModel> trackModel_;
+  std::shared_ptr<AudioPlayer> bgAudioPlayer_;
+  std::shared_ptr<AudioPlayer> hitAudioPlayer_;
+  std::optional<ScoreCounter> scoreCounter_;
+  std::optional<EnergyCounter> energyCounter_;
+
+  std::optional<SongClock> clock_;  // From the start of the song on.
+  RoutineHandle loop_;
+  pulselane::GameState pausePreState_ = pulselane::GameState::Prepare;
+  int nextSongId_ = 0;
+  bool built_ = false;
+  bool ended_ = false;
+  bool disposed_ = false;
+};
+
+}  // namespace pulselane
