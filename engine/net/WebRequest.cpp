@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "base/Global.h"
 #include "base/async/ThreadPool.h"
+#include "base/text/Strings.h"
 #include "engine/host/Application.h"
 #include "engine/host/Clock.h"
 #include "engine/net/HttpClient.h"
@@ -27,6 +28,10 @@ std::optional<std::filesystem::path> LocalFileOf(std::string_view url) {
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view address) {
+  return EqualsIgnoringCase(address.substr(0, 7), "http://") || EqualsIgnoringCase(address.substr(0, 8), "https://");
+}
 
 /// Keeps the requests that are under way, and completes them on the main thread.
 class Network {

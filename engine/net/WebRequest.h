@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Asset.h"
 #include "engine/host/AsyncOperation.h"
@@ -11,6 +12,9 @@
 namespace pulselane {
 
 class Transfer;
+
+/// Whether an address starts with "http://" or "https://", in any letter case.
+bool IsWebAddress(std::string_view address);
 
 /// One GET or HEAD request, under way from the moment it is made. Main thread only.
 ///

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,15 +53,19 @@ class Driver {
   void Shot(const std::filesystem::path& file) const;
 
   /// Whether the game has asked to quit. No frames run after that.
-  bool HasQuit() const;
+  bool HasQuit() const { return application_->IsQuitRequested(); }
 
  private:
   Handle<SceneObject> Require(std::string_view path) const;
+  void StepOnce(double frameMs);
 
   std::atomic<int> errors_ = 0;
   Subscription log_;
   HeadlessHost* host_;
   std::unique_ptr<Application> application_;
+  std::chrono::steady_clock::time_point lastFrameAt_;
+  Vector2 pointerPosition_;
+  bool pointerDown_ = false;
 };
 
 }  // namespace pulselane

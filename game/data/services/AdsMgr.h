@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Advertising.h"
 #include "framework/core/MonoSingleton.h"
 
 namespace pulselane {
@@ -36,8 +37,8 @@ class AdsMgr : public MonoSingleton<AdsMgr> {
   void OnCreate() override;
   void Update() override;
 
-  void ListenToVideos();
-  void ListenToInterstitials();
+  void ListenToLoads(Advertising::LoadReports& loads);
+  void ListenToPlays(Advertising::VideoReports& video);
   void Show(const std::string& position, RewardAction callback);
 
   RewardAction rewardAction_;

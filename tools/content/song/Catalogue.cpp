@@ -112,7 +112,7 @@ void Catalogue::Publish(const fs::path& folder, std::string_view baseUrl) const 
 void Catalogue::Ship(const fs::path& streamingFolder) const {
   Publish(streamingFolder / kShippedFolder, kShippedFolder);
 
-  std::vector<std::string> copyList = {std::string(kListFile)};
+  std::vector<std::string> copyList;
   const std::array editions = {streamingFolder / "CopyPersistent", streamingFolder / "CopyPersistentNine"};
   for (const fs::path& edition : editions) ReplaceFile(edition / kListFile, SongList(kShippedFolder));
   for (const Song& song : songs_) {
@@ -122,6 +122,8 @@ void Catalogue::Ship(const fs::path& streamingFolder) const {
       for (const fs::path& edition : editions) Copy(song.Folder / file.BuiltName, edition / copyList.back());
     }
   }
+  // Last, so that a first run that is cut short leaves no list, and the next start takes up the copy.
+  copyList.emplace_back(kListFile);
   ReplaceFile(streamingFolder / "CopyPersistentList", Join(copyList, "|"));
 }
 

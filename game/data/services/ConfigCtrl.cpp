@@ -1,0 +1,57 @@
+#include "game/data/services/ConfigCtrl.h"
+
+#include <fmt/format.h>
+
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "engine/net/WebRequest.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/core/StartAttributes.h"
+#include "game/data/GameConfig.h"
+
+namespace pulselane {
+namespace {
+
+constexpr int kMostHealth = 99;
+
+/// What stands between each opening parenthesis and the next closing one of the same line.
+std::vector<std::string_view> Parenthesised(std::string_view text) {
+  std::vector<std::string_view> groups;
+  for (auto open = text.find('('); open != text.npos;) {
+    const auto end = text.find_first_of(")\n", open);
+    if (end == text.npos) break;
+    if (text[end] == ')') groups.push_back(text.substr(open + 1, end - open - 1));
+    open = text.find('(', end);
+  }
+  return groups;
+}
+
+}  // namespace
+
+void ConfigCtrl::Describe(TypeBuilder<ConfigCtrl>& type) {
+  type.Base<Behaviour>().Attribute(GameStartAttribute()).StaticMethod("GameStart", &GameStart, GameStartAttribute());
+}
+
+void ConfigCtrl::OnCreate() {
+  const ServiceConfig& config = ServiceConfig::Get();
+  if (config.TuningHost.empty()) return;
+  Fetch(fmt::format("{}/v0/b/{}/o/androidlist%2Fv1.0.0%2FGameConfig.txt?alt=media", TrimEnd(config.TuningHost, "/"),
+                    config.TuningBucket));
+}
+
+Task<> ConfigCtrl::Fetch(std::string address) {
+  const auto request = WebRequest::Get(address);
+  co_await request;
+  if (request->Failed()) co_return;
+  for (const std::string_view pair : Parenthesised(request->Text())) {
+    if (const auto parts = Split(pair, ':'); parts.size() == 2) command_[parts[0]] = parts[1];
+  }
+}
+
+std::optional<int> ConfigCtrl::Health(std::string_view key) const {
+  const auto found = command_.find(key);
+  const auto health = found == command_.end() ? std::nullopt : TryParseNumber<int>(found->second);
+  return health >= 1 && health <= kMostHealth ? health : std::nullopt;
+}
+
+}  // namespace pulselane

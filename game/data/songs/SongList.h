@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/songs/SongData.h"
+
+namespace pulselane {
+
+/// Where a song list came from. One from the web may name only web addresses, so that it cannot have the player's own
+/// files copied.
+enum class ListOrigin { Device, Web };
+
+/// The usable songs of a song list's text: a JSON array of records, or an object whose member values are records.
+struct SongList {
+  /// Unsafe records are logged and left out. Throws for a text that is no song list, which includes one whose every
+  /// record was left out: that is what an error page in JSON looks like.
+  static SongList Parse(std::string_view text, ListOrigin origin);
+
+  std::vector<SongData> Songs;
+  /// What may be cached: the text without the records that were left out.
+  std::string Text;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,185 @@
+#include "game/data/songs/SongManager.h"
+
+#include <map>
+#include <set>
+
+#include "base/files/Files.h"
+#include "base/text/Strings.h"
+#include "engine/host/Application.h"
+#include "engine/host/Clock.h"
+#include "engine/net/WebRequest.h"
+#include "framework/Runtime/UI/messages/Toast.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/asynchronous/MulResult.h"
+#include "framework/core/FApplication.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/download/FileDownloader.h"
+#include "framework/services/log/Log.h"
+#include "game/data/GameConfig.h"
+#include "game/data/UserManager.h"
+#include "game/data/services/AnalyzeMgr.h"
+#include "game/data/songs/SongList.h"
+#include "game/data/tables/Tables.h"
+#include "game/startup/Launch.h"
+
+namespace pulselane::SongManager {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The time-out, in seconds, of the downloads that the player does not wait for.
+constexpr float kBackgroundTimeOut = 50;
+/// For how many seconds a fresh song list may still change the catalogue of this run.
+constexpr float kInitSongListTimeOut = 5;
+
+using RunningDownloads = std::map<int, std::shared_ptr<IProgressResult<float>>>;
+
+RunningDownloads& DownloadingSongs() { return Global<RunningDownloads>::Get(); }
+
+const fs::path& DataFolder() { return Application::Get().DataFolder(); }
+
+FileDownload Download(const std::string& address, const fs::path& target, float timeOut = kBackgroundTimeOut) {
+  return WebRequestFileDownloader().DownloadFileAsync(address, target, timeOut);
+}
+
+Task<> CopyPreinstalledFile(std::string entry) try {
+  const fs::path target = PathInside(DataFolder(), entry);
+  if (FileExists(target)) co_return;
+  const FileDownload copy = Download(CopyToPersistentDir() + '/' + entry, target);
+  co_await copy;
+} catch (...) {
+  Log::Error(std::current_exception());
+}
+
+/// Failures are logged, as the game can still download what it lacks.
+Task<> CopyPreinstalledFiles() try {
+  CreateFolder(SongSavePathWithoutPrefix());
+  const auto copyList = WebRequest::Get(CopyPersistentList());
+  co_await copyList;
+  if (copyList->Failed()) throw IoError(copyList->ErrorMessage());
+  const auto entries = Split(Trim(copyList->Text()), '|', EmptyPieces::Drop);
+  for (const std::string& entry : entries) {
+    const Task<> copy = CopyPreinstalledFile(entry);
+    co_await copy;
+  }
+} catch (...) {
+  Log::Error(std::current_exception());
+}
+
+bool TryLoadCachedList() try {
+  SongData::Load(ReadFile(SongListSavePath()));
+  return true;
+} catch (const std::exception& error) {
+  Log::Error("The cached song list cannot be used:", error);
+  return false;
+}
+
+/// Fetches the song list, and makes it the cached one if it parses. Gives nothing after a failure, which it logs.
+Task<std::optional<SongList>> FetchSongList(std::string address) try {
+  const fs::path candidate = SongListSavePath() + ".new";
+  const FileDownload download = Download(address, candidate);
+  co_await download;
+  const std::string text = ReadFile(candidate);
+  RemovePath(candidate);
+
+  SongList list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device);
+  // Off the main thread, because a song may be playing by now and the write waits for the disk.
+  const auto cached = Executors::RunAsync([path = SongListSavePath(), text = list.Text] { ReplaceFile(path, text); });
+  cached->Callbackable().OnCallback([](auto& done) {
+    if (done.Exception()) Log::Error("The song list cannot be cached:", done.Exception());
+  });
+  co_return list;
+} catch (...) {
+  Log::Error("The song list at", address, "cannot be used:", std::current_exception());
+  co_return std::nullopt;
+}
+
+void FinishDownload(const SongData& song, bool failed) {
+  DownloadingSongs().erase(song.ID);
+  if (failed) Toast::Show(LanguageData::GetStr("download_failed"), 70, 3);
+  AnalyzeMgr::LogEvent(failed ? "song_load_fail" : "song_load_success", {{"song_id", song.AnalyticsId()}});
+}
+
+}  // namespace
+
+std::string SongSavePath() { return FApplication::persistentDataPath() + "/songs"; }
+
+std::string SongSavePathWithoutPrefix() { return DataFolder() / "songs"; }
+
+std::string SongListSavePath() { return DataFolder() / "songlist.json"; }
+
+std::string CopyPersistentList() { return FApplication::streamingAssetsPath() + "/CopyPersistentList"; }
+
+std::string CopyToPersistentDir() {
+  return FApplication::streamingAssetsPath() + (Launch::IsNine() ? "/CopyPersistentNine" : "/CopyPersistent");
+}
+
+Task<> InitSong() {
+  if (UserManager::Ins()->FirstLogin.Value()) co_await CopyPreinstalledFiles();
+  if (!TryLoadCachedList()) {
+    Debug::Guard([] { RemovePath(SongListSavePath()); });  // the copy passes over files that exist
+    co_await CopyPreinstalledFiles();
+    TryLoadCachedList();
+  }
+  Executors::RunOnCoroutineNoReturn(InitSongList());
+}
+
+Routine InitSongList() {
+  const std::string address = GameConfig::Get().SongListUri();
+  const auto fetch = FetchSongList(address);
+  for (float waited = 0; !fetch.IsDone() && waited < kInitSongListTimeOut; waited += Clock::DeltaTime()) {
+    co_yield NextFrame;
+  }
+  if (const auto list = fetch.IsDone() ? fetch.Result() : std::nullopt) {
+    SongData::Replace(list->Songs);
+    Debug::Log("下载完成" + address);
+  }
+  InitSongCover();
+}
+
+Task<> InitSongCover() {
+  const SongData::Records songs = SongData::Data();
+  std::set<std::string> requested;
+  for (const auto& [id, song] : songs) {
+    const std::string path = song->CoverLocalPath();
+    if (FileExists(path) || !requested.insert(path).second) continue;
+    const FileDownload download = Download(song->Cover, path);
+    const WaitWhile running = download->WaitForDone();
+    co_await running;
+    if (!download->Exception()) SongData::TriggerDataChanged(id);
+  }
+}
+
+std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
+  switch (CheckSongDownloadState(songId)) {
+    case DownloadState::Downloaded: return std::make_shared<ImmutableProgressResult<float>>(1.0f);
+    case DownloadState::Downloading: return DownloadingSongs().at(songId);
+    case DownloadState::NotDownloaded: break;
+  }
+  const auto song = SongData::Require(songId);
+  const auto files = std::make_shared<MulProgressResult<ProgressInfo>>();
+  files->AddAsyncResult(Download(song->MapPath, song->MapLocalPath(), ConstData::DownloadOvertimeTime));
+  files->AddAsyncResult(Download(song->SongPath, song->SongLocalPath(), ConstData::DownloadOvertimeTime));
+  DownloadingSongs()[songId] = files;
+  files->Callbackable().OnCallback([song](auto& done) { FinishDownload(*song, done.Exception() != nullptr); });
+  return files;
+} catch (const KeyNotFoundError&) {
+  return std::make_shared<ImmutableProgressResult<float>>(std::current_exception(), 0.0f);
+}
+
+DownloadState CheckSongDownloadState(int songId) {
+  if (DownloadingSongs().contains(songId)) return DownloadState::Downloading;
+  const auto song = SongData::GetById(songId);
+  const bool isHere = song && FileExists(song->MapLocalPath()) && FileExists(song->SongLocalPath());
+  return isHere ? DownloadState::Downloaded : DownloadState::NotDownloaded;
+}
+
+std::vector<std::shared_ptr<const SongData>> GetDownloadedSongs() {
+  std::vector<std::shared_ptr<const SongData>> songs;
+  for (const auto& [id, song] : SongData::Data()) {
+    if (CheckSongDownloadState(id) == DownloadState::Downloaded) songs.push_back(song);
+  }
+  return songs;
+}
+
+}  // namespace pulselane::SongManager
