@@ -17,8 +17,10 @@
 #include "framework/execution/MainThreadExecutor.h"
 #include "framework/execution/Timer.h"
 #include "framework/services/contexts/ApplicationContext.h"
+#include "framework/services/device/FPSHelper.h"
 #include "framework/services/messages/Message.h"
 #include "framework/services/preferences/Encryptor.h"
+#include "framework/services/ui/EventTriggerListener.h"
 
 namespace pulselane {
 
@@ -62,6 +64,9 @@ Module FrameworkModule() {
               &TypeOf<SynergeticScrollRect>(),
               &TypeOf<Empty4Raycast>(),
               &TypeOf<UIMark>(),
+              // Utilities
+              &TypeOf<FPSHelper>(),
+              &TypeOf<EventTriggerListener>(),
           },
       .Start = Executors::OnRuntimeCreate,
   };
