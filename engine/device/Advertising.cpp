@@ -16,7 +16,8 @@
 namespace pulselane {
 namespace {
 
-constexpr std::string_view kEuRegions = "AT BE BG CY CZ DE DK EE ES FI FR GR HR HU IE IT LT LU LV MT NL PL PT RO SE SI SK";
+constexpr std::string_view kEuRegions =
+    "AT BE BG CY CZ DE DK EE ES FI FR GR HR HU IE IT LT LU LV MT NL PL PT RO SE SI SK";
 
 /// What the player did with the placeholder in one frame.
 enum class Touch { None, Advertisement, Close };
@@ -48,11 +49,12 @@ void Report(const Event<Args...>& event, const Values&... values) {
 
 }  // namespace
 
-Advertising::Advertising() : frame_(Application::Get().Subscribe(FramePhase::ImmediateUi, [this] { Update(); })) {}
+Advertising::Advertising() : frame_(ImmediateUi::Subscribe([this] { Update(); })) {}
 
 Advertising& Advertising::Get() { return Global<Advertising>::Get(); }
 
-void Advertising::Initialize(std::string_view appId, std::string_view appKey, std::function<void(const std::optional<AdFailure>&)> report) {
+void Advertising::Initialize(std::string_view appId, std::string_view appKey,
+                             std::function<void(const std::optional<AdFailure>&)> report) {
   initialized_ = !appId.empty() && !appKey.empty();
   std::optional<AdFailure> failure;
   if (!initialized_) failure = {"no-credentials", "Advertising needs an application id and key."};
@@ -67,9 +69,13 @@ void Advertising::RequestUserLocation(std::function<void(UserLocation)> report) 
   });
 }
 
-void Advertising::LoadRewardedVideo(const std::string& placement, const Parameters&) { Load(placement, readyVideos_, RewardedVideo); }
+void Advertising::LoadRewardedVideo(const std::string& placement, const Parameters&) {
+  Load(placement, readyVideos_, RewardedVideo);
+}
 
-void Advertising::LoadInterstitial(const std::string& placement, const Parameters&) { Load(placement, readyInterstitials_, Interstitial); }
+void Advertising::LoadInterstitial(const std::string& placement, const Parameters&) {
+  Load(placement, readyInterstitials_, Interstitial);
+}
 
 void Advertising::ShowRewardedVideo(const std::string& placement) {
   const bool wasReady = readyVideos_.erase(placement) > 0;
@@ -82,7 +88,8 @@ void Advertising::ShowRewardedVideo(const std::string& placement) {
 void Advertising::Load(const std::string& placement, std::set<std::string>& ready, LoadReports& reports) {
   Trace("loading", placement);
   Application::Get().Post([this, placement, &ready, &reports] {
-    if (!initialized_) return Report(reports.LoadFailed, placement, AdFailure{"not-started", "Advertising has not been started."});
+    if (!initialized_)
+      return Report(reports.LoadFailed, placement, AdFailure{"not-started", "Advertising has not been started."});
     ready.insert(placement);
     Report(reports.Loaded, placement);
   });

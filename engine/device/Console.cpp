@@ -53,8 +53,7 @@ bool ParseInto(T& argument, const std::string& word) {
 }  // namespace
 
 Console::Console() {
-  Input::Get();  // It has to be listening before the first frame's keys are read.
-  frame_ = Application::Get().Subscribe(FramePhase::ImmediateUi, [this] {
+  frame_ = ImmediateUi::Subscribe([this] {
     ReadKeys();
     if (visible_) Draw();
   });
@@ -103,7 +102,8 @@ std::string Console::Reply(std::string_view line) {
 
 std::string Console::Usage(const std::string& name) const {
   std::string usage = name;
-  for (const Argument& parameter : commands_.at(name).Parameters) usage += fmt::format(" <{}>", kTypeNames[parameter.index()]);
+  for (const Argument& parameter : commands_.at(name).Parameters)
+    usage += fmt::format(" <{}>", kTypeNames[parameter.index()]);
   return usage;
 }
 
@@ -119,7 +119,8 @@ void Console::ReadKeys() {
 
   line_ += Replace(input.TypedText(), kToggleKey, "");
   for (const std::string& key : input.PressedKeys()) {
-    if (EqualsIgnoringCase(key, "Backspace") && !line_.empty()) line_.resize(FirstCharacters(line_, CharacterCount(line_) - 1).size());
+    if (EqualsIgnoringCase(key, "Backspace") && !line_.empty())
+      line_.resize(FirstCharacters(line_, CharacterCount(line_) - 1).size());
     if (EqualsIgnoringCase(key, "Return") || EqualsIgnoringCase(key, "Keypad Enter")) Execute(std::exchange(line_, {}));
     if (EqualsIgnoringCase(key, "Escape")) SetVisible(false);
   }
@@ -135,7 +136,8 @@ void Console::Draw() const {
   ImmediateUi::Box({0, 0, width, lineHeight * (kTranscriptLines + 2)}, {0.02f, 0.02f, 0.05f, 0.9f});
   ImmediateUi::SetFontSize(lineHeight * 0.72f);
   ImmediateUi::SetColor({0.75f, 0.8f, 0.85f});
-  for (size_t index = kTranscriptLines - transcript_.size(); const std::string& line : transcript_) ImmediateUi::Label(row(index++), line);
+  for (size_t index = kTranscriptLines - transcript_.size(); const std::string& line : transcript_)
+    ImmediateUi::Label(row(index++), line);
   ImmediateUi::SetColor(Color::White());
   ImmediateUi::Label(row(kTranscriptLines), fmt::format("> {}_", line_));
 }

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,9 +49,11 @@ class Console {
 
   template <class... Parameters>
   void RegisterTyped(std::string name, std::string description, std::function<void(Parameters...)> action) {
-    auto run = [action = std::move(action)]([[maybe_unused]] std::span<const Argument> arguments) {
-      [[maybe_unused]] size_t next = 0;
-      std::apply(action, std::tuple<Parameters...>{std::get<std::decay_t<Parameters>>(arguments[next++])...});
+    auto run = [action = std::move(action)](std::span<const Argument> arguments) {
+      [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
+        action(std::get<std::decay_t<Parameters>>(arguments[kIndex])...);
+      }
+      (std::index_sequence_for<Parameters...>());
     };
     commands_[std::move(name)] = {std::move(description), {Argument(std::decay_t<Parameters>{})...}, std::move(run)};
   }

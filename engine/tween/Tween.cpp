@@ -56,9 +56,12 @@ using detail::TweenState;
 
 // Unlike Lerp, these let an ease overshoot, and end exactly on `to`.
 template <class Value>
-Value Blend(const Value& from, const Value& to, float share) { return from * (1 - share) + to * share; }
+Value Blend(const Value& from, const Value& to, float share) {
+  return from * (1 - share) + to * share;
+}
 Color Blend(const Color& from, const Color& to, float share) {
-  return {Blend(from.r, to.r, share), Blend(from.g, to.g, share), Blend(from.b, to.b, share), Blend(from.a, to.a, share)};
+  return {Blend(from.r, to.r, share), Blend(from.g, to.g, share), Blend(from.b, to.b, share),
+          Blend(from.a, to.a, share)};
 }
 
 /// Takes one value of a target to another.
@@ -112,7 +115,9 @@ class SequenceTween final : public TweenState {
 
  private:
   /// The target of the step that is under way, or else of the last one.
-  bool HasLostTarget() const override { return !Steps.empty() && Steps[std::min(next_, Steps.size() - 1)]->HasLostTarget(); }
+  bool HasLostTarget() const override {
+    return !Steps.empty() && Steps[std::min(next_, Steps.size() - 1)]->HasLostTarget();
+  }
 
   Stage Run(float& seconds) override {
     if (Steps.empty()) return Stage::Killed;
@@ -161,14 +166,22 @@ Tween Tween::Move(Handle<Transform> target, Vector3 to, float seconds) {
   return Tween(Change(std::move(target), &Transform::Position, &Transform::SetPosition, to, seconds));
 }
 
-Tween Tween::MoveX(Handle<Transform> target, float to, float seconds) { return Tween(MoveAlong(0, std::move(target), to, seconds)); }
+Tween Tween::MoveX(Handle<Transform> target, float to, float seconds) {
+  return Tween(MoveAlong(0, std::move(target), to, seconds));
+}
 
-Tween Tween::MoveY(Handle<Transform> target, float to, float seconds) { return Tween(MoveAlong(1, std::move(target), to, seconds)); }
+Tween Tween::MoveY(Handle<Transform> target, float to, float seconds) {
+  return Tween(MoveAlong(1, std::move(target), to, seconds));
+}
 
-Tween Tween::MoveZ(Handle<Transform> target, float to, float seconds) { return Tween(MoveAlong(2, std::move(target), to, seconds)); }
+Tween Tween::MoveZ(Handle<Transform> target, float to, float seconds) {
+  return Tween(MoveAlong(2, std::move(target), to, seconds));
+}
 
 Tween Tween::LocalRotate(Handle<Transform> target, Vector3 degrees, float seconds) {
-  const auto signedAngles = [](const Transform& transform) { return glm::mod(transform.LocalEulerAngles() + 180.0f, 360.0f) - 180.0f; };
+  const auto signedAngles = [](const Transform& transform) {
+    return glm::mod(transform.LocalEulerAngles() + 180.0f, 360.0f) - 180.0f;
+  };
   return Tween(Change(std::move(target), signedAngles, &Transform::SetLocalEulerAngles, degrees, seconds));
 }
 
@@ -196,7 +209,8 @@ Tween Tween::Append(const Tween& step) const {
   if (!IsActive()) return *this;
   SequenceTween& sequence = AsSequence(*state_.lock());
   const auto added = step.state_.lock();
-  if (!added || added->InSequence || added->CurrentStage != TweenState::Stage::Waiting || dynamic_cast<SequenceTween*>(added.get())) {
+  if (!added || added->InSequence || added->CurrentStage != TweenState::Stage::Waiting ||
+      dynamic_cast<SequenceTween*>(added.get())) {
     throw ArgumentError("A step must be a single tween that has not begun and is in no other sequence.");
   }
   added->InSequence = true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/Debug.h"
 #include "base/Global.h"
 #include "engine/host/Application.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,7 @@ class Pass {
   Color Ink = Color::White();
   float FontSize = kDefaultFontSize;
   std::optional<Vector2> PressPosition;
+  Event<> Subscribers;
 
  private:
   struct Item {
@@ -48,11 +50,19 @@ class Pass {
 
   void Begin() {
     itemCount_ = 0;
-    Ink = Color::White();
-    FontSize = kDefaultFontSize;
+    ResetStyle();
     const Pointer& pointer = Input::Get().PrimaryPointer();
     if (pointer.Pressed) PressPosition = pointer.Position;
     if (!pointer.Held && !pointer.Released) PressPosition.reset();
+    Subscribers.ForEach([this](const auto& controls) {
+      Debug::Guard(controls);
+      ResetStyle();
+    });
+  }
+
+  void ResetStyle() {
+    Ink = Color::White();
+    FontSize = kDefaultFontSize;
   }
 
   void Draw(DrawList& list) const {
@@ -74,6 +84,8 @@ Rect OnScreen(const Rect& fromTop) {
 }
 
 }  // namespace
+
+Subscription Subscribe(std::function<void()> controls) { return Pass::Get().Subscribers.Add(std::move(controls)); }
 
 void SetColor(Color color) { Pass::Get().Ink = color; }
 

@@ -20,10 +20,18 @@ using testing::ElementsAre;
 
 TEST(SystemInfo, TheLocaleGivesLanguageAndRegion) {
   using enum SystemLanguage;
-  const struct { const char *language, *all, *lang; SystemLanguage expected; const char* region; } cases[] = {
-      {"", "", "zh_CN.UTF-8", ChineseSimplified, "CN"}, {"", "zh_TW", "en_US", ChineseTraditional, "TW"},
-      {"zh:en", "de_DE", "", Chinese, ""}, {"zh-Hans-HK", "", "", ChineseSimplified, "HK"},
-      {"", "", "de_AT@euro", German, "AT"}, {"", "C.UTF-8", "zh_CN", English, ""}, {"", "", "", English, ""}, {"", "", "fi_FI", Unknown, "FI"}};
+  const struct {
+    const char *language, *all, *lang;
+    SystemLanguage expected;
+    const char* region;
+  } cases[] = {{"", "", "zh_CN.UTF-8", ChineseSimplified, "CN"},
+               {"", "zh_TW", "en_US", ChineseTraditional, "TW"},
+               {"zh:en", "de_DE", "", Chinese, ""},
+               {"zh-Hans-HK", "", "", ChineseSimplified, "HK"},
+               {"", "", "de_AT@euro", German, "AT"},
+               {"", "C.UTF-8", "zh_CN", English, ""},
+               {"", "", "", English, ""},
+               {"", "", "fi_FI", Unknown, "FI"}};
   for (const auto& [language, all, lang, expected, region] : cases) {
     const ScopedVariable variables[] = {{"LANGUAGE", language}, {"LC_ALL", all}, {"LC_MESSAGES", ""}, {"LANG", lang}};
     EXPECT_EQ(SystemInfo::Language(), expected) << language << '/' << all << '/' << lang;
@@ -67,7 +75,8 @@ TEST(Notifications, OnlyOneThatFallsDueWhileAwayOpensTheApplication) {
 TEST(AppPlatform, ReportsWhetherTheDataFolderCanBeUsed) {
   const TemporaryFolder folder;
   ReplaceFile(folder / "file", "in the way");
-  for (const auto& [name, expected] : {std::pair{"new", DependencyStatus::Available}, {"file/new", DependencyStatus::DataFolderUnavailable}}) {
+  for (const auto& [name, expected] :
+       {std::pair{"new", DependencyStatus::Available}, {"file/new", DependencyStatus::DataFolderUnavailable}}) {
     HeadlessApp app({.DataFolder = folder / name});
     std::optional<DependencyStatus> status;
     AppPlatform::CheckAndFixDependencies([&](DependencyStatus reported) { status = reported; });
@@ -81,7 +90,9 @@ TEST(Console, ParsesTypedArgumentsAndExplainsBadInput) {
   std::vector<std::string> calls;
   Console& console = Console::Get();
   console.Register("coin", "Adds coins", [&](int amount) { calls.push_back(std::to_string(amount)); });
-  console.Register("say", "Speaks", [&](const std::string& text, float speed, bool loud) { calls.push_back(fmt::format("{}/{}/{}", text, speed, loud)); });
+  console.Register("say", "Speaks", [&](const std::string& text, float speed, bool loud) {
+    calls.push_back(fmt::format("{}/{}/{}", text, speed, loud));
+  });
   console.Register("crash", "Fails", [] { throw Error("on purpose"); });
 
   const std::pair<const char*, const char*> cases[] = {
@@ -129,7 +140,8 @@ class Ads : public testing::Test {
     video.Clicked.Add(note("clicked")).Detach();
     video.Rewarded.Add(note("rewarded")).Detach();
     video.PlayEnded.Add(note("ended")).Detach();
-    video.Closed.Add([this](const std::string&, bool earned) { reports.push_back(earned ? "closed" : "closed early"); }).Detach();
+    video.Closed.Add([this](const std::string&, bool earned) { reports.push_back(earned ? "closed" : "closed early"); })
+        .Detach();
   }
 
   void StartVideo() {

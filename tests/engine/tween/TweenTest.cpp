@@ -1,8 +1,7 @@
-#include "engine/tween/Tween.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/graphics/Image.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -29,7 +28,11 @@ class Tweens : public testing::Test {
 };
 
 TEST_F(Tweens, EaseShapesTheWayAndTheEndIsExact) {
-  const std::pair<Ease, float> cases[] = {{Ease::Linear, 75}, {Ease::InQuad, 56.25f}, {Ease::OutQuad, 93.75f}, {Ease::InOutQuad, 87.5f}, {Ease::OutBack, 106.41f}};
+  const std::pair<Ease, float> cases[] = {{Ease::Linear, 75},
+                                          {Ease::InQuad, 56.25f},
+                                          {Ease::OutQuad, 93.75f},
+                                          {Ease::InOutQuad, 87.5f},
+                                          {Ease::OutBack, 106.41f}};
   for (const auto& [ease, atThreeQuarters] : cases) {
     target->SetPosition({});
     const Tween tween = Tween::Move(target, {100, 0.1f, 0}, 1).SetEase(ease);
@@ -52,7 +55,9 @@ TEST_F(Tweens, AxesMoveIndependentlyInWorldSpace) {
 }
 
 TEST_F(Tweens, AFullTurnGoesAllTheWayRoundAndCanRestartItself) {
-  std::function<void()> spin = [&] { Tween::LocalRotate(target, {0, 0, 360}, 1).SetEase(Ease::Linear).OnComplete(spin); };
+  std::function<void()> spin = [&] {
+    Tween::LocalRotate(target, {0, 0, 360}, 1).SetEase(Ease::Linear).OnComplete(spin);
+  };
   spin();
   for (int turn = 0; turn < 3; ++turn) {
     Pass(0.75);
@@ -101,7 +106,8 @@ TEST_F(Tweens, OnlyAFreshTweenCanJoinASequence) {
 
 TEST_F(Tweens, EndSilentlyWithTheirTarget) {
   Tween::MoveX(target, 1, 1).OnComplete(Note("single"));
-  const Tween sequence = Tween::Sequence().Append(Tween::MoveY(target, 1, 1)).OnStepComplete(Note("step")).OnComplete(Note("all"));
+  const Tween sequence =
+      Tween::Sequence().Append(Tween::MoveY(target, 1, 1)).OnStepComplete(Note("step")).OnComplete(Note("all"));
   Pass(0.5);
   DestroyImmediate(target->GetSceneObject());
   EXPECT_FALSE(sequence.IsActive());
