@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
 #include "framework/services/assets/Res.h"
+#include "framework/services/log/Log.h"
 
 namespace pulselane {
 namespace {
@@ -80,6 +81,7 @@ FieldChangeCb<std::string> ImageWrapper::GetFieldChangeCb(std::type_identity<std
   return [image = Target(), res = custom ? custom->GetRes() : Res::Default()](const std::string& path) {
     if (path.empty()) return;
     res->LoadAssetAsync<Sprite>(path)->Callbackable().OnCallback([image](auto& load) {
+      if (load.Exception()) Log::Error(load.Exception());
       if (image) image->SetSprite(load.Result());
     });
   };

@@ -26,4 +26,7 @@ class BindCommand final : public BaseBind {
   }
 };
 
+template <class TData>
+using BindCommandWithPara = BindCommand<TData>;
+
 }  // namespace pulselane

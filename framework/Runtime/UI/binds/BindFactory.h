@@ -11,8 +11,10 @@
 namespace pulselane {
 namespace detail {
 
-template <class R, class... P>
-BindCommand<std::remove_cvref_t<P>...> CommandBindOf(std::function<R(P...)>);
+template <class R>
+BindCommand<> CommandBindOf(std::function<R()>);
+template <class R, class P>
+BindCommandWithPara<std::remove_cvref_t<P>> CommandBindOf(std::function<R(P)>);
 template <class R, class P>
 std::remove_cvref_t<P> ParameterOf(std::function<R(P)>);
 
@@ -76,7 +78,7 @@ class BindFactory {
   template <class TData, std::invocable<const TData&> F, class TResult = detail::Converted<F, TData>>
   void Bind(const Handle<Object>& component, const ObservableProperty<TData>& property, F convert,
             FieldChangeCb<detail::Given<TResult>> show) {
-    Make<BindField<TData, TResult>>(component, property, std::move(convert), std::move(show));
+    Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert), std::move(show));
   }
 
   /// Shows what `combine` makes of two properties.
@@ -106,14 +108,14 @@ class BindFactory {
   template <class TComponent, class TData, class F, class TResult = detail::Parameter<F>>
   requires CanReport<TComponent, TResult>
   void RevertBind(const Handle<TComponent>& component, ObservableProperty<TData>& property, F convert) {
-    Make<BindField<TData, TResult>>(component, property, std::move(convert), static_cast<Event<TResult>*>(nullptr));
+    Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert), static_cast<Event<TResult>*>(nullptr));
   }
 
   /// Listens to `event` in place of the component's usual one.
   template <class TData, class TResult, class F = std::identity>
   void RevertBind(const Handle<Object>& component, ObservableProperty<TData>& property, Event<TResult>& event,
                   F convert = {}) {
-    Make<BindField<TData, TResult>>(component, property, std::move(convert), &event);
+    Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert), &event);
   }
 
   /// `Bind`, then `RevertBind`. Nothing loops, as the property ignores the value that it already has.
@@ -183,7 +185,12 @@ class BindFactory {
   void Make(Args&&... args) {
     auto bind = TakeFromPool(typeid(TBind));
     if (!bind) bind = std::make_unique<TBind>(container_);
-    static_cast<TBind&>(*bind).Reset(std::forward<Args>(args)...);
+    try {
+      static_cast<TBind&>(*bind).Reset(std::forward<Args>(args)...);
+    } catch (...) {
+      bind->Clear();
+      throw;
+    }
     binds_.push_back(std::move(bind));
   }
 

@@ -14,8 +14,6 @@ class BindList final : public BaseBind {
   using BaseBind::BaseBind;
   using CopyCallback = std::function<void(const Handle<TComponent>& copy, const TData& item)>;
 
-  ~BindList() override { BindList::Clear(); }
-
   void Reset(const Handle<TComponent>& component, const ObservableList<TData>& list, CopyCallback onCreate,
              CopyCallback onDestroy) {
     auto mirror = BindTool::FindBindListFunc<TData>(container_, component);

@@ -48,6 +48,9 @@ class BindField final : public BaseBind {
   }
 };
 
+template <class TData, class TResult>
+using ConvertBindField = BindField<TData, TResult>;
+
 /// Hands the values of one or two properties to a callback: once at set-up, and then on every change of either.
 template <class... TData>
 class DataBind final : public BaseBind {

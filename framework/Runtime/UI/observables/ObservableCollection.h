@@ -54,6 +54,7 @@ class ObservableCollection : public Object, public IObservable {
   /// The content with its listeners. A change holds on to it, as a listener may end the collection's owner.
   struct Cell {
     std::shared_ptr<Container> Items;
+    Any Raw;  ///< `Items`, boxed once so that notifying allocates nothing.
     unsigned Version = 0;
     Event<CollectionChange, Details...> Changed;
     Event<const Container&> Updated;
@@ -89,7 +90,7 @@ class ObservableCollection : public Object, public IObservable {
 
   std::shared_ptr<Cell> Share() const { return cell_; }
 
-  Any RawValue() const override { return cell_->Items; }
+  Any RawValue() const override { return cell_->Raw; }
   const Type& RawType() const override { return TypeOf<Container>(); }
 
   /// A `shared_ptr` to a container becomes the inner container itself; no value gives an empty one.
@@ -104,6 +105,7 @@ class ObservableCollection : public Object, public IObservable {
 
   void Adopt(std::shared_ptr<Container> items) {
     cell_->Items = std::move(items);
+    cell_->Raw = cell_->Items;
     ++cell_->Version;
   }
 
@@ -111,9 +113,7 @@ class ObservableCollection : public Object, public IObservable {
 
  private:
   Subscription AddRawListener(RawListener listener) override {
-    return cell_->Updated.Add([cell = std::weak_ptr(cell_), listener = std::move(listener)](const Container&) {
-      listener(cell.lock()->Items);
-    });
+    return cell_->Updated.Add([cell = cell_.get(), listener](const Container&) { listener(cell->Raw); });
   }
 };
 

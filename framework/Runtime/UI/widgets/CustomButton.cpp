@@ -25,6 +25,7 @@ void CustomButton::Describe(TypeBuilder<CustomButton>& type) {
       .Field("DoubleClickIntervalTime", &CustomButton::DoubleClickIntervalTime)
       .Field("LongClickTime", &CustomButton::LongClickTime)
       .Field("LongPressIntervalTime", &CustomButton::LongPressIntervalTime)
+      .Property("Text", &CustomButton::Text, &CustomButton::SetText, NotCloned())
       .Method("SetGray", &CustomButton::SetGray)
       .Method("SetNormal", &CustomButton::SetNormal);
 }

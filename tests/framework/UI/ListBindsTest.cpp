@@ -1,0 +1,151 @@
+#include "framework/Runtime/UI/scroll/LoopScrollList.h"
+#include "tests/framework/UI/ViewFixture.h"
+
+namespace pulselane {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct RowVM : ViewModel, IBindMulView {
+  explicit RowVM(std::string text, int tag = 0) : Text(std::move(text)), tag_(tag) {}
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+  bool IsShown() const { return !Text.Share()->Changed.IsEmpty(); }
+
+  ObservableProperty<std::string> Text;
+
+ private:
+  int tag_;
+};
+
+struct Row : View {
+  static void Describe(TypeBuilder<Row>& type) { type.Base<View>().Field("Text", &Row::Text, TransformPath()); }
+  void OnVmChange() override { Binding.Bind(Text, Vm<RowVM>().Text); }
+
+  Handle<Label> Text;
+};
+
+std::shared_ptr<RowVM> NewRow(std::string text, int tag = 0) { return std::make_shared<RowVM>(std::move(text), tag); }
+
+class ListBinds : public ViewFixture {
+ protected:
+  Handle<Label> AddLabel() {
+    const auto label = SceneObject::Create("Row", content, TypeOf<RectTransform>())->AddComponent<Label>();
+    label->SetText("blank");
+    return label;
+  }
+
+  std::vector<std::string> Shown() const { return TextsIn(content->GetSceneObject()); }
+
+  const Handle<Transform> content = SceneObject::Create("Content")->GetTransform();
+  ObservableList<std::shared_ptr<RowVM>> rows{NewRow("a"), NewRow("b")};
+  UIBindFactory binding{nullptr};
+};
+
+TEST_F(ListBinds, ItemViewsFollowEveryChangeAtOnce) {
+  AddLabel();
+  binding.BindViewList<Row>(rows, content);
+  const auto removed = rows[0];
+  const auto objectOfB = content->GetChild(2);
+  rows.RemoveAt(0);
+  rows.Insert(0, NewRow("other template", 1));
+  rows.Insert(1, NewRow("c"));
+  rows.Add(NewRow("d"));
+  rows.Set(2, NewRow("B"));
+  rows[3]->Text.SetValue("D");
+  EXPECT_THAT(Shown(), ElementsAre("c", "B", "D"));
+  EXPECT_EQ(content->GetChild(2), objectOfB);
+  EXPECT_FALSE(removed->IsShown());
+
+  rows.Set(0, NewRow("e"));
+  EXPECT_THAT(Shown(), ElementsAre("e", "c", "B", "D"));
+  rows.Clear();
+  EXPECT_EQ(content->ChildCount(), 1);
+}
+
+TEST_F(ListBinds, ASecondSetUpStartsFromTheTemplateAlone) {
+  AddLabel();
+  binding.BindViewList<Row>(rows, content);
+  binding.Reset();
+  EXPECT_FALSE(rows[0]->IsShown());
+  rows.Add(NewRow("c"));
+  EXPECT_EQ(content->ChildCount(), 1);
+  binding.BindViewList(rows, content, TypeOf<Row>());
+  binding.BindViewList(rows, content, TypeOf<RowVM>());
+  EXPECT_THAT(Shown(), ElementsAre("a", "b", "c"));
+  EXPECT_EQ(app.Log.Count("no subclass of View"), 1);
+}
+
+TEST_F(ListBinds, ItemViewsEndWhenTheirOwnersObjectIsDestroyed) {
+  AddLabel();
+  const auto owner = std::make_shared<Row>();
+  owner->SetGameObject(content->GetSceneObject());
+  owner->Binding.BindViewList<Row>(rows, content);
+  DestroyImmediate(owner->Go());
+  rows.Add(NewRow("late"));
+  app.Step();
+  EXPECT_FALSE(rows[0]->IsShown());
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, PairsGoByPositionOnceAndLeaveTheChildrenInPlace) {
+  for (int child = 0; child < 3; ++child) AddLabel();
+  binding.BindIpairs<Row>(rows, content, "item[?]");
+  rows.Add(NewRow("late"));
+  rows[1]->Text.SetValue("B");
+  binding.Reset();
+  rows[0]->Text.SetValue("A");
+  app.Step();
+  EXPECT_THAT(Shown(), ElementsAre("a", "B", "blank"));
+}
+
+TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {
+  const auto scroll = ShowUi(app, R"({"rect": {"SizeDelta": 500},
+      "components": {"LoopVerticalScrollList": {"PrefabSource": {"Prefab": "Cell"}}},
+      "children": [
+        {"name": "Cell", "active": false, "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}},
+        {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
+         "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}}}]})")
+                          ->GetComponent<LoopScrollList>();
+  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsShown); };
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row)));
+  binding.BindViewList<Row>(rows, scroll);
+  scroll->SrollToCell(500);
+  app.Step(2);
+  EXPECT_THAT(TextsIn(scroll->GetSceneObject()), testing::IsSupersetOf({"500", "504"}));
+  EXPECT_LT(boundRows(), 20);
+
+  rows.Clear();
+  rows.Add(NewRow("only"));
+  app.Step();
+  EXPECT_THAT(TextsIn(scroll->GetSceneObject()), ElementsAre("only"));
+  binding.Reset();
+  EXPECT_EQ(boundRows(), 0);
+  EXPECT_TRUE(scroll->OnItemShow.IsEmpty());
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, AComponentWithoutListSupportIsCopiedPerItem) {
+  ObservableList<std::string> words{"x", "z"};
+  std::vector<std::string> gone;
+  const auto write = [](const Handle<Label>& copy, const std::string& word) { copy->SetText(word); };
+  binding.BindList(AddLabel(), words, write, [&](auto& copy, auto& word) { gone.push_back(copy->Text() + word); });
+  words.Insert(1, "y");
+  words.RemoveAt(0);
+  words.Set(0, "ignored");
+  app.Step();
+  EXPECT_THAT(Shown(), ElementsAre("blank", "y", "z"));
+  EXPECT_THAT(gone, ElementsAre("xx"));
+  EXPECT_EQ(app.Log.Count("default bind list not support replace"), 1);
+
+  binding.Reset();
+  const auto elsewhere = SceneObject::Create("Elsewhere");
+  binding.BindList(Instantiate(content->GetChild(0)->GetComponent<Label>(), elsewhere->GetTransform()), words, write);
+  app.Step();
+  EXPECT_THAT(Shown(), ElementsAre("blank"));
+  EXPECT_THAT(TextsIn(elsewhere), ElementsAre("blank", "ignored", "z"));
+}
+
+}  // namespace
+}  // namespace pulselane
