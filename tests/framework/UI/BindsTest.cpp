@@ -212,8 +212,12 @@ TEST_F(Binds, UntypedValuesAreShownAsWhatTheyHold) {
   ObservableProperty<Any> value;
   binding.Bind(Handle<Component>(form->Summary), value);
   const std::pair<Any, const char*> cases[] = {
-      {-12, "-12"}, {std::int64_t{1} << 40, "1099511627776"}, {1.0f / 3, "0.3333333"}, {0.1 + 0.2, "0.3"},
-      {"text", "text"}, {{}, ""},
+      {-12, "-12"},
+      {std::int64_t{1} << 40, "1099511627776"},
+      {1.0f / 3, "0.3333333"},
+      {0.1 + 0.2, "0.3"},
+      {"text", "text"},
+      {{}, ""},
   };
   for (const auto& [shown, text] : cases) {
     value.SetValue(shown);

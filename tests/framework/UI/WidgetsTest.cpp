@@ -36,8 +36,8 @@ TEST_F(CustomButtons, QuickClicksPairUpIntoDoubleClicks) {
     double pause;
     const char* events;
   } clicks[] = {
-      {0, "down up plain "},           {1, "down up single "},          {0.2, "down up double single "},
-      {0.2, "down up single "},        {0.2, "down up double single "}, {0.4, "down up single "},
+      {0, "down up plain "},    {1, "down up single "},          {0.2, "down up double single "},
+      {0.2, "down up single "}, {0.2, "down up double single "}, {0.4, "down up single "},
   };
   for (const auto& [pause, events] : clicks) {
     app.StepSeconds(pause);

@@ -108,7 +108,8 @@ class BindFactory {
   template <class TComponent, class TData, class F, class TResult = detail::Parameter<F>>
   requires CanReport<TComponent, TResult>
   void RevertBind(const Handle<TComponent>& component, ObservableProperty<TData>& property, F convert) {
-    Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert), static_cast<Event<TResult>*>(nullptr));
+    Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert),
+                                           static_cast<Event<TResult>*>(nullptr));
   }
 
   /// Listens to `event` in place of the component's usual one.
