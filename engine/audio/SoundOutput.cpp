@@ -1,7 +1,5 @@
 #include "engine/audio/SoundOutput.h"
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -10,6 +8,7 @@
 
 #include "base/Debug.h"
 #include "base/Error.h"
+#include "engine/audio/BufferSchedule.h"
 #include "engine/audio/TripleBuffer.h"
 
 namespace pulselane {
@@ -39,8 +38,7 @@ struct AudioSubsystem {
   ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 };
 
-/// The timeline is the count of frames given to the device, carried on between buffers by the steady clock. Each
-/// buffer holds the stretch that has just gone by, so a sound is heard with the same delay whenever it was started.
+/// Mixes on SDL's audio thread. Its timeline is the steady clock, from the moment at which the device opened.
 class DeviceOutput final : public SoundOutput {
  public:
   DeviceOutput() {
@@ -54,13 +52,13 @@ class DeviceOutput final : public SoundOutput {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) throw IoError(SDL_GetError());
     sampleRate_ = obtained.freq;
-    origin_ = SteadySeconds();
+    openedAt_ = SteadySeconds();
     SDL_PauseAudioDevice(device_, 0);
   }
 
   ~DeviceOutput() override { SDL_CloseAudioDevice(device_); }
 
-  double Now() override { return now_ = std::max(now_, SteadySeconds() - origin_); }
+  double Now() override { return SteadySeconds() - openedAt_; }
 
   void Play(std::span<const Voice> voices) override {
     voices_.Draft().assign(voices.begin(), voices.end());
@@ -68,35 +66,21 @@ class DeviceOutput final : public SoundOutput {
   }
 
  private:
-  static constexpr double kDriftCorrection = 0.02;
-  static constexpr double kStallSeconds = 0.1;
-
   static void OnBufferDue(void* self, Uint8* bytes, int size) {
     static_cast<DeviceOutput*>(self)->Fill({reinterpret_cast<float*>(bytes), size / sizeof(float)});
   }
 
   void Fill(std::span<float> stereo) {
-    const double start = static_cast<double>(framesMixed_) / sampleRate_;
-    framesMixed_ += std::ssize(stereo) / 2;
-    FollowDevice(SteadySeconds() - static_cast<double>(framesMixed_) / sampleRate_);
-    MixVoices(voices_.Latest(), start, sampleRate_, stereo);
-  }
-
-  // The scheduler makes a callback late but never early. An early one is therefore believed at once, and a late one
-  // only a little (the device's clock may be slow), unless it is so late that the device must have stalled.
-  void FollowDevice(double measuredOrigin) {
-    const double lateness = measuredOrigin - origin_;
-    const bool believed = lateness < 0 || lateness > kStallSeconds;
-    origin_ = origin_ + lateness * (believed ? 1 : kDriftCorrection);
+    const auto stretch = schedule_.Next(Now(), static_cast<int>(stereo.size() / 2), sampleRate_);
+    MixVoices(voices_.Latest(), stretch.Start, stretch.FramesPerSecond, stereo);
   }
 
   AudioSubsystem subsystem_;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
   TripleBuffer<std::vector<Voice>> voices_;
-  std::atomic<double> origin_;  // The steady clock's reading at time 0.
-  int64_t framesMixed_ = 0;     // Audio thread only.
-  double now_ = 0;              // Main thread only.
+  double openedAt_ = 0;
+  BufferSchedule schedule_;  // Audio thread only.
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ float Interpolate(const Waveform& wave, int64_t frames, bool loop, double positi
   return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
 }
 
-void AddVoice(const Voice& voice, double time, int sampleRate, std::span<float> stereo) {
+void AddVoice(const Voice& voice, double time, double sampleRate, std::span<float> stereo) {
   const Waveform& wave = *voice.Wave;
   const int64_t frames = wave.FrameCount();
   const auto end = static_cast<double>(frames);
@@ -51,7 +51,7 @@ double Voice::PositionAt(double time) const {
   return position - std::floor(position / length) * length;
 }
 
-void MixVoices(std::span<const Voice> voices, double time, int sampleRate, std::span<float> stereo) {
+void MixVoices(std::span<const Voice> voices, double time, double sampleRate, std::span<float> stereo) {
   std::ranges::fill(stereo, 0.0f);
   for (const Voice& voice : voices) AddVoice(voice, time, sampleRate, stereo);
   for (float& sample : stereo) sample = std::clamp(sample, -1.0f, 1.0f);

@@ -26,6 +26,6 @@ struct Voice {
 };
 
 /// Fills `stereo` (left and right interleaved) with the sum of the voices from `time` on. Allocates nothing.
-void MixVoices(std::span<const Voice> voices, double time, int sampleRate, std::span<float> stereo);
+void MixVoices(std::span<const Voice> voices, double time, double sampleRate, std::span<float> stereo);
 
 }  // namespace pulselane

@@ -17,7 +17,7 @@
 namespace pulselane {
 namespace {
 
-constexpr size_t kTranscriptLines = 14;
+constexpr size_t kTranscriptLines = 16;
 constexpr std::string_view kToggleKey = "`";
 // In the order of Console::Argument.
 constexpr std::string_view kTypeNames[] = {"integer", "number", "true|false", "text"};
@@ -127,19 +127,12 @@ void Console::ReadKeys() {
 }
 
 void Console::Draw() const {
-  const float width = Application::Get().ScreenSize().x;
-  const float lineHeight = width / 24;
-  const auto row = [&](size_t index) {
-    return Rect{lineHeight / 2, lineHeight * (static_cast<float>(index) + 0.5f), width - lineHeight, lineHeight};
-  };
-
-  ImmediateUi::Box({0, 0, width, lineHeight * (kTranscriptLines + 2)}, {0.02f, 0.02f, 0.05f, 0.9f});
-  ImmediateUi::SetFontSize(lineHeight * 0.72f);
-  ImmediateUi::SetColor({0.75f, 0.8f, 0.85f});
-  for (size_t index = kTranscriptLines - transcript_.size(); const std::string& line : transcript_)
-    ImmediateUi::Label(row(index++), line);
-  ImmediateUi::SetColor(Color::White());
-  ImmediateUi::Label(row(kTranscriptLines), fmt::format("> {}_", line_));
+  const Vector2 panel = Application::Get().ScreenSize() * Vector2(1, 0.4f);
+  const float fontSize = panel.x / 33;
+  ImmediateUi::Box({0, 0, panel.x, panel.y}, {0.02f, 0.02f, 0.05f, 0.9f});
+  ImmediateUi::SetFontSize(fontSize);
+  ImmediateUi::Label({fontSize, 0, panel.x - 2 * fontSize, panel.y - fontSize},
+                     fmt::format("{}\n> {}_", Join(transcript_, "\n"), line_), Alignment::BottomLeft);
 }
 
 }  // namespace pulselane

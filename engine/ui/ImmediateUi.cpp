@@ -91,8 +91,8 @@ void SetColor(Color color) { Pass::Get().Ink = color; }
 
 void SetFontSize(float pixels) { Pass::Get().FontSize = pixels; }
 
-void Label(const Rect& rect, std::string_view text) {
-  Pass::Get().Add(OnScreen(rect), Color::Clear(), text, Alignment::TopLeft);
+void Label(const Rect& rect, std::string_view text, Alignment alignment) {
+  Pass::Get().Add(OnScreen(rect), Color::Clear(), text, alignment);
 }
 
 bool Button(const Rect& rect, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "base/Event.h"
 #include "base/math/Math.h"
+#include "engine/ui/Geometry.h"
 
 /// Throw-away controls for debugging aids, drawn over everything. Call them from `Behaviour::OnImmediateUi`, in every
 /// frame in which they are to show. Rectangles are screen pixels, measured from the top left.
@@ -17,7 +18,7 @@ Subscription Subscribe(std::function<void()> controls);
 void SetColor(Color color);
 void SetFontSize(float pixels);
 
-void Label(const Rect& rect, std::string_view text);
+void Label(const Rect& rect, std::string_view text, Alignment alignment = Alignment::TopLeft);
 /// True in the frame in which a press on the button ends over it.
 bool Button(const Rect& rect, std::string_view text);
 /// A plain backdrop.

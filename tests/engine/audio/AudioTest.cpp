@@ -7,6 +7,7 @@
 
 #include "base/files/Files.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/BufferSchedule.h"
 #include "engine/audio/LowLatencyAudio.h"
 #include "engine/audio/SoundOutput.h"
 #include "engine/render/Camera.h"
@@ -244,6 +245,30 @@ TEST_F(Audio, LowLatencySourcesPlayWithoutASceneObject) {
   EXPECT_NEAR(source.PlaybackTime(), 1.5, kTime);
   EXPECT_NEAR(HeardLevel(), 0.5, kLevel);
   EXPECT_THROW(source.Play(clip), InvalidOperationError);
+}
+
+TEST(BufferSchedule, KeepsWithTheClockAndSkipsOnlyWhatAStallLost) {
+  const struct {
+    double deviceSpeed;
+    int burst;
+    double stall;
+    int skips;
+  } cases[] = {{1, 1, 0, 0}, {1.0005, 1, 0, 0}, {0.9995, 4, 0, 0}, {1, 1, 0.008, 0}, {1, 4, 0.25, 1}};
+  for (const auto& [deviceSpeed, burst, stall, expectedSkips] : cases) {
+    BufferSchedule schedule;
+    double due = 0, end = 0;
+    int skips = 0;
+    for (int buffer = 1; buffer <= 10000; ++buffer) {
+      const int lastOfBurst = (buffer + burst - 1) / burst * burst;
+      due = lastOfBurst * 512 / (44100 * deviceSpeed) + (buffer > 5000 ? stall : 0);
+      const double schedulingDelay = buffer % 7 * 0.001;
+      const auto stretch = schedule.Next(due + schedulingDelay, 512, 44100);
+      skips += stretch.Start != end;
+      end = stretch.Start + 512 / stretch.FramesPerSecond;
+    }
+    EXPECT_NEAR(end, due, 0.002) << deviceSpeed << ' ' << stall;
+    EXPECT_EQ(skips, expectedSkips) << deviceSpeed << ' ' << stall;
+  }
 }
 
 TEST(SoundDevice, GetsTheMixedSamples) {
