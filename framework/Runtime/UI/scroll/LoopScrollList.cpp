@@ -98,7 +98,8 @@ float LoopScrollList::LinePitch(float contentLength) const {
 
 std::optional<Rect> LoopScrollList::Extent(Axis axis) const {
   if (totalCount_ <= 0 || itemEnd_ <= itemStart_) return std::nullopt;
-  const Rect extent = CoveringBounds();
+  // Lines that fall short of the view must not be widened to it here: the error would grow with every missing line.
+  const Rect extent = CurrentLines() < TotalLines() ? BoundsInView(*Content) : CoveringBounds();
   const float pitch = LinePitch(Along(extent.Size(), axis));
   const float total = pitch * static_cast<float>(TotalLines()) - measures_.Spacing;
   const float before = pitch * static_cast<float>(StartLine());
@@ -295,7 +296,7 @@ void LoopScrollList::UpdateItems() {
 }
 
 // When the view has left all cells behind, the lines in between are skipped by arithmetic, and `content` shrinks to
-// the point from which the view is filled again.
+// the gap between two lines from which the view is filled again.
 void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
   const bool forward = view.Start > content.End && (!IsFinite() || itemEnd_ < totalCount_);
   const bool backward = view.End < content.Start && (!IsFinite() || itemStart_ > 0);
@@ -316,7 +317,8 @@ void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
   const bool pivotIsBehind = forward != ReverseDirection;
   const float travel = skipped + (pivotIsBehind ? content.Length() + measures_.Spacing : 0);
   ShiftContent(GetVector(forward ? -travel : travel));
-  content.Start = content.End = forward ? content.End + skipped : content.Start - skipped;
+  const float seam = forward ? content.End + skipped : content.Start - skipped - measures_.Spacing;
+  content = {.Start = seam + measures_.Spacing, .End = seam};
 }
 
 // Scrolling to a cell
