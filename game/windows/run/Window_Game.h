@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/Runtime/UI/views/View.h"
+#include "game/play/player/IPlayerView.h"
+#include "game/play/run/GameState.h"
+#include "game/windows/run/RunVM.h"
+
+namespace pulselane {
+
+class CustomButton;
+class Image;
+class RectTransform;
+class RichLabel;
+
+/// Mirrors the figures of the current run, which must have been built.
+class Window_GameVM : public RunVM {
+ public:
+  Window_GameVM(int soundId, Handle<IPlayerView> playerView);
+
+  ObservableProperty<int> Energy;
+  ObservableProperty<int> MaxEnergy;
+  ObservableProperty<int> CurrentHp;
+  ObservableProperty<int> MaxHp;
+  ObservableProperty<int> ContinuousHitCount;
+  ObservableProperty<int> Score;
+  /// The share of the song that has been played. It is below 0 while the song clock is.
+  ObservableProperty<float> Progress;
+  ObservableProperty<pulselane::GameState> GameState;
+  /// Where the energy sparks come from.
+  const Handle<IPlayerView> PlayerView;
+  const int MusicId;
+
+ private:
+  std::vector<Subscription> mirrors_;
+};
+
+/// The head-up display of a run. It starts the song, and turns a pause, a death and the song's end into overlays.
+class Window_Game : public View {
+ public:
+  static void Describe(TypeBuilder<Window_Game>& type);
+
+  /// Starts the song.
+  void CloseHint();
+  /// Opens the pause overlay, in place of a running countdown. Does nothing while the player is dead, or after the end.
+  void Pause();
+
+  Handle<Image> Item_HpTemplate;
+  Handle<RichLabel> TxtHp;
+  Handle<Image> ImgEnergy;
+  Handle<RichLabel> TxtScore;
+  Handle<RichLabel> TxtAddScore;
+  Handle<RichLabel> TxtPerfectCount;
+  Handle<Image> ImgPerfect;
+  Handle<Image> ImgGameProgress;
+  Handle<RectTransform> ImgEnergyEffect;
+  Handle<RectTransform> ImgDropTime;
+  Handle<CustomButton> PauseBtn;
+  Handle<CustomButton> CloseHintBtn;
+  Handle<RectTransform> HandleHint;
+  Handle<CustomButton> BtnGuide;
+  Handle<RectTransform> GuideContent;
+
+ private:
+  void Start() override;
+  void OnHide() override;
+  void OnVmChange() override;
+};
+
+}  // namespace pulselane
