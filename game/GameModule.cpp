@@ -6,6 +6,9 @@
 #include "game/data/services/ConfigCtrl.h"
 #include "game/data/tables/Language.h"
 #include "game/data/tables/Tables.h"
+#include "game/play/lanes/TrackContent.h"
+#include "game/play/notes/NoteViewConfig.h"
+#include "game/play/player/NormalPlayerView.h"
 #include "game/startup/Domains.h"
 #include "game/startup/Launch.h"
 #include "game/startup/RunDomains.h"
@@ -30,6 +33,8 @@ Module GameModule() {
               &TypeOf<TrackData>(), &TypeOf<SoundData>(), &TypeOf<LanguageData>(), &TypeOf<Language>(),
 
               // Lanes, notes and the character
+              &TypeOf<FiveTrackContent>(), &TypeOf<NineTrackContent>(), &TypeOf<FiveTrack>(), &TypeOf<NineTrack>(),
+              &TypeOf<NoteViewConfig>(), &TypeOf<NormalPlayerView>(), &TypeOf<ParticlesPlayer>(),
 
               // Scenery and effects
 

@@ -18,6 +18,12 @@ Clock& Clock::Get() { return Global<Clock>::Get(); }
 
 double Clock::RealTime() { return Application::Get().Uptime(); }
 
+double Clock::GameTimeNow() {
+  Clock& clock = Get();
+  clock.Sample();
+  return clock.gameTime_ + clock.unspent_ * clock.scale_;
+}
+
 void Clock::SetTimeScale(float scale) {
   if (!(scale >= 0)) throw ArgumentOutOfRangeError("The time scale cannot be negative.");
   Get().scale_ = scale;

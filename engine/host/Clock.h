@@ -17,6 +17,9 @@ class Clock {
   /// The sum of all scaled frame times, this frame's included.
   static double GameTime() { return Get().gameTime_; }
 
+  /// The game time at this instant: `GameTime` is that of the frame's start.
+  static double GameTimeNow();
+
   /// The game time of the latest fixed step.
   static double FixedTime() { return static_cast<double>(Get().fixedSteps_) * kFixedStep; }
 

@@ -56,6 +56,7 @@ void Input::ApplyPointerEvents() {
     pointer.Pressed = event.Down && !pointer.Held;
     pointer.Released = !event.Down && pointer.Held;
     pointer.Held = event.Down;
+    pointer.Presses += pointer.Pressed;
   }
   fedPointers_.resize(waiting);
 }

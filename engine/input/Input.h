@@ -17,6 +17,7 @@ struct Pointer {
   bool Held = false;      ///< Down, from the frame of the press to the frame before the release.
   bool Pressed = false;   ///< Went down in this frame.
   bool Released = false;  ///< Came up in this frame.
+  int Presses = 0;        ///< Counts up, so that a reader that skips frames can tell one press from the next.
 };
 
 /// What the player does in the current frame. The host, or a test in its place, feeds events at any time; they take

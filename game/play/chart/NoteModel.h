@@ -64,6 +64,8 @@ class LongNoteModel : public NoteModel {
  private:
   static constexpr float kTickTime = 100;
 
+  bool TakeTick();
+
   float deltaTime_ = 0;
   float triggerTimer_ = kTickTime;
   bool hasCostHealth_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,10 +33,8 @@ class TrackModel : public Object, public IGameLoop {
  private:
   /// A note between its spawning and its arrival.
   struct LiveNote {
-    bool IsBeingJudged() const { return Judgement && !Judgement->IsDone(); }
-
     std::shared_ptr<NoteModel> Model;
-    /// Set when a judgement had to wait for the character's attack.
+    /// The latest one. While it waits for the character's attack, the note is not judged again.
     std::optional<Task<>> Judgement;
   };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "game/play/notes/NotePool.h"
 
 namespace pulselane {
+
+class INoteView;
 
 /// The root of a lane layout's template.
 class TrackContent : public Behaviour, public ITrackContent {
@@ -42,7 +45,7 @@ class TrackContent : public Behaviour, public ITrackContent {
   void Start() override;
 
  private:
-  void RemoveNote(std::size_t index);
+  void RemoveNotes(const std::function<bool(const INoteView&)>& isDone);
 
   float noteMaxDistance_ = 0;
   Vector2 min_;

@@ -26,7 +26,7 @@ class BaseTrack : public Component, public ITrack {
   bool IsInRange(Vector2 targetPos) const override;
 
   void PlayerIn() override { FadeBorder(normalColor_); }
-  void PlayerOut() override { FadeBorder(alphaColor_); }
+  void PlayerOut() override { FadeBorder(normalColor_.WithAlpha(0)); }
   void Dispose() override;
 
  protected:
@@ -46,7 +46,6 @@ class BaseTrack : public Component, public ITrack {
   Rect region_;
   std::shared_ptr<Material> trackBorderMat_;
   Color normalColor_;
-  Color alphaColor_;
   std::shared_ptr<AsyncResult<void>> fade_;
 };
 

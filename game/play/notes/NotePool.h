@@ -13,7 +13,7 @@ class BaseNoteView;
 class NoteModel;
 class SceneObject;
 
-/// Keeps a run's note views for reuse, by lane and kind, under a scene object of its own.
+/// Keeps a run's note views for reuse, by lane and kind. In use or not, they hang under a scene object of its own.
 class NotePool : public IDisposable {
  public:
   /// `noteId` is the `NoteData` record that names the templates.
@@ -27,7 +27,7 @@ class NotePool : public IDisposable {
   /// A view that is ready for `Init`.
   Handle<BaseNoteView> Create(const NoteModel& model);
   void Free(const Handle<BaseNoteView>& view);
-  /// Destroys the views that are in the pool.
+  /// Destroys every view that it has made.
   void Dispose() override;
 
  private:

@@ -23,10 +23,12 @@ class NoteViewConfig : public Component {
  public:
   static void Describe(TypeBuilder<NoteViewConfig>& type);
 
-  /// Its z scale becomes the length of a hold note. Short notes leave it as it is.
+  /// The tail, which only a hold note shows. Its z scale becomes the hold's length.
   Handle<Transform> ExpandTrans;
   /// Closes in on the note over the last stretch.
   Handle<Transform> Border;
+  /// Shown only by a colour-change note. Optional.
+  Handle<SceneObject> ColorChangeMark;
   std::vector<Handle<Drawable>> BorderRenderers;
   /// The body, which fades in over the whole way.
   std::vector<Handle<Drawable>> NormalFadeRenderers;

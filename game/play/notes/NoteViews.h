@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Event.h"
@@ -50,6 +51,8 @@ class BaseNoteView : public Component, public INoteView {
 /// Fades in on its way, and over the last stretch takes on its close colours while its border closes in.
 class ShortNoteView : public BaseNoteView {
  public:
+  static void Describe(TypeBuilder<ShortNoteView>& type);
+
   void Init(std::shared_ptr<const NoteModel> model) override;
   /// It is the character that shows hits and misses.
   void Trigger(bool /*playerInRightPos*/) override {}
@@ -65,13 +68,12 @@ class ShortNoteView : public BaseNoteView {
   /// A renderer's own material, and its colours if it has any.
   struct Surface {
     std::shared_ptr<Material> Paint;
-    const RenderColorChange* Colors;
+    std::optional<RenderColorChange> Colors;
   };
 
   std::vector<Surface> SurfacesOf(const std::vector<Handle<Drawable>>& renderers) const;
   Color GetNormalColor(const Surface& surface) const;
   Color GetCloseColor(const Surface& surface) const;
-  Color Pick(const std::vector<Color>& themeColors, Color dropTimeColor, Color ownColor) const;
   void ShowFar(float depth);
   void ShowClose(float closeness);
 
@@ -85,21 +87,20 @@ class ShortNoteView : public BaseNoteView {
 /// A note with a tail as long as its hold. The head waits at the character while the tail runs into it.
 class LongNoteView : public ShortNoteView {
  public:
-  static void Describe(TypeBuilder<LongNoteView>& type);
-
   void Init(std::shared_ptr<const NoteModel> model) override;
   void GameUpdate(float deltaTime) override;
 
  private:
-  void SetTailTime(float milliseconds);
+  void ShowTailFrom(float time);
 };
 
 /// Moves the run on to its next colour theme, hit or missed.
 class ChangeColorNoteView : public ShortNoteView {
  public:
-  static void Describe(TypeBuilder<ChangeColorNoteView>& type);
-
   void Trigger(bool playerInRightPos) override;
+
+ protected:
+  void OnCreate() override;
 };
 
 /// An obstacle, which is judged like any note but never shown.

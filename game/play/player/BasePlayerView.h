@@ -30,13 +30,15 @@ class BasePlayerView : public Component, public IPlayerView {
   /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
   Task<Handle<SceneObject>> LoadAttachment(std::string key);
   void Explode();
-  void OnDestroy() override;
+  /// To be asked after every wait.
+  bool IsGone() const { return disposed_ || IsDestroyed(); }
 
  private:
   Task<> CreateExplosionPool();
 
   Handle<ITrackContent> trackContent_;
   int currentTrack_ = 0;
+  bool disposed_ = false;
   /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character.
   Handle<SceneObject> explosions_;
   std::optional<PrefabPool<ParticlesPlayer>> particlePool_;

@@ -16,6 +16,7 @@
 namespace pulselane {
 
 class AudioPlayer;
+class IMap;
 class IPlayerView;
 class ITrackContent;
 class PlayerModel;
@@ -72,6 +73,8 @@ class GameCtrl : public Object, public IDisposable {
   Task<> CreateViews();
   void CreateModels();
   Task<> LoadSound(std::string path);
+  /// Throws unless both sounds have loaded.
+  void MeasureSong();
   void CreateCounters();
   /// Follows each wait of the build. If the run was disposed during it, so is what it brought, and the build ends.
   void RequireNotDisposed();
@@ -84,7 +87,7 @@ class GameCtrl : public Object, public IDisposable {
   EnterGameConfig enterGameConfig_;
   std::weak_ptr<GameContext> context_;
 
-  Handle<IDisposable> map_;
+  Handle<IMap> map_;
   Handle<ITrackContent> trackContent_;
   Handle<IPlayerView> playerView_;
   std::shared_ptr<PlayerModel> playerModel_;

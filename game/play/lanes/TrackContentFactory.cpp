@@ -1,0 +1,34 @@
+#include "game/play/lanes/TrackContentFactory.h"
+
+#include <fmt/format.h>
+
+#include "base/files/Files.h"
+#include "base/reflection/TypeBuilder.h"
+#include "framework/services/scene/TransformExtension.h"
+#include "game/data/tables/Tables.h"
+#include "game/play/chart/TrackModel.h"
+#include "game/play/run/RunTemplates.h"
+
+namespace pulselane::TrackContentFactory {
+
+Task<Handle<ITrackContent>> CreateView(int id) {
+  const Task<Handle<ITrackContent>> loading = InstantiateAs<ITrackContent>(TrackData::Require(id).Path);
+  const Handle<ITrackContent> content = co_await loading;
+  TransformExtension::PositionZ(content.As<Component>(), kStageDepth);
+  co_return content;
+}
+
+std::shared_ptr<TrackModel> CreateModel(int soundId, std::shared_ptr<PlayerModel> playerModel,
+                                        const Handle<ITrackContent>& view) {
+  const auto song = SongData::Require(soundId);
+  auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song->Difficulty);
+  const auto hasLane = [&](int lane) { return !view || view->FindTrack(lane); };
+  try {
+    for (const SoundNoteConfig& note : ParseChart(ReadFile(song->MapLocalPath()), hasLane)) model->AddNote(note);
+  } catch (const FormatError& fault) {
+    throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song->MapLocalPath(), fault.what()));
+  }
+  return model;
+}
+
+}  // namespace pulselane::TrackContentFactory

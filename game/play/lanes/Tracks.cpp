@@ -1,0 +1,82 @@
+#include "game/play/lanes/Tracks.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/Error.h"
+#include "base/reflection/TypeBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/asynchronous/AsyncResult.h"
+#include "game/play/effects/Tools.h"
+
+namespace pulselane {
+namespace {
+
+constexpr int kCentreLane = 3;
+/// How far the centre square, and the corners, reach from the origin.
+constexpr float kCentreReach = 0.5f;
+constexpr float kCornerReach = 0.75f;
+
+constexpr Rect kFiveRegions[] = {
+    {-kCornerReach, 0, kCornerReach, kCornerReach},
+    {0, 0, kCornerReach, kCornerReach},
+    {-kCentreReach, -kCentreReach, 2 * kCentreReach, 2 * kCentreReach},
+    {-kCornerReach, -kCornerReach, kCornerReach, kCornerReach},
+    {0, -kCornerReach, kCornerReach, kCornerReach},
+};
+
+}  // namespace
+
+void BaseTrack::Describe(TypeBuilder<BaseTrack>& type) { type.Base<Component>().Interface<ITrack>(); }
+
+void BaseTrack::OnCreate() {
+  region_ = MeasureRegion();
+  const auto border = BorderRoot()->GetComponentInChildren<MeshRenderer>();
+  if (!border) throw MissingMemberError(fmt::format("The lane \"{}\" has no border.", Name()));
+  trackBorderMat_ = border->GetMaterial();
+  normalColor_ = trackBorderMat_->Tint;
+  trackBorderMat_->Tint = normalColor_.WithAlpha(0);
+}
+
+Vector2 BaseTrack::Position() const { return GetTransform()->Position(); }
+
+bool BaseTrack::IsInRange(Vector2 targetPos) const {
+  return glm::clamp(targetPos, region_.Min(), region_.Max()) == targetPos;
+}
+
+void BaseTrack::Dispose() { Destroy(GetSceneObject()); }
+
+void BaseTrack::FadeBorder(Color target) {
+  if (fade_) fade_->Cancel();
+  if (trackBorderMat_) fade_ = Tools::FadeMatColor(trackBorderMat_, target, fadeSeconds_);
+}
+
+void FiveTrack::Describe(TypeBuilder<FiveTrack>& type) { type.Base<BaseTrack>(); }
+
+bool FiveTrack::IsInRange(Vector2 targetPos) const {
+  const bool outsideCentre = std::abs(targetPos.x) >= kCentreReach || std::abs(targetPos.y) >= kCentreReach;
+  return BaseTrack::IsInRange(targetPos) && (TrackId() == kCentreLane || outsideCentre);
+}
+
+Rect FiveTrack::MeasureRegion() const {
+  return TrackId() >= 1 && TrackId() <= std::ssize(kFiveRegions) ? kFiveRegions[TrackId() - 1] : Rect();
+}
+
+void NineTrack::Describe(TypeBuilder<NineTrack>& type) {
+  type.Base<BaseTrack>().Field("Width", &NineTrack::Width).Field("Height", &NineTrack::Height);
+}
+
+Handle<Transform> NineTrack::BorderRoot() const { return GetTransform()->GetChild(0); }
+
+Rect NineTrack::MeasureRegion() const {
+  if (TrackId() < 1 || TrackId() > 9) return {};
+  const int column = (TrackId() - 1) % 3;
+  const int row = (TrackId() - 1) / 3;
+  const Vector2 half = Vector2(Width, Height) / 2.f;
+  return Rect::FromCorners(Position() - half * Vector2(column > 0, row < 2),
+                           Position() + half * Vector2(column<2, row> 0));
+}
+
+}  // namespace pulselane

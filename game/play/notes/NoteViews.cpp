@@ -1,0 +1,172 @@
+#include "game/play/notes/NoteViews.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Debug.h"
+#include "base/reflection/TypeBuilder.h"
+#include "framework/services/scene/TransformExtension.h"
+#include "game/data/tables/Tables.h"
+#include "game/play/chart/NoteModel.h"
+#include "game/play/run/GameCtrl.h"
+#include "game/play/run/Themes.h"
+
+namespace pulselane {
+namespace {
+
+/// The depth at which the last stretch begins, and the border's scale at its two ends.
+constexpr float kCloseDistance = 6;
+constexpr float kBorderMaxScale = 1.8f;
+constexpr float kBorderMinScale = 1.1f;
+
+/// A tail that pointed straight away from the camera would hide behind its head.
+constexpr Vector3 kHoldTilt{1, 1, 1};
+
+}  // namespace
+
+void BaseNoteView::Describe(TypeBuilder<BaseNoteView>& type) { type.Base<Component>().Interface<INoteView>(); }
+
+void BaseNoteView::OnCreate() {
+  run_ = RunHandle::Current();
+  viewConfig_ = GetComponent<NoteViewConfig>();
+}
+
+void BaseNoteView::Init(std::shared_ptr<const NoteModel> model) {
+  model_ = std::move(model);
+  moveSpeed_ = OtherConfig::Float(OtherConfig::kSpawnDistance) /
+               static_cast<float>(OtherConfig::Int(OtherConfig::kShowAheadTime));
+}
+
+const NoteModel& BaseNoteView::Model() const {
+  if (!model_) throw NullReferenceError("The note view has not been given a note.");
+  return *model_;
+}
+
+bool BaseNoteView::Arrived() const { return Model().Arrived(); }
+
+int BaseNoteView::Track() const { return Model().TrackId(); }
+
+void BaseNoteView::OnArrived(const NoteModel& note) {
+  // Played now rather than at the hit, which may be early, so that it falls on the beat.
+  if (!note.Obstacle() && note.TriggerFinish()) run_->PlayHitSound();
+}
+
+void BaseNoteView::GameUpdate(float /*deltaTime*/) {
+  if (Arrived()) return;
+  const float timeLeft = static_cast<float>(Model().Time()) - run_->CurrentSoundTime.Value();
+  TransformExtension::PositionZ(GetTransform(), std::max(moveSpeed_ * timeLeft, 0.f));
+}
+
+void BaseNoteView::OnPoolAlloc() {
+  GetTransform()->SetLocalScale(Vector3(1));
+  stateListener_ = run_->GameState.AddListener([this](GameState state) { RefreshShowByGameState(state); });
+  themeListener_ = run_->CurrentColorThemeIndex.AddListener([this](int index) { RefreshShowByColorTheme(index); });
+}
+
+void BaseNoteView::OnPoolFree() {
+  stateListener_.Reset();
+  themeListener_.Reset();
+}
+
+void BaseNoteView::Release() { Destroy(GetSceneObject()); }
+
+void ShortNoteView::Describe(TypeBuilder<ShortNoteView>& type) { type.Base<BaseNoteView>(); }
+
+void ShortNoteView::OnCreate() {
+  BaseNoteView::OnCreate();
+  spawnDistance_ = static_cast<float>(OtherConfig::Int(OtherConfig::kSpawnDistance));
+  body_ = SurfacesOf(ViewConfig().NormalFadeRenderers);
+  border_ = SurfacesOf(ViewConfig().BorderRenderers);
+}
+
+std::vector<ShortNoteView::Surface> ShortNoteView::SurfacesOf(const std::vector<Handle<Drawable>>& renderers) const {
+  std::vector<Surface> surfaces;
+  for (const Handle<Drawable>& renderer : renderers) {
+    Surface& surface = surfaces.emplace_back(renderer->GetMaterial());
+    for (const RenderColorChange& colors : ViewConfig().ColorChangesList) {
+      if (colors.Renderer == renderer) surface.Colors = colors;
+    }
+  }
+  return surfaces;
+}
+
+void ShortNoteView::Init(std::shared_ptr<const NoteModel> model) {
+  BaseNoteView::Init(std::move(model));
+  for (const Surface& surface : body_) surface.Paint->Tint.a = 0;
+  for (const Surface& surface : border_) surface.Paint->Tint.a = 0;
+  Owner().SetActive(true);
+}
+
+void ShortNoteView::GameUpdate(float deltaTime) {
+  BaseNoteView::GameUpdate(deltaTime);
+  if (Arrived()) return;
+  const float depth = std::abs(GetTransform()->Position().z);
+  if (depth < kCloseDistance) {
+    ShowClose((kCloseDistance - depth) / kCloseDistance);
+  } else {
+    ShowFar(depth);
+  }
+}
+
+void ShortNoteView::OnPoolFree() {
+  Owner().SetActive(false);
+  BaseNoteView::OnPoolFree();
+}
+
+void ShortNoteView::ShowFar(float depth) {
+  const float alpha = std::abs(depth - spawnDistance_) / spawnDistance_;
+  for (const Surface& surface : body_) surface.Paint->Tint = GetNormalColor(surface).WithAlpha(alpha);
+}
+
+void ShortNoteView::ShowClose(float closeness) {
+  for (const Surface& surface : body_) {
+    surface.Paint->Tint = Lerp(GetNormalColor(surface), GetCloseColor(surface), closeness);
+  }
+  for (const Surface& surface : border_) surface.Paint->Tint = GetCloseColor(surface).WithAlpha(closeness);
+  ViewConfig().Border->SetLocalScale(Vector3(Lerp(kBorderMaxScale, kBorderMinScale, closeness)));
+}
+
+Color ShortNoteView::GetNormalColor(const Surface& surface) const {
+  if (!surface.Colors) return surface.Paint->Tint;
+  if (gameState_ == GameState::DropTime) return surface.Colors->DropTimeColor;
+  return ThemeColor(surface.Colors->DefaultColors, colorThemeIndex_, surface.Paint->Tint);
+}
+
+Color ShortNoteView::GetCloseColor(const Surface& surface) const {
+  if (!surface.Colors) return surface.Paint->Tint;
+  if (gameState_ == GameState::DropTime) return surface.Colors->DropTimeClosedColor;
+  return ThemeColor(surface.Colors->ClosedColors, colorThemeIndex_, surface.Paint->Tint);
+}
+
+void LongNoteView::Init(std::shared_ptr<const NoteModel> model) {
+  ShortNoteView::Init(std::move(model));
+  GetTransform()->SetLocalEulerAngles(kHoldTilt);
+  ShowTailFrom(static_cast<float>(Model().Time()));
+  GameObjectExtension::ActiveShow(ViewConfig().ExpandTrans);
+}
+
+void LongNoteView::GameUpdate(float deltaTime) {
+  ShortNoteView::GameUpdate(deltaTime);
+  const float now = Run()->CurrentSoundTime.Value();
+  if (now >= static_cast<float>(Model().Time())) ShowTailFrom(now);
+}
+
+void LongNoteView::ShowTailFrom(float time) {
+  const float timeLeft = std::max(static_cast<float>(Model().EndTime()) - time, 0.f);
+  TransformExtension::LocalScaleZ(ViewConfig().ExpandTrans, MoveSpeed() * timeLeft);
+}
+
+void ChangeColorNoteView::OnCreate() {
+  ShortNoteView::OnCreate();
+  if (const Handle<SceneObject>& mark = ViewConfig().ColorChangeMark) mark->SetActive(true);
+}
+
+void ChangeColorNoteView::Trigger(bool /*playerInRightPos*/) {
+  Run()->CurrentColorThemeIndex.SetValue(Run()->CurrentColorThemeIndex.Value() + 1);
+}
+
+void ColliderNoteView::Trigger(bool playerInRightPos) {
+  if (playerInRightPos) Debug::Log("碰到障碍物了");
+}
+
+}  // namespace pulselane

@@ -1,0 +1,96 @@
+#include "game/play/player/ParticlesPlayer.h"
+
+#include <algorithm>
+
+#include "base/reflection/TypeBuilder.h"
+#include "engine/render/ParticleSystem.h"
+#include "framework/services/scene/GameObjectExtension.h"
+#include "game/play/run/GameCtrl.h"
+#include "game/play/run/Themes.h"
+
+namespace pulselane {
+
+void ParticlesPlayer::RenderToListColor::Describe(TypeBuilder<RenderToListColor>& type) {
+  type.Field("Renderer", &RenderToListColor::Renderer).Field("Colors", &RenderToListColor::Colors);
+}
+
+void ParticlesPlayer::RenderToColor::Describe(TypeBuilder<RenderToColor>& type) {
+  type.Field("Renderer", &RenderToColor::Renderer).Field("Color", &RenderToColor::Color);
+}
+
+void ParticlesPlayer::Describe(TypeBuilder<ParticlesPlayer>& type) {
+  type.Base<Behaviour>()
+      .Field("NormalColorDic", &ParticlesPlayer::NormalColorDic)
+      .Field("DropTimeColorDic", &ParticlesPlayer::DropTimeColorDic);
+}
+
+void ParticlesPlayer::Init(Options options) {
+  if (isInit_ && !options.ForceInit) return;
+  if (!isInit_) particleSystems_ = Owner().GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true);
+  isInit_ = true;
+  onFinish_ = std::move(options.OnFinish);
+  autoDestroy_ = options.AutoDestroy;
+
+  duration_ = options.Time.value_or(0);
+  for (const auto& system : particleSystems_) {
+    system->StartSizeMultiplier *= options.Scale;
+    if (options.Time) continue;
+    duration_ = std::max(duration_, system->Duration);
+    system->VelocityMultiplier.x += options.Speed;
+  }
+  GetTransform()->SetLocalScale(GetTransform()->LocalScale() * options.Scale);
+  Owner().SetActive(false);
+  JoinRun();
+}
+
+void ParticlesPlayer::JoinRun() {
+  run_ = RunHandle::Current();
+  if (!run_) return;
+  stateListener_ = run_->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
+  themeListener_ = run_->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
+}
+
+void ParticlesPlayer::PlayParticle() {
+  Init({.AutoDestroy = true});
+  if (run_) {
+    OnGameStateChanged(state_);
+    OnColorThemeChanged(run_->CurrentColorThemeIndex.Value());
+  }
+  Owner().SetActive(true);
+  for (const auto& system : particleSystems_) system->Play();
+  GameObjectExtension::Delay(this, duration_, [this] { Finish(); });
+}
+
+void ParticlesPlayer::Finish() {
+  if (autoDestroy_) Destroy(GetSceneObject());
+  if (onFinish_) onFinish_();
+}
+
+void ParticlesPlayer::StopParticle() {
+  for (const auto& system : particleSystems_) system->Stop();
+  Destroy(GetSceneObject());
+}
+
+void ParticlesPlayer::OnColorThemeChanged(int index) {
+  if (state_ == GameState::DropTime) return;
+  for (const auto& [renderer, colors] : NormalColorDic) {
+    Color& tint = renderer->GetMaterial()->Tint;
+    tint = ThemeColor(colors, index, tint);
+  }
+}
+
+void ParticlesPlayer::OnGameStateChanged(GameState state) {
+  state_ = state;
+  if (state == GameState::DropTime) {
+    for (const auto& [renderer, color] : DropTimeColorDic) renderer->GetMaterial()->Tint = color;
+  } else if (state == GameState::NormalTime && run_) {
+    OnColorThemeChanged(run_->CurrentColorThemeIndex.Value());
+  }
+}
+
+void ParticlesPlayer::OnDestroy() {
+  stateListener_.Reset();
+  themeListener_.Reset();
+}
+
+}  // namespace pulselane

@@ -1,0 +1,199 @@
+#include "game/play/run/GameCtrl.h"
+
+#include <array>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/reflection/TypeBuilder.h"
+#include "framework/core/FApplication.h"
+#include "framework/execution/Executors.h"
+#include "framework/services/collections/IEnumerableExtension.h"
+#include "game/data/UserManager.h"
+#include "game/data/songs/SongManager.h"
+#include "game/play/audio/AudioPlayer.h"
+#include "game/play/chart/TrackModel.h"
+#include "game/play/lanes/TrackContentFactory.h"
+#include "game/play/player/PlayerFactory.h"
+#include "game/play/player/PlayerModel.h"
+#include "game/play/scenery/MapFactory.h"
+
+namespace pulselane {
+namespace {
+
+/// A locked song if there is one, else one that was played but still has stars to win, else any.
+int RandomSong() {
+  constexpr int kMostStarsToRetry = 2;
+  std::vector<int> locked, improvable, all;
+  for (const auto& [id, song] : SongData::Data()) {
+    const std::optional<int> stars = UserManager::Ins()->StarDic.TryGetValue(id);
+    if (song->Lock) locked.push_back(id);
+    if (stars && *stars <= kMostStarsToRetry) improvable.push_back(id);
+    all.push_back(id);
+  }
+  for (const auto* songs : {&locked, &improvable, &all}) {
+    if (!songs->empty()) return IEnumerableExtension::GetRandomItem(*songs);
+  }
+  return 0;
+}
+
+template <class T>
+void DisposeOnce(Handle<T>& piece) {
+  if (const Handle<T> last = std::exchange(piece, nullptr)) last->Dispose();
+}
+
+}  // namespace
+
+void GameCtrl::Describe(TypeBuilder<GameCtrl>& type) {
+  type.Method(
+          "OnGameEnd", [](GameCtrl& run, bool /*finish*/) { run.Pause(); }, SubscriberAttribute(GameContext::kGameEnd))
+      .Method("PlayerDead", &GameCtrl::Pause, SubscriberAttribute(GameContext::kPlayerDead));
+}
+
+Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
+  RequireNotDisposed();
+  context_ = GameContext::Require();
+  context_.lock()->Message().Register(*this);
+  enterGameConfig_ = std::move(enterGameConfig);
+  UserManager::Ins()->LastSongId.SetValue(SongId());
+
+  // Decoding the song takes longer than all the rest, so the rest is built meanwhile.
+  const Task<> sounds = LoadSound(enterGameConfig_.Song().SongLocalPathWithPrefix());
+  co_await CreateViews();
+  CreateModels();
+  co_await sounds;
+  RequireNotDisposed();
+  MeasureSong();
+
+  CreateCounters();
+  built_ = true;
+  nextSongId_ = RandomSong();
+  SongManager::DownloadSong(nextSongId_);
+}
+
+Task<> GameCtrl::CreateViews() {
+  map_ = co_await MapFactory::Create(enterGameConfig_.SceneId);
+  RequireNotDisposed();
+  trackContent_ = co_await TrackContentFactory::CreateView(enterGameConfig_.TrackId());
+  RequireNotDisposed();
+  playerView_ = co_await PlayerFactory::CreateView(enterGameConfig_.PlayerId, trackContent_);
+  RequireNotDisposed();
+}
+
+void GameCtrl::CreateModels() {
+  const std::shared_ptr<GameContext> context(context_);
+  playerModel_ = PlayerFactory::CreateModel(playerView_, SongId());
+  context->Set(playerModel_);
+  trackModel_ = TrackContentFactory::CreateModel(SongId(), playerModel_, trackContent_);
+  context->Set(trackModel_);
+  trackContent_->Init(enterGameConfig_.NoteId());
+}
+
+Task<> GameCtrl::LoadSound(std::string path) {
+  bgAudioPlayer_ = std::make_shared<AudioPlayer>();
+  hitAudioPlayer_ = std::make_shared<AudioPlayer>();
+  const Task<> song = bgAudioPlayer_->ResetClip(std::move(path));
+  const Task<> hit = hitAudioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav");
+  co_await song;
+  co_await hit;
+}
+
+void GameCtrl::MeasureSong() {
+  for (const auto& player : {bgAudioPlayer_, hitAudioPlayer_}) {
+    if (!player->HasClip()) throw IoError(fmt::format("The sound \"{}\" could not be loaded.", player->ClipPath()));
+  }
+  TotalSoundTime.SetValue(static_cast<float>(bgAudioPlayer_->Duration()));
+}
+
+void GameCtrl::CreateCounters() {
+  const auto setScore = [this](int score) { Score.SetValue(score); };
+  const auto setEnergy = [this](int energy) { Energy.SetValue(energy); };
+  // The score counter subscribes first, so the hit that fills the energy bar still scores at the plain rate.
+  scoreCounter_.emplace(ContinuousHitCount, setScore, GameState);
+  energyCounter_.emplace(ContinuousHitCount, enterGameConfig_.Song().Difficulty, setEnergy, GameState);
+}
+
+void GameCtrl::RequireNotDisposed() {
+  if (!disposed_) return;
+  Dispose();
+  throw OperationCanceledError("The run was left while it was being built.");
+}
+
+void GameCtrl::RunGame() {
+  if (!built_ || clock_ || ended_ || disposed_) return;
+  GameState.SetValue(GameState::NormalTime);
+  bgAudioPlayer_->Play();
+  clock_.emplace(UserManager::Ins()->SongAdjustTime.Value());
+  CurrentSoundTime.SetValue(clock_->Time());
+  StartLoop();
+}
+
+void GameCtrl::Pause() {
+  if (IsPaused()) return;
+  pausePreState_ = GameState.Value();
+  GameState.SetValue(GameState::Pause);
+  if (bgAudioPlayer_) bgAudioPlayer_->Pause();
+  if (clock_) clock_->Pause();
+  StopLoop();
+}
+
+void GameCtrl::UnPause() {
+  if (!IsPaused() || ended_ || disposed_) return;
+  GameState.SetValue(pausePreState_);
+  if (!clock_) return;
+  bgAudioPlayer_->Resume();
+  clock_->Resume();
+  StartLoop();
+}
+
+void GameCtrl::GameEnd(bool finish) {
+  ended_ = true;
+  GameState.SetValue(GameState::End);
+  StopLoop();
+  if (bgAudioPlayer_) bgAudioPlayer_->Stop();
+  if (const auto context = context_.lock()) context->Message().Post(GameContext::kGameEnd, finish);
+}
+
+void GameCtrl::Dispose() {
+  disposed_ = true;
+  StopLoop();
+  DisposeOnce(map_);
+  DisposeOnce(trackContent_);
+  DisposeOnce(playerView_);
+  if (bgAudioPlayer_) bgAudioPlayer_->Release();
+  if (hitAudioPlayer_) hitAudioPlayer_->Release();
+}
+
+void GameCtrl::PlayHitSound() {
+  if (hitAudioPlayer_) hitAudioPlayer_->Play();
+}
+
+int GameCtrl::AudioTime() const { return bgAudioPlayer_ ? bgAudioPlayer_->Time() : 0; }
+
+void GameCtrl::StartLoop() {
+  loop_ = Executors::RunOnCoroutineReturn(Loop());
+  // The first step has run before there was a handle to stop it by, and a death in it has paused the run.
+  if (IsPaused() || disposed_) StopLoop();
+}
+
+void GameCtrl::StopLoop() {
+  if (loop_) Executors::StopCoroutine(std::exchange(loop_, nullptr));
+}
+
+Routine GameCtrl::Loop() {
+  while (CurrentSoundTime.Value() < TotalSoundTime.Value()) {
+    Step();
+    co_yield NextFrame;
+  }
+  GameEnd(true);
+}
+
+void GameCtrl::Step() {
+  const float deltaTime = clock_->Step(AudioTime());
+  CurrentSoundTime.SetValue(clock_->Time());
+  // The character moves before the notes are judged, so a drag counts in the frame in which it is made.
+  const std::array<IGameLoop*, 4> gameLoop{&*trackContent_, &*playerView_, trackModel_.get(), playerModel_.get()};
+  for (IGameLoop* piece : gameLoop) piece->GameUpdate(deltaTime);
+}
+
+}  // namespace pulselane
