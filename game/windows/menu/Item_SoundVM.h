@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/async/Task.h"
+#include "framework/Runtime/UI/observables/ObservableProperty.h"
+#include "framework/Runtime/UI/views/ViewModel.h"
+#include "game/data/songs/SongManager.h"
+
+namespace pulselane {
+
+/// One song as a card offers it: to be previewed, collected, downloaded and started.
+class Item_SoundVM : public ViewModel {
+ public:
+  using DownloadResult = std::shared_ptr<IProgressResult<float>>;
+  /// Gets the song's download, which is already done for a song on the device.
+  using StartCallback = std::function<void(DownloadResult)>;
+  using PlayCallback = std::function<void(const std::string& clipPath)>;
+
+  /// Without `onPlay` the card offers no preview. Throws `KeyNotFoundError` for a song that the catalogue lacks.
+  Item_SoundVM(int songId, StartCallback onStartClick, PlayCallback onPlay = {}, std::function<void()> onPause = {});
+
+  /// Takes the song's present record, and has its cover loaded again.
+  void RefreshData(int songId);
+  void RefreshDownloadState();
+
+  void OnStartClick();
+  DownloadResult Download();
+
+  bool CanPlaySong() const { return static_cast<bool>(onPlay_); }
+  /// Downloads the song if need be, and then previews it, unless any card has been played or started since.
+  Task<> OnPlayClick();
+  void OnPauseClick() { PauseSong(); }
+  void PlaySong();
+  void PauseSong();
+
+  bool IsCollected() const;
+  void CollectSong(bool collect);
+  void SetActive(bool active) { Active.SetValue(active); }
+
+  int SongId = 0;
+  std::shared_ptr<const pulselane::SongData> SongData;
+  std::string SoundName;
+  std::string AuthorName;
+
+  ObservableProperty<pulselane::DownloadState> DownloadState;
+  /// Of the latest download, from 0 to 1.
+  ObservableProperty<float> DownloadProgress;
+  ObservableProperty<std::string> IconPath;
+  /// Whether the current tab lists the song.
+  ObservableProperty<bool> Active{true};
+  ObservableProperty<bool> IsPlayingSong;
+
+ private:
+  StartCallback onStartClick_;
+  PlayCallback onPlay_;
+  std::function<void()> onPause_;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "framework/Runtime/UI/observables/ObservableList.h"
+#include "game/windows/menu/Item_SoundVM.h"
+#include "game/windows/menu/SongPreview.h"
+
+namespace pulselane {
+
+/// The tabs of the song list.
+enum class SoundType { AllMusic, HotMusic, CollectMusic };
+
+/// The main menu's songs: lists and filters them, previews them one after another, and starts the chosen one.
+class Window_MainVM : public ViewModel {
+ public:
+  /// A model that lists the catalogue, follows its changes and has begun to preview.
+  static std::shared_ptr<Window_MainVM> Create();
+
+  /// Shows the songs of a tab, as they are now: collecting a song does not filter again.
+  void RefreshSound(SoundType type);
+
+  const std::shared_ptr<SongPreview>& Preview() const { return preview_; }
+
+  void OnViewDestroy() override;
+
+  ObservableList<std::shared_ptr<Item_SoundVM>> SoundVms;
+  /// Whether the current tab has no songs.
+  ObservableProperty<bool> IsEmpty;
+
+ private:
+  void Init();
+  void RefreshSoundList();
+  void RefreshItemSound(int songId);
+
+  Task<> OnItemClickStart(int songId, Item_SoundVM::DownloadResult download);
+  void StartRun(int songId) const;
+
+  void PlaySong(const std::string& clipPath);
+  void RandomPlaySong();
+  void PauseAllSongs();
+  void OnPause(bool paused);
+
+  std::unordered_map<int, std::shared_ptr<Item_SoundVM>> songId2Vm_;
+  std::shared_ptr<SongPreview> preview_;
+  Subscription songChanged_;
+  Subscription applicationPaused_;
+  /// This menu's number among those opened since launch.
+  int enterCount_ = 0;
+  bool inBackground_ = false;
+  bool starting_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace pulselane

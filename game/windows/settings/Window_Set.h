@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/Runtime/UI/views/View.h"
+
+namespace pulselane {
+
+class CustomButton;
+class Image;
+class RectTransform;
+class RichLabel;
+class Toggle;
+
+/// The settings panel needs no state beside the profile.
+class Window_SetVM : public ViewModel {};
+
+/// The settings panel, a sub view of the main menu. It makes its own view model.
+class Window_Set : public View {
+ public:
+  static void Describe(TypeBuilder<Window_Set>& type);
+
+  Handle<CustomButton> MusicBtn;
+  Handle<CustomButton> SensitivtyBtn;
+  Handle<CustomButton> VibrateBtn;
+  /// Shown while vibration is off.
+  Handle<Image> VibrateOpenBtn;
+  /// Shown while vibration is on.
+  Handle<Image> VibrateCloseBtn;
+
+  // These only write a line to the log.
+  Handle<CustomButton> RateBtn;
+  Handle<CustomButton> AboutBtn;
+  Handle<CustomButton> LoginStatusBtn;
+  Handle<CustomButton> LanguageBtn;
+
+  // The language chooser. Nothing drives it: the language is the system's.
+  Handle<RichLabel> LanguageTxt;
+  Handle<Image> DowBtn;
+  Handle<Image> UpBtn;
+  Handle<Toggle> ChineseToggle;
+  Handle<Toggle> EnglishToggle;
+  Handle<RectTransform> Node;
+
+ private:
+  void Start() override;
+  void OnVmChange() override;
+};
+
+}  // namespace pulselane
