@@ -6,9 +6,15 @@
 #include "game/data/services/ConfigCtrl.h"
 #include "game/data/tables/Language.h"
 #include "game/data/tables/Tables.h"
+#include "game/play/effects/FlowLight.h"
+#include "game/play/effects/SpectrumAudio.h"
+#include "game/play/effects/SpectrumUI.h"
 #include "game/play/lanes/TrackContent.h"
 #include "game/play/notes/NoteViewConfig.h"
 #include "game/play/player/NormalPlayerView.h"
+#include "game/play/scenery/FirstMap.h"
+#include "game/play/scenery/UVMap.h"
+#include "game/play/scenery/UVMover.h"
 #include "game/startup/Domains.h"
 #include "game/startup/Launch.h"
 #include "game/startup/RunDomains.h"
@@ -37,6 +43,8 @@ Module GameModule() {
               &TypeOf<NoteViewConfig>(), &TypeOf<NormalPlayerView>(), &TypeOf<ParticlesPlayer>(),
 
               // Scenery and effects
+              &TypeOf<FirstMap>(), &TypeOf<UVMap>(), &TypeOf<UVMover>(), &TypeOf<FlowLight>(), &TypeOf<SpectrumAudio>(),
+              &TypeOf<SpectrumUI>(),
 
               // Windows of a run
 

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "game/play/run/IDisposable.h"
+
 namespace pulselane {
 
-/// The scenery around the lanes. It runs by itself from its creation, whatever the state of the game.
-class IMap {
- public:
-  virtual ~IMap() = default;
-
-  /// Stops following the run, and destroys the map's object.
-  virtual void Dispose() = 0;
-};
+/// The scenery around the lanes. It runs by itself from its creation until it is disposed, whatever the game's state.
+class IMap : public IDisposable {};
 
 }  // namespace pulselane

@@ -1,0 +1,55 @@
+#include "game/play/scenery/BaseMap.h"
+
+#include "base/reflection/TypeBuilder.h"
+#include "framework/services/scene/TransformExtension.h"
+#include "game/play/player/ParticlesPlayer.h"
+#include "game/play/run/GameCtrl.h"
+
+namespace pulselane {
+namespace {
+
+constexpr float kFlightDistance = 50;
+constexpr float kFlightSeconds = 5;
+
+}  // namespace
+
+void BaseMap::Describe(TypeBuilder<BaseMap>& type) {
+  type.Base<Behaviour>().Field("DropTimeShow", &BaseMap::DropTimeShow).Field("DropTimeMove", &BaseMap::DropTimeMove);
+}
+
+void BaseMap::OnCreate() {
+  const RunHandle run = RunHandle::Current();
+  if (!run) return;
+  stateChanged_ = run->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
+  themeChanged_ = run->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
+}
+
+void BaseMap::Dispose() {
+  LeaveRun();
+  Destroy(GetSceneObject());
+}
+
+void BaseMap::LeaveRun() {
+  stateChanged_ = {};
+  themeChanged_ = {};
+}
+
+void BaseMap::PrepareDropTimeShow(std::function<void()> onFinish) {
+  if (DropTimeShow) DropTimeShow->GetComponent<ParticlesPlayer>()->Init({.OnFinish = std::move(onFinish)});
+}
+
+void BaseMap::DropTimeGoShow() {
+  if (DropTimeShow) {
+    TransformExtension::PositionIdentity(DropTimeShow)->SetActive(true);
+    DropTimeShow->GetComponent<ParticlesPlayer>()->PlayParticle();
+  }
+  if (DropTimeMove) {
+    const auto toStart = [flier = DropTimeMove] { TransformExtension::PositionZ(flier, 0.0f); };
+    // Coming back from a pause starts the show again, while the earlier flight may still be under way.
+    flight_.Kill();
+    toStart();
+    flight_ = Tween::MoveZ(DropTimeMove, kFlightDistance, kFlightSeconds).OnComplete(toStart);
+  }
+}
+
+}  // namespace pulselane
