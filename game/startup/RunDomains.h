@@ -7,7 +7,6 @@
 namespace pulselane {
 
 class GameCtrl;
-class View;
 struct EnterGameConfig;
 
 /// Base of the domains that own a run: entering builds it and leaving disposes it, at whatever stage it is. A run that

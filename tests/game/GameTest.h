@@ -44,6 +44,7 @@ class GameTest : public testing::Test {
   /// Back to front.
   std::vector<std::string> Windows() const;
   std::string Text(std::string_view path) const { return game_->Get(path).At("text").AsString(); }
+  std::string ToastText() const { return Text("Toast/p1/p2/Text"); }
   /// A member of the driver's state, such as "domain", "run/score" or "profile/MusicCurrency".
   Json State(std::string_view path) const;
   /// The records of the analytics file, which is written only with `options_.Phone`.

@@ -44,6 +44,7 @@ class GameCtrl : public Object, public IDisposable {
 
   void PlayHitSound();
 
+  bool IsBuilt() const { return built_; }
   bool IsPaused() const { return GameState.Value() == pulselane::GameState::Pause; }
   /// The state cannot tell: an ended run is in `Pause`.
   bool HasEnded() const { return ended_; }

@@ -1,0 +1,92 @@
+#include "game/startup/Domains.h"
+
+#include "base/text/Numbers.h"
+#include "engine/device/SystemInfo.h"
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/core/ConfigManager.h"
+#include "framework/core/GameLoop.h"
+#include "framework/services/scene/GameObjectExtension.h"
+#include "game/data/UserManager.h"
+#include "game/data/services/AnalyzeMgr.h"
+#include "game/data/songs/SongManager.h"
+#include "game/startup/RunDomains.h"
+#include "game/startup/Window_Loading.h"
+#include "game/windows/Window_Await.h"
+#include "game/windows/Window_TopInfo.h"
+#include "game/windows/menu/Window_Main.h"
+#include "game/windows/run/Window_Over.h"
+#include "game/windows/run/Window_Pause.h"
+#include "game/windows/run/Window_Resurgence.h"
+#include "game/windows/settings/Window_AdjustSongDelay.h"
+#include "game/windows/settings/Window_Set.h"
+
+namespace pulselane {
+namespace {
+
+template <class... Windows>
+void Close() {
+  (UIManager::Ins().Close<Windows>(), ...);
+}
+
+}  // namespace
+
+void DomainBase::Describe(TypeBuilder<DomainBase>& type) {
+  type.Interface<IDomain>().Property("Name", &DomainBase::Name, &DomainBase::SetName);
+}
+
+bool IsCurrentDomain(DomainEnum domain) {
+  const auto& current = DomainManager::Ins().CurrentDomain();
+  return current && current->Name() == static_cast<int>(domain);
+}
+
+void EmptyDomain::Describe(TypeBuilder<EmptyDomain>& type) {
+  type.Base<DomainBase>().Attribute(DomainAttribute(DomainEnum::Empty));
+}
+
+void CheckResDomain::Describe(TypeBuilder<CheckResDomain>& type) {
+  type.Base<DomainBase>().Attribute(DomainAttribute(DomainEnum::CheckRes));
+}
+
+void CheckResDomain::BeginEnter(Any) { CheckResources(); }
+
+Task<> CheckResDomain::CheckResources() {
+  co_await SongManager::InitSong();
+  const WaitUntil tablesAreLoaded([] { return ConfigManager::Ins().Loaded(); });
+  co_await tablesAreLoaded;
+
+  AnalyzeMgr::LogEvent("get_start_app");
+  AnalyzeMgr::LogEvent("get_ram", {{"val", NumberText(SystemInfo::SystemMemorySize() / 1024.0)}});
+  GameObjectExtension::Delay(GameLoop::Ins(), [] { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); });
+}
+
+void MainSceneDomain::Describe(TypeBuilder<MainSceneDomain>& type) {
+  type.Base<DomainBase>().Attribute(DomainAttribute(DomainEnum::MainScene));
+}
+
+void MainSceneDomain::BeginEnter(Any) {
+  if (std::exchange(firstEnterGame_, false)) {
+    EnterGame();
+  } else {
+    AnalyzeMgr::LogEvent("show_Main");
+    UIManager::Ins().OpenAsync<Window_TopInfo>();
+    UIManager::Ins().OpenAsync<Window_Main>();
+  }
+  Window_Loading::Ins()->DeleteWindow();
+}
+
+Task<> MainSceneDomain::EnterGame() {
+  co_await RealTimeDelay(std::chrono::milliseconds(100));
+  const int songId = UserManager::Ins()->LastSongId.Value();
+  // The overlay is still loading when this domain is left, so it stays until the run is built or has failed.
+  const std::function<bool()> runIsSettled = [] { return !GameDomain::IsBuilding(); };
+  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
+  GameDomain::Play(songId);
+}
+
+void MainSceneDomain::BeginExit() {
+  Close<Window_Main, Window_Await, Window_Over, Window_Pause, Window_Resurgence, Window_Set, Window_AdjustSongDelay,
+        Window_TopInfo>();
+}
+
+}  // namespace pulselane

@@ -1,0 +1,150 @@
+#include "base/files/Files.h"
+#include "game/data/songs/SongManager.h"
+#include "game/data/tables/Tables.h"
+#include "tests/game/GameTest.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace pulselane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// The game with a song list on a web server: song 1 as it is preinstalled, and song 20, "Remote".
+class SongManagerTest : public GameTest {
+ protected:
+  SongManagerTest() { options_.SongList = server_.Serve("/list", List()); }
+
+  std::string List(std::string_view moreRecords = "") const {
+    return fmt::format(R"([{{"ID": 1, "SongName": "Daybreak", "Lock": true}}, {1}
+      {{"ID": 20, "SongName": "Remote", "SongPath": "{0}audio", "MapPath": "{0}chart", "Cover": "{0}cover"}}])",
+                       server_.Url("/"), moreRecords);
+  }
+
+  std::string CachedList() const { return ReadFile(DataFile("songlist.json")); }
+
+  void AwaitEnd(const std::shared_ptr<IProgressResult<float>>& download) {
+    Await([&] { return download->IsDone(); }, "the download");
+    AwaitIdle();
+  }
+
+  LoopbackServer server_;
+};
+
+TEST_F(SongManagerTest, AFreshListReplacesTheCatalogueAndTheCacheAndBringsItsCovers) {
+  server_.Serve("/cover", "picture");
+  Start();
+  std::vector<int> changed;
+  const auto listening = SongData::DataChangedById().Add([&](int id) { changed.push_back(id); });
+  AwaitHint();
+
+  EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20));
+  EXPECT_EQ(CachedList(), List());
+  EXPECT_EQ(ReadFile(DataFile("songs/Remote.png")), "picture");
+  EXPECT_EQ(std::ranges::count(changed, 20), 2) << "once for the record and once for the cover";
+
+  StartToHint();
+  EXPECT_EQ(server_.RequestCount("/cover"), 1);
+  EXPECT_THAT(log_.Errors(), IsEmpty());
+}
+
+TEST_F(SongManagerTest, ABadAnswerLeavesTheCachedListInUse) {
+  StartToHint();
+  const std::string addresses[] = {server_.Serve("/page", "<html>Sign in to this network</html>"),
+                                   server_.Serve("/error", "[]", 500), server_.CutOff("/cut", List()),
+                                   LoopbackServer::RefusedUrl()};
+  for (const std::string& address : addresses) {
+    options_.SongList = address;
+    StartToHint();
+    EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20)) << address;
+    EXPECT_EQ(CachedList(), List()) << address;
+    EXPECT_EQ(State("errors").AsInt(), 1) << address;
+    EXPECT_THAT(ListFolder(options_.DataFolder).Files, SizeIs(2)) << "the list and the store";
+  }
+}
+
+TEST_F(SongManagerTest, AListFromTheWebCannotNameLocalFilesEvenThroughTheCache) {
+  server_.Serve("/list", List(R"({"ID": 9, "SongName": "Leak", "Cover": "/etc/passwd"},)"));
+  StartToHint();
+  options_.SongList = LoopbackServer::RefusedUrl();
+  StartToHint();
+
+  EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20));
+  EXPECT_FALSE(FileExists(DataFile("songs/Leak.png")));
+}
+
+TEST_F(SongManagerTest, ASlowListHoldsNothingUpAndServesTheNextStart) {
+  server_.Stall("/list", List());
+  Start();
+  Await([&] { return !State("run").IsNull(); }, "the run");
+  const auto shipped = SongData::SongIds();
+  game_->Step(1, 5000);
+  game_->Step(2);
+  server_.Resume();
+  AwaitIdle();
+
+  EXPECT_EQ(SongData::SongIds(), shipped);
+  EXPECT_EQ(CachedList(), List());
+}
+
+TEST_F(SongManagerTest, PreinstalledFilesAreCopiedAgainOnlyWithAnUnusableCache) {
+  StartToHint();
+  const auto chart = DataFile("songs/NightdriveHardMap.json");
+  RemovePath(chart);
+  StartToHint();
+  EXPECT_FALSE(FileExists(chart));
+
+  for (const bool isMissing : {true, false}) {
+    Quit();
+    RemovePath(chart);
+    isMissing ? RemovePath(DataFile("songlist.json")) : ReplaceFile(DataFile("songlist.json"), "[{\"ID\": 1,");
+    StartToHint();
+    EXPECT_EQ(State("errors").AsInt(), 1);
+    EXPECT_TRUE(FileExists(chart));
+    EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20)) << "the refresh still runs";
+  }
+}
+
+TEST_F(SongManagerTest, ACopyListEntryThatIsUnsafeOrMissingIsSkipped) {
+  const auto streaming = folder_ / "streaming";
+  ReplaceFile(streaming / "CopyPersistentList", "../outside||missing|songlist.json");
+  ReplaceFile(streaming / "outside", "text");
+  ReplaceFile(streaming / "CopyPersistentNine/songlist.json", "[]");
+  game_.emplace(options_, [&](ApplicationSettings& settings) { settings.StreamingFolder = streaming; });
+  Await([&] { return State("domain") == Json("MainScene"); }, "the resource check");
+
+  EXPECT_THAT(log_.Errors(), ElementsAre(HasSubstr("../outside"), HasSubstr("missing")));
+  EXPECT_FALSE(FileExists(folder_ / "outside"));
+}
+
+TEST_F(SongManagerTest, ASongIsDownloadedOnceAndAgainAfterAFailure) {
+  options_.Phone = true;
+  StartToHint();
+  server_.Serve("/chart", "[]");
+  const auto failing = SongManager::DownloadSong(20);
+  AwaitEnd(failing);
+  EXPECT_TRUE(failing->Exception());
+  EXPECT_EQ(SongManager::CheckSongDownloadState(20), DownloadState::NotDownloaded);
+  EXPECT_EQ(ToastText(), LanguageData::GetStr("download_failed"));
+
+  server_.Serve("/audio", "sound");
+  const auto download = SongManager::DownloadSong(20);
+  EXPECT_EQ(SongManager::DownloadSong(20), download);
+  EXPECT_EQ(SongManager::CheckSongDownloadState(20), DownloadState::Downloading);
+  AwaitEnd(download);
+  EXPECT_EQ(ReadFile(DataFile("songs/Remote.mp3")), "sound");
+  EXPECT_THAT(SongManager::GetDownloadedSongs(), SizeIs(2));
+  EXPECT_TRUE(SongManager::DownloadSong(20)->IsDone());
+
+  EXPECT_EQ(server_.RequestCount("/chart"), 2);
+  for (const auto event : {"song_load_fail", "song_load_success"}) {
+    ASSERT_THAT(Events(event), SizeIs(1)) << event;
+    EXPECT_EQ(Events(event)[0].At("attributes").At("song_id").AsString(), "Remote_Easy");
+  }
+  EXPECT_TRUE(SongManager::DownloadSong(99)->Exception());
+}
+
+}  // namespace
+}  // namespace pulselane
