@@ -19,8 +19,6 @@ constexpr PropertyId kAttack = "attack";
 constexpr PropertyId kLeft = "left";
 constexpr PropertyId kRight = "right";
 
-/// The pixels of a drag that move the character by one unit, at a sensitivity of 1.
-constexpr float kPixelsPerUnit = 1000;
 /// The share of the way back that a second of gliding covers, and how near counts as back.
 constexpr float kGlideRate = 5;
 constexpr float kRestTolerance = 0.05f;

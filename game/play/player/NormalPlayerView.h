@@ -16,6 +16,9 @@ struct Pointer;
 /// The character that follows a drag anywhere on the screen, leans into it, and flashes when it is hurt.
 class NormalPlayerView : public BasePlayerView {
  public:
+  /// The pixels of a drag that move the character by one unit, at a sensitivity of 1.
+  static constexpr float kPixelsPerUnit = 1000;
+
   static void Describe(TypeBuilder<NormalPlayerView>& type);
 
   /// Whether the animator has the state "attack". A hit then counts only once the attack has landed.

@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include "base/files/Files.h"
+#include "game/play/audio/AudioPlayer.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Sounds.h"
+
+namespace pulselane {
+namespace {
+
+/// Runs on both back ends; the parameter asks for the low-latency one.
+class AudioPlayerTest : public testing::TestWithParam<bool> {
+ protected:
+  std::string WriteClip(double seconds) const {
+    const auto file = folder_.Path() / (std::to_string(seconds) + ".wav");
+    ReplaceFile(file, WavFile(*SteadyClip(seconds)->Wave()));
+    return file.string();
+  }
+
+  template <class T>
+  T Await(Task<T> task) {
+    EXPECT_TRUE(app_.StepUntil([&] { return task.IsDone(); }));
+    return task.Result();
+  }
+
+  std::shared_ptr<AudioPlayer> Create(std::string path, bool loop = false) {
+    return Await(
+        AudioPlayer::Create(path, {.Loop = loop, .OnFinish = [this] { ++finishes_; }, .ForceUseNative = GetParam()}));
+  }
+
+  void Pass(int ms) { app_.Step(ms / 10, 0.01); }
+
+  HeadlessApp app_{{.ReportedPlatform = Platform::AndroidPlayer}};
+  TemporaryFolder folder_;
+  int finishes_ = 0;
+};
+
+TEST_P(AudioPlayerTest, APauseHoldsThePositionAndPutsTheFinishOff) {
+  const auto player = Create(WriteClip(1.2345));
+  EXPECT_EQ(player->Duration(), 1234);
+  player->Pause();
+  player->Resume();
+  Pass(100);
+  EXPECT_EQ(HeardLevel(), 0) << "resuming does not start a clip";
+
+  player->Play();
+  Pass(500);
+  player->Pause();
+  Pass(2000);
+  EXPECT_EQ(player->Time(), 500);
+  player->Resume();
+  Pass(700);
+  EXPECT_EQ(player->Time(), 1200);
+  EXPECT_EQ(finishes_, 0);
+  Pass(100);
+  EXPECT_EQ(finishes_, 1);
+}
+
+TEST_P(AudioPlayerTest, ALoopPlaysOnButFinishesOnce) {
+  const auto player = Create(WriteClip(0.5), true);
+  player->Play();
+  Pass(1750);
+  EXPECT_GT(HeardLevel(), 0);
+  EXPECT_EQ(finishes_, 1);
+  player->Stop();
+  Pass(750);
+  EXPECT_EQ(HeardLevel(), 0);
+}
+
+TEST_P(AudioPlayerTest, NothingIsHeardOrFinishesAfterRelease) {
+  const auto player = Create(WriteClip(1));
+  player->Play();
+  player->Play();
+  const Task<> late = player->ResetClip(WriteClip(2));
+  player->Release();
+  Await(late);
+  player->Play();
+  Pass(100);
+  EXPECT_EQ(HeardLevel(), 0);
+  EXPECT_EQ(player->Duration(), 0);
+  Pass(3000);
+  EXPECT_EQ(finishes_, 0);
+}
+
+TEST_P(AudioPlayerTest, OnlyTheLatestLoadCountsAndOnlyIfItSucceeds) {
+  const auto player = Create("");
+  EXPECT_FALSE(player->HasClip());
+  Await(player->ResetClip(WriteClip(1)));
+
+  const Task<> overtaken = player->ResetClip(WriteClip(2));
+  Await(player->ResetClip("missing.wav"));
+  Await(overtaken);
+  EXPECT_EQ(player->ClipPath(), "missing.wav");
+  EXPECT_EQ(player->Duration(), 1000);
+  EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr("missing.wav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, AudioPlayerTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "LowLatency" : "Engine"; });
+
+}  // namespace
+}  // namespace pulselane
