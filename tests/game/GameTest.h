@@ -9,13 +9,14 @@
 #include <gmock/gmock.h>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/playtest/Driver.h"
 
 namespace pulselane {
 
-/// The whole game, with the shipped content, a fixed seed and a data folder that outlasts restarts. The helpers that
-/// wait throw when they wait in vain, which fails the test.
+/// The whole game, in English, with the shipped content, a fixed seed and a data folder that outlasts restarts. The
+/// helpers that wait throw when they wait in vain, which fails the test.
 class GameTest : public testing::Test {
  protected:
   GameTest();
@@ -56,6 +57,7 @@ class GameTest : public testing::Test {
   /// Puts a file into a resource folder that is searched before the real ones.
   void WriteResource(std::string_view fileName, std::string_view content) const;
 
+  ScopedVariable language_{"LANGUAGE", "en"};
   LogCapture log_;
   TemporaryFolder folder_;
   GameOptions options_;
