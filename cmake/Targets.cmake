@@ -20,6 +20,22 @@ function(pulselane_precompiled name)
 endfunction()
 pulselane_precompiled(common_headers ${PULSELANE_COMMON_HEADERS})
 
+# Compiles a target's sources a few at a time, folder by folder. Neighbours use the same headers and templates, so a
+# clean build takes well under half as long. The price: file-local names must differ within a folder.
+function(pulselane_batch_sources target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${PULSELANE_BATCH} UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    cmake_path(GET path PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER ${folder} folder)
+    list(LENGTH in_${folder} position)
+    list(APPEND in_${folder} ${source})
+    math(EXPR batch "${position} / 10")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${folder}_${batch})
+  endforeach()
+endfunction()
+
 # A static library of every source below the current folder, except a program's main.cpp.
 #   STANDS_ON  the project's libraries that it and its users may include
 #   USES       third-party libraries, which stay out of its headers
@@ -29,6 +45,7 @@ function(pulselane_library name)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC pulselane_options ${arg_STANDS_ON} PRIVATE ${arg_USES})
+  pulselane_batch_sources(${name})
   target_precompile_headers(${name} REUSE_FROM common_headers)
 endfunction()
 

@@ -1,6 +1,7 @@
 # Language level, warnings, sanitizers and the tools that make rebuilding quick.
 
 option(PULSELANE_WERROR "Treat warnings as errors" OFF)
+option(PULSELANE_BATCH "Compile neighbouring sources together" OFF)
 set(PULSELANE_SANITIZE "" CACHE STRING "Value for -fsanitize=, such as address,undefined")
 
 set(CMAKE_CXX_STANDARD 20)
@@ -15,6 +16,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1")
 # g++ 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings from inside the standard library.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-restrict -Wno-maybe-uninitialized
                     $<$<BOOL:${PULSELANE_WERROR}>:-Werror>)
+
+if(PULSELANE_BATCH)
+  add_compile_options(-Wno-subobject-linkage) # it takes a batched source for a header
+endif()
 
 if(PULSELANE_SANITIZE)
   set(CMAKE_CXX_FLAGS_RELEASE "-Og -g1")

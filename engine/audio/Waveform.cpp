@@ -43,7 +43,7 @@ struct MemoryFile {
 
 using SoundFile = std::unique_ptr<SNDFILE, decltype(&sf_close)>;
 
-SoundFile Open(MemoryFile& memory, SF_INFO& info) {
+SoundFile OpenSoundFile(MemoryFile& memory, SF_INFO& info) {
   static SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, nullptr, &MemoryFile::Tell};
   // libsndfile keeps the outcome of an open in a global.
   static std::mutex opening;
@@ -64,7 +64,7 @@ int16_t ToSample(float value) {
 Waveform Waveform::Decode(ByteSpan file) {
   MemoryFile memory{file};
   SF_INFO info{};
-  const SoundFile sound = Open(memory, info);
+  const SoundFile sound = OpenSoundFile(memory, info);
   if (info.channels > 2)
     throw FormatError(fmt::format("A sound must be mono or stereo, not {} channels.", info.channels));
 

@@ -6,19 +6,19 @@ namespace pulselane {
 namespace {
 
 /// A wait of a whole number of frames must not take one more because of a rounding error.
-constexpr double kRounding = 1e-6;
+constexpr double kFrameRounding = 1e-6;
 
 }  // namespace
 
 bool WaitForSeconds::KeepWaiting() {
   waited_ += Clock::DeltaTime();
-  if (waited_ + kRounding < seconds_) return true;
+  if (waited_ + kFrameRounding < seconds_) return true;
   waited_ = 0;
   return false;
 }
 
 WaitForRealSeconds::WaitForRealSeconds(double seconds) : due_(Clock::RealTime() + seconds) {}
 
-bool WaitForRealSeconds::KeepWaiting() { return Clock::RealTime() + kRounding < due_; }
+bool WaitForRealSeconds::KeepWaiting() { return Clock::RealTime() + kFrameRounding < due_; }
 
 }  // namespace pulselane

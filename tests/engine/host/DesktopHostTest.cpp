@@ -33,14 +33,14 @@ TEST_F(Desktop, PointersLandOnTheLetterboxedScreen) {
   SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 470, 480);
   Send({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 110, .y = 80}});
   EXPECT_EQ(application.ScreenSize(), Vector2(270, 480));
-  EXPECT_THAT(Input::Get().PrimaryPointer(), testing::FieldsAre(0, Vector2(10, 400), true, true, false));
+  EXPECT_THAT(Input::Get().PrimaryPointer(), testing::FieldsAre(0, Vector2(10, 400), true, true, false, testing::_));
   Send({.button = {.type = SDL_MOUSEBUTTONUP, .button = SDL_BUTTON_LEFT}});
 
   Send({.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 71, .x = 0.5f, .y = 0.25f}});
   Send({.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 72, .x = 0.5f, .y = 1}});
   EXPECT_THAT(Input::Get().Pointers(),
-              testing::ElementsAre(testing::FieldsAre(0, Vector2(135, 360), true, false, false),
-                                   testing::FieldsAre(1, Vector2(135, 0), true, true, false)));
+              testing::ElementsAre(testing::FieldsAre(0, Vector2(135, 360), true, false, false, testing::_),
+                                   testing::FieldsAre(1, Vector2(135, 0), true, true, false, testing::_)));
 
   Send({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_BACKQUOTE}}});
   EXPECT_TRUE(Input::Get().KeyPressed("`"));

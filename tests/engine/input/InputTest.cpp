@@ -25,7 +25,7 @@ TEST(Input, TapsWithinOneFrameAreSeenOneChangeAtATime) {
   } frames[] = {{2, true, true, false}, {4, false, false, true}, {5, true, true, false}, {5, true, false, false}};
   for (const auto& [at, held, pressed, released] : frames) {
     app.Step();
-    EXPECT_THAT(input.PrimaryPointer(), FieldsAre(0, Vector2(at), held, pressed, released));
+    EXPECT_THAT(input.PrimaryPointer(), FieldsAre(0, Vector2(at), held, pressed, released, testing::_));
   }
 }
 
@@ -36,8 +36,8 @@ TEST(Input, FurtherFingersComeAndGo) {
   input.FeedPointer({7, 8}, false, 1);
   input.FeedPointer({1, 2}, true);
   app.Step();
-  EXPECT_THAT(input.Pointers(), ElementsAre(FieldsAre(0, Vector2(1, 2), true, true, false),
-                                            FieldsAre(1, Vector2(7, 8), true, true, false)));
+  EXPECT_THAT(input.Pointers(), ElementsAre(FieldsAre(0, Vector2(1, 2), true, true, false, testing::_),
+                                            FieldsAre(1, Vector2(7, 8), true, true, false, testing::_)));
   app.Step();
   EXPECT_TRUE(input.Pointers().back().Released);
   app.Step();

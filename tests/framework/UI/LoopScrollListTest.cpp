@@ -13,19 +13,19 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// One way to set up a list. Its cells are 50 units square, and its view 120.
-struct Form {
+struct ListForm {
   Axis Direction = Axis::Vertical;
   int CellsPerLine = 1;
   bool Reverse = false;
   int Spacing = 0;
 };
 
-std::ostream& operator<<(std::ostream& out, const Form& form) {
+std::ostream& operator<<(std::ostream& out, const ListForm& form) {
   return out << fmt::format("{} x{} spacing {}{}", form.Direction == Axis::Vertical ? "vertical" : "horizontal",
                             form.CellsPerLine, form.Spacing, form.Reverse ? " reversed" : "");
 }
 
-std::string TemplateOf(const Form& form) {
+std::string TemplateOf(const ListForm& form) {
   const bool vertical = form.Direction == Axis::Vertical;
   const std::string axis = vertical ? "Vertical" : "Horizontal";
   const std::string layout =
@@ -45,7 +45,7 @@ std::string TemplateOf(const Form& form) {
 
 class LoopList : public testing::Test {
  protected:
-  void Show(int count, const Form& form = {}) {
+  void Show(int count, const ListForm& form = {}) {
     form_ = form;
     list_ = ShowUi(app_, TemplateOf(form))->GetComponent<LoopScrollList>();
     listening_ = list_->OnItemShow.Add([this](const Handle<Transform>& cell, int item) {
@@ -87,7 +87,7 @@ class LoopList : public testing::Test {
   }
 
   HeadlessApp app_;
-  Form form_;
+  ListForm form_;
   Handle<LoopScrollList> list_;
   std::map<const Transform*, int> itemOf_;
   std::vector<int> announced_;
@@ -189,7 +189,7 @@ TEST_F(LoopList, ScrollsToACellAtOnceOrSmoothlyAndStopsAtTheEnd) {
   EXPECT_NEAR(Scrolled(), 0, 0.1f);
 }
 
-class EveryLoopList : public LoopList, public testing::WithParamInterface<Form> {};
+class EveryLoopList : public LoopList, public testing::WithParamInterface<ListForm> {};
 
 TEST_P(EveryLoopList, JumpsAndDragsThroughAHugeListWithAFewCells) {
   constexpr int kItems = 100'000;
@@ -229,9 +229,10 @@ TEST_P(EveryLoopList, SpringsBackFromBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EveryLoopList,
-                         testing::Values(Form{}, Form{.Direction = Axis::Horizontal, .Spacing = 10},
-                                         Form{.CellsPerLine = 3, .Spacing = 10}, Form{.Reverse = true, .Spacing = 10},
-                                         Form{Axis::Horizontal, 3, true, 10}));
+                         testing::Values(ListForm{}, ListForm{.Direction = Axis::Horizontal, .Spacing = 10},
+                                         ListForm{.CellsPerLine = 3, .Spacing = 10},
+                                         ListForm{.Reverse = true, .Spacing = 10},
+                                         ListForm{Axis::Horizontal, 3, true, 10}));
 
 }  // namespace
 }  // namespace pulselane
