@@ -49,12 +49,6 @@ bool IsOutOfView(const Bounds& box, const Matrix4& toClip) {
 
 Vector2 LeftOf(Vector2 direction) { return {-direction.y, direction.x}; }
 
-/// Where the left edges of two stretches meet, in half widths. A hairpin, or no `other`, leaves the stretch square.
-Vector2 Mitre(Vector2 own, Vector2 other) {
-  const float straightness = 1 + glm::dot(own, other);
-  return straightness > 0.25f ? LeftOf(own + other) / straightness : LeftOf(own);
-}
-
 /// Moves `behind` along the line to `ahead` until it is at the distance `near`.
 void CutAtNearPlane(BatchVertex& behind, const BatchVertex& ahead, float near) {
   const float t = (near - behind.Position.w) / (ahead.Position.w - behind.Position.w);
@@ -189,10 +183,10 @@ void ScenePainter::PaintPath(bool closed, const Pen& pen) {
   const float near = camera_->Near;
   const auto point = [&](int index) -> const BatchVertex& { return path_[(index + count) % count]; };
   // Zero where the path has no such stretch in front of the camera.
-  const auto directionFrom = [&](int index) {
+  const auto travelFrom = [&](int index) {
     const Vector4 &from = point(index).Position, &to = point(index + 1).Position;
     const bool exists = closed || (index >= 0 && index + 1 < count);
-    return exists && std::min(from.w, to.w) >= near ? ScreenDirection(from, to) : Vector2();
+    return exists && std::min(from.w, to.w) >= near ? ScreenTravel(from, to) : Vector2();
   };
 
   for (int index = 0; index < (closed ? count : count - 1); ++index) {
@@ -202,20 +196,35 @@ void ScenePainter::PaintPath(bool closed, const Pen& pen) {
     if (!fromIsAhead) CutAtNearPlane(from, to, near);
     if (!toIsAhead) CutAtNearPlane(to, from, near);
 
-    const Vector2 direction = ScreenDirection(from.Position, to.Position);
-    PaintSegment(from, to, Mitre(direction, directionFrom(index - 1)), Mitre(direction, directionFrom(index + 1)), pen);
-    if (!closed && index == 0 && fromIsAhead) PaintCap(from, -direction, pen);
-    if (!closed && index == count - 2 && toIsAhead) PaintCap(to, direction, pen);
+    const Vector2 travel = ScreenTravel(from.Position, to.Position);
+    PaintSegment(from, to, Join(travel, travelFrom(index - 1), false), Join(travel, travelFrom(index + 1), true), pen);
+    if (!closed && index == 0 && fromIsAhead) PaintCap(from, -glm::normalize(travel), pen);
+    if (!closed && index == count - 2 && toIsAhead) PaintCap(to, glm::normalize(travel), pen);
   }
 }
 
-void ScenePainter::PaintSegment(const BatchVertex& from, const BatchVertex& to, Vector2 fromSide, Vector2 toSide,
+ScenePainter::Joint ScenePainter::Join(Vector2 own, Vector2 other, bool otherFollows) {
+  const Vector2 along = glm::normalize(own), onward = other == Vector2() ? -along : glm::normalize(other);
+  const float straightness = 1 + glm::dot(along, onward);
+  // A hairpin, or no other stretch, leaves this one square.
+  if (straightness <= 0.25f) return {LeftOf(along), kAnyRoom, kAnyRoom};
+
+  Joint joint{LeftOf(along + onward) / straightness, kAnyRoom, kAnyRoom};
+  // For each pixel that the inner edge is from the middle, it is this much shorter.
+  const float shortening = glm::dot(joint.Side, otherFollows ? -along : along);
+  if (shortening == 0) return joint;
+  const float room = std::min(glm::length(own), glm::length(other)) / 2 / std::abs(shortening) - 0.5f;
+  (shortening > 0 ? joint.LeftRoom : joint.RightRoom) = room;
+  return joint;
+}
+
+void ScenePainter::PaintSegment(const BatchVertex& from, const BatchVertex& to, const Joint& start, const Joint& end,
                                 const Pen& pen) {
   const std::uint32_t first = batcher_.NextVertex();
-  batcher_.AddVertex(BesideLine(from, fromSide, 1, pen));
-  batcher_.AddVertex(BesideLine(from, -fromSide, -1, pen));
-  batcher_.AddVertex(BesideLine(to, -toSide, -1, pen));
-  batcher_.AddVertex(BesideLine(to, toSide, 1, pen));
+  batcher_.AddVertex(BesideLine(from, start.Side, 1, pen, start.LeftRoom));
+  batcher_.AddVertex(BesideLine(from, -start.Side, -1, pen, start.RightRoom));
+  batcher_.AddVertex(BesideLine(to, -end.Side, -1, pen, end.RightRoom));
+  batcher_.AddVertex(BesideLine(to, end.Side, 1, pen, end.LeftRoom));
   batcher_.AddQuad(first);
 }
 
@@ -247,19 +256,19 @@ BatchVertex ScenePainter::Shade(Vector4 clip, Vector4 color, const Material& mat
   return vertex;
 }
 
-BatchVertex ScenePainter::BesideLine(BatchVertex middle, Vector2 side, float across, const Pen& pen) const {
+BatchVertex ScenePainter::BesideLine(BatchVertex middle, Vector2 side, float across, const Pen& pen, float room) const {
   const float pixel = middle.Position.w / focalLength_;
-  const float extent = pen.Reach + pixel / 2;
+  // Only the halo gives way to a lack of room.
+  const float extent = std::clamp(room * pixel, pen.HalfWidth, pen.Reach) + pixel / 2;
   middle.Position += Vector4(side * extent * lens_, 0, 0);
   middle.Line = {Vector3(across * extent, pen.HalfWidth, pixel) / pen.Reach, pen.GlowStrength};
   return middle;
 }
 
-Vector2 ScenePainter::ScreenDirection(const Vector4& from, const Vector4& to) const {
-  const Vector2 travel = (Vector2(to) / to.w - Vector2(from) / from.w) * screenSize_;
-  const float length = glm::length(travel);
+Vector2 ScenePainter::ScreenTravel(const Vector4& from, const Vector4& to) const {
+  const Vector2 travel = (Vector2(to) / to.w - Vector2(from) / from.w) * screenSize_ / 2.0f;
   // A line that points straight at the eye is a dot, which its two caps draw whichever way they face.
-  return length > 1e-3f ? travel / length : Vector2(1, 0);
+  return glm::length(travel) > 1e-3f ? travel : Vector2(1, 0);
 }
 
 }  // namespace pulselane

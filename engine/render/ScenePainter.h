@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -40,6 +41,8 @@ class ScenePainter {
  private:
   enum class Part { Triangles, Lines, Billboards };
 
+  static constexpr float kAnyRoom = std::numeric_limits<float>::infinity();
+
   struct Item {
     Part Kind;
     const Material* Look;
@@ -61,19 +64,31 @@ class ScenePainter {
     float GlowStrength;
   };
 
+  /// How a stretch of line ends.
+  struct Joint {
+    /// From the middle to the left edge, in half widths.
+    Vector2 Side;
+    /// The pixels that it may reach to each side. Inside a tight bend, more would fold the stretch over.
+    float LeftRoom;
+    float RightRoom;
+  };
+
+  static Joint Join(Vector2 own, Vector2 other, bool otherFollows);
+
   void Enqueue(Item item);
   void SortQueue();
   void PaintTriangles(const Item& item);
   void PaintBillboards(const Item& item);
   void PaintLines(const Item& item);
   void PaintPath(bool closed, const Pen& pen);
-  void PaintSegment(const BatchVertex& from, const BatchVertex& to, Vector2 fromSide, Vector2 toSide, const Pen& pen);
+  void PaintSegment(const BatchVertex& from, const BatchVertex& to, const Joint& start, const Joint& end,
+                    const Pen& pen);
   void PaintCap(const BatchVertex& end, Vector2 outward, const Pen& pen);
   void EndPiece(const Item& item, Batcher::Style style, bool hasLines);
 
   BatchVertex Shade(Vector4 clip, Vector4 color, const Material& material) const;
-  BatchVertex BesideLine(BatchVertex middle, Vector2 side, float across, const Pen& pen) const;
-  Vector2 ScreenDirection(const Vector4& from, const Vector4& to) const;
+  BatchVertex BesideLine(BatchVertex middle, Vector2 side, float across, const Pen& pen, float room = kAnyRoom) const;
+  Vector2 ScreenTravel(const Vector4& from, const Vector4& to) const;
 
   Batcher& batcher_;
   std::shared_ptr<Texture> softDot_;

@@ -87,6 +87,15 @@ TEST_F(SceneDrawing, LinesKeepTheirInkAtAnyWidthAndPlace) {
   }
 }
 
+TEST_F(SceneDrawing, AHaloWiderThanItsBendFadesEvenlyAllRound) {
+  AddMesh(R"({"Kind": "Disc", "Size": 0.4, "LineWidth": 0.02, "Glow": 1})", R"("Blend": "Additive")");
+  Draw();
+  for (int degrees = 0; degrees < 360; degrees += 3) {
+    const Vector2 at = 0.45f * Vector2(std::cos(glm::radians<float>(degrees)), std::sin(glm::radians<float>(degrees)));
+    EXPECT_NEAR(At(at.x, at.y).r, 65, 8) << degrees;
+  }
+}
+
 TEST_F(SceneDrawing, FogFadesIntoTheBackground) {
   camera_->Background = {0, 0, 1, 1};
   camera_->FogStart = 3.8f;
