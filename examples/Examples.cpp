@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
+#include "examples/binds/ListBind.h"
+#include "examples/binds/LoopScrollTest.h"
+#include "examples/binds/SimpleBind.h"
 #include "examples/results/AsyncAndAwaitExample.h"
 #include "examples/results/AsyncAndAwaitSwitchThreadsExample.h"
 #include "examples/results/AsyncResultCallbackExample.h"
@@ -31,7 +35,36 @@ void Show(const ExampleOptions&) {
 
 void ShowAsyncAndAwait(const ExampleOptions& options) { AddToScene<AsyncAndAwaitExample>(options.PageUrl); }
 
+/// An example with a window is a scene of its name, which carries its component.
+Example InWindow(std::string_view name, std::string_view purpose) {
+  const auto open = [name](const ExampleOptions&) { Resources::LoadScene("Scenes/" + std::string(name)); };
+  return {name, purpose, open, /*NeedsWindow=*/true};
+}
+
+Module ExamplesModule() {
+  return {
+      .Name = "Examples",
+      .Types =
+          {
+              &TypeOf<SimpleBind>(),
+              &TypeOf<SetupView>(),
+              &TypeOf<ListBind>(),
+              &TypeOf<ListBindView>(),
+              &TypeOf<ListPairsBindView>(),
+              &TypeOf<ItemView>(),
+              &TypeOf<LoopScrollTest>(),
+              &TypeOf<LoopView>(),
+              &TypeOf<Item_Test>(),
+          },
+  };
+}
+
 }  // namespace
+
+ApplicationSettings ExampleSettings() {
+  return {.Modules = {ExamplesModule()},
+          .ExtraResourceFolders = {Application::ContentFolder() / "resources" / "Examples"}};
+}
 
 std::span<const Example> AllExamples() {
   static const Example examples[] = {
@@ -48,6 +81,9 @@ std::span<const Example> AllExamples() {
       {"CoroutineTaskExample", "Chain continuations behind a routine", Show<CoroutineTaskExample>},
       {"ExecutorExample", "Send work to the pool and to the main thread", Show<ExecutorExample>},
       {"ScheduleExecutorExample", "Tick at a fixed rate on both timer executors", Show<ScheduleExecutorExample>},
+      InWindow("SimpleBind", "Bind the controls of a form to a view model"),
+      InWindow("ListBind", "Bind lists of view models to item views"),
+      InWindow("LoopScrollTest", "Show a long list through a few recycled cells"),
   };
   return examples;
 }

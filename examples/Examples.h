@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host/Application.h"
+
 namespace pulselane {
 
 /// What the command line can tell an example.
@@ -23,6 +25,9 @@ struct Example {
   /// An example with a window runs until that is closed. One without quits when it is through.
   bool NeedsWindow = false;
 };
+
+/// What the examples need beside the framework: their types, and their own resource folder.
+ApplicationSettings ExampleSettings();
 
 std::span<const Example> AllExamples();
 

@@ -33,12 +33,15 @@ class PacedHost : public HeadlessHost {
 
 void PrintList(std::FILE* stream) {
   fmt::print(stream, "Run one with: examples NAME\n\n");
-  for (const Example& example : AllExamples()) fmt::print(stream, "  {:<35}{}\n", example.Name, example.Purpose);
+  for (const Example& example : AllExamples()) {
+    fmt::print(stream, "  {:<35}{}{}\n", example.Name, example.Purpose, example.NeedsWindow ? " (opens a window)" : "");
+  }
 }
 
 int Run(const Example& example, const ExampleOptions& options) {
   Debug::SetOutput(stdout);
-  const ApplicationSettings settings{.Modules = {FrameworkModule()}};
+  ApplicationSettings settings = ExampleSettings();
+  settings.Modules.insert(settings.Modules.begin(), FrameworkModule());
   if (example.NeedsWindow) return RunOnDesktop(std::string(example.Name), settings, [&] { example.Open(options); });
 
   Application application(std::make_unique<PacedHost>(), settings);
