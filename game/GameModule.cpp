@@ -19,6 +19,13 @@
 #include "game/startup/Launch.h"
 #include "game/startup/RunDomains.h"
 #include "game/startup/Window_Loading.h"
+#include "game/windows/Window_Await.h"
+#include "game/windows/Window_TopInfo.h"
+#include "game/windows/run/Window_Countdown.h"
+#include "game/windows/run/Window_Game.h"
+#include "game/windows/run/Window_Over.h"
+#include "game/windows/run/Window_Pause.h"
+#include "game/windows/run/Window_Resurgence.h"
 
 namespace pulselane {
 
@@ -47,8 +54,11 @@ Module GameModule() {
               &TypeOf<SpectrumUI>(),
 
               // Windows of a run
+              &TypeOf<Window_Game>(), &TypeOf<Window_Pause>(), &TypeOf<Window_Countdown>(),
+              &TypeOf<Window_Resurgence>(), &TypeOf<Window_Over>(), &TypeOf<Window_Await>(),
 
               // Menus
+              &TypeOf<Window_TopInfo>(),
 
               // Developer components
           },

@@ -51,6 +51,7 @@ class GameCtrl : public Object, public IDisposable {
   bool IsDisposed() const { return disposed_; }
 
   int SongId() const { return enterGameConfig_.SoundId; }
+  const SongData& Song() const { return enterGameConfig_.Song(); }
   /// The song that is suggested to follow this one; 0 when there is none.
   int NextSongId() const { return nextSongId_; }
   /// Where the song's audio is, in milliseconds.

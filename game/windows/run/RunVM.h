@@ -24,7 +24,10 @@ class RunVM : public ViewModel {
   std::shared_ptr<GameCtrl> run_;
 };
 
-/// Closes the in-game window and every overlay of a run, those that are still loading too.
+/// A share of a song, 0 to 1, in whole percent. It is cut, not rounded, so that only a finished song reads 100.
+inline int WholePercent(float share) { return static_cast<int>(share * 100); }
+
+/// Closes the in-game window, and every overlay of a run even if it is still loading.
 void CloseRunWindows();
 
 }  // namespace pulselane

@@ -6,18 +6,16 @@
 
 namespace pulselane {
 
-class GameContext;
+class GameCtrl;
 class RichLabel;
 
 /// Three seconds, and what happens after them.
 class Window_CountdownVM : public ViewModel {
  public:
   /// `action` may be empty.
-  Window_CountdownVM(std::shared_ptr<GameContext> context, std::function<void()> action)
-      : Context(std::move(context)), Action(std::move(action)) {}
+  explicit Window_CountdownVM(std::function<void()> action) : Action(std::move(action)) {}
 
   ObservableProperty<float> CountDown{3.0f};
-  const std::shared_ptr<GameContext> Context;
   const std::function<void()> Action;
 };
 
@@ -26,8 +24,8 @@ class Window_Countdown : public View {
  public:
   static void Describe(TypeBuilder<Window_Countdown>& type);
 
-  /// Opens a countdown that resumes the context's run.
-  static void ResumeRun(const std::shared_ptr<GameContext>& context);
+  /// Opens a countdown that resumes the run.
+  static void ResumeRun(std::shared_ptr<GameCtrl> run);
 
   Handle<RichLabel> CountdownText;
 

@@ -11,6 +11,7 @@
 namespace pulselane {
 
 class CustomButton;
+class HudEffects;
 class Image;
 class RectTransform;
 class RichLabel;
@@ -42,7 +43,10 @@ class Window_Game : public View {
  public:
   static void Describe(TypeBuilder<Window_Game>& type);
 
-  /// Starts the song.
+  Window_Game();
+  ~Window_Game() override;
+
+  /// Starts the song, unless the run is paused.
   void CloseHint();
   /// Opens the pause overlay, in place of a running countdown. Does nothing while the player is dead, or after the end.
   void Pause();
@@ -67,6 +71,22 @@ class Window_Game : public View {
   void Start() override;
   void OnHide() override;
   void OnVmChange() override;
+
+  void BindEnergy(const Window_GameVM& vm);
+  void BindScore(const Window_GameVM& vm);
+  void BindHealth(const Window_GameVM& vm);
+  void ShowHealth(int health);
+  void OfferGuide();
+
+  void EndGame(bool finish);
+  void PlayerDead();
+  void OnPause(bool pause);
+
+  std::unique_ptr<HudEffects> effects_;
+  std::vector<Handle<Image>> hpIcons_;
+  Subscription applicationPause_;
+  int shownEnergy_ = 0;
+  int shownScore_ = 0;
 };
 
 }  // namespace pulselane

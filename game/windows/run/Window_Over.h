@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/Runtime/UI/views/View.h"
 #include "game/windows/run/RunVM.h"
@@ -12,7 +13,6 @@ class CustomButton;
 class Image;
 class Item_SoundVM;
 class RichLabel;
-struct SongData;
 
 /// The result of the current run. Making the run's first one pays out its coins.
 class Window_OverVM : public RunVM {
@@ -37,12 +37,22 @@ class Window_OverVM : public RunVM {
   /// The coins earned.
   ObservableProperty<int> CurrencyNumber;
   const int SongId;
+
+ private:
+  void PayOut();
+  /// True for the first caller only.
+  bool TakeWayOut() { return !std::exchange(leaving_, true); }
+
+  bool leaving_ = false;
 };
 
 /// The result overlay. Showing it fills the stars one by one, and stores them and the score if they are the best yet.
 class Window_Over : public View {
  public:
   static void Describe(TypeBuilder<Window_Over>& type);
+
+  /// Opens the result of the current run, in place of the in-game window and its overlays.
+  static void ReplaceRunWindows(int songId);
 
   Handle<RichLabel> Name;
   Handle<Image> MusicGrade;
@@ -62,6 +72,9 @@ class Window_Over : public View {
   void OnShow() override;
   void OnHide() override;
   void OnVmChange() override;
+
+  void OfferNextSong(std::shared_ptr<Item_SoundVM> song);
+  void FillStars(int count);
 };
 
 }  // namespace pulselane

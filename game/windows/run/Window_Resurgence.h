@@ -21,7 +21,7 @@ class Window_ResurgenceVM : public RunVM {
 
   /// The time left, in whole seconds and as a share of the offer.
   ObservableProperty<float> Times{kOfferSeconds};
-  ObservableProperty<float> Progress;
+  ObservableProperty<float> Progress{1.0f};
   ObservableProperty<std::string> Percents;
   const int MusicId;
 };

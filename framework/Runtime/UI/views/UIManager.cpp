@@ -139,4 +139,10 @@ void UIManager::Close(const Type& type) {
   if (const auto open = openedViews_.extract(&type)) open.mapped()->Destroy();
 }
 
+void UIManager::CloseOnceOpen(const Type& type) {
+  const auto loading = loadingViews_.find(&type);
+  if (loading == loadingViews_.end()) return Close(type);
+  loading->second->Callbackable().OnCallback([this, &type](auto&) { Close(type); });
+}
+
 }  // namespace pulselane

@@ -50,6 +50,13 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
     Close(TypeOf<T>());
   }
 
+  /// Like `Close`, but a view that is still loading is closed as soon as it has opened, before it is ever drawn.
+  void CloseOnceOpen(const Type& type);
+  template <std::derived_from<View>... T>
+  void CloseOnceOpen() {
+    (CloseOnceOpen(TypeOf<T>()), ...);
+  }
+
  private:
   /// Starts to build a view for `result`. Null when that has failed at once.
   std::shared_ptr<View> Create(const Type& type, std::shared_ptr<ViewModel> viewModel, const ViewResult& result);

@@ -1,0 +1,103 @@
+#include "game/windows/run/HudEffects.h"
+
+#include <cmath>
+
+#include "engine/host/Application.h"
+#include "engine/host/Clock.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/graphics/Image.h"
+#include "framework/execution/Executors.h"
+#include "framework/execution/Timer.h"
+#include "game/windows/run/Window_Game.h"
+
+namespace pulselane {
+namespace {
+
+constexpr float kPopRise = 20;
+constexpr float kPopSeconds = 0.2f;
+
+constexpr int kSparkCount = 3;
+constexpr float kSparkInterval = 0.1f;
+constexpr float kSparkSeconds = 1;
+
+constexpr float kPulseStartScale = 0.8f;
+constexpr float kPulsePeakScale = 1.2f;
+constexpr float kPulseSeconds = 0.3f;
+
+constexpr float kBannerOvershoot = 1.2f;
+constexpr float kBannerCrossSeconds = 1;
+constexpr float kBannerSettleSeconds = 0.2f;
+
+float OffScreenDistance() { return 2 * Application::Get().ScreenSize().x; }
+
+Routine Pulse(Handle<Transform> badge) {
+  for (float time = 0; badge && time < kPulseSeconds;) {
+    time += Clock::DeltaTime();
+    const float phase = 2 * time / kPulseSeconds;
+    const float scale = phase < 1 ? std::lerp(kPulseStartScale, kPulsePeakScale, phase)
+                                  : std::lerp(kPulsePeakScale, 1.0f, Clamp01(phase - 1));
+    badge->SetLocalScale(Vector3(scale));
+    co_yield NextFrame;
+  }
+}
+
+}  // namespace
+
+HudEffects::HudEffects(const Window_Game& window)
+    : popOrigin_(window.TxtAddScore->GetTransform()),
+      energyBar_(window.ImgEnergy->GetTransform()),
+      badge_(window.ImgPerfect->GetTransform()),
+      banner_(window.ImgDropTime),
+      bannerHome_(banner_->AnchoredPosition()),
+      pops_(window.TxtAddScore, 1),
+      sparks_(window.ImgEnergyEffect, 1) {}
+
+void HudEffects::PopScore(std::string_view text) {
+  const Handle<RichLabel> pop = pops_.Allocate();
+  const Vector3 origin = popOrigin_->Position();
+  pop->SetText(text);
+  pop->GetTransform()->SetPosition(origin);
+  Tween::MoveY(pop->GetTransform(), origin.y + kPopRise, kPopSeconds).OnComplete([this, pop] { pops_.Free(pop); });
+}
+
+void HudEffects::SendSparks(Handle<IPlayerView> player) {
+  for (int spark = 1; spark <= kSparkCount; ++spark) {
+    Timer::Register(
+        static_cast<float>(spark) * kSparkInterval, [this, player] { SendSpark(player); }, nullptr, false, false,
+        energyBar_);
+  }
+}
+
+void HudEffects::SendSpark(const Handle<IPlayerView>& player) {
+  const auto camera = Camera::Main();
+  if (!player || !camera) return;
+  const Handle<RectTransform> spark = sparks_.Allocate();
+  spark->SetPosition(Vector3(Vector2(camera->WorldToScreenPoint(player->Position())), 0));
+  Tween::Move(spark, energyBar_->Position(), kSparkSeconds).OnComplete([this, spark] { sparks_.Free(spark); });
+}
+
+void HudEffects::PulseBadge() {
+  if (pulse_) Executors::StopCoroutine(pulse_);
+  pulse_ = Executors::RunOnCoroutineReturn(Pulse(badge_));
+}
+
+void HudEffects::MoveBannerIn() {
+  bannerMove_.Kill();
+  banner_->SetAnchoredPosition(bannerHome_);
+  const Vector3 home = banner_->Position();
+  banner_->SetPosition({-OffScreenDistance(), home.y, home.z});
+  banner_->GetSceneObject()->SetActive(true);
+  bannerMove_ = Tween::Sequence()
+                    .Append(Tween::MoveX(banner_, kBannerOvershoot * home.x, kBannerCrossSeconds))
+                    .Append(Tween::MoveX(banner_, home.x, kBannerSettleSeconds));
+}
+
+void HudEffects::MoveBannerOut() {
+  bannerMove_.Kill();
+  bannerMove_ = Tween::MoveX(banner_, OffScreenDistance(), kBannerCrossSeconds).OnComplete([this] {
+    banner_->GetSceneObject()->SetActive(false);
+    banner_->SetAnchoredPosition(bannerHome_);
+  });
+}
+
+}  // namespace pulselane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/host/RoutineRunner.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/graphics/Label.h"
+#include "framework/services/pools/PrefabPool.h"
+
+namespace pulselane {
+
+class IPlayerView;
+class Window_Game;
+
+/// What moves on the head-up display. Every effect ends with the window's objects, which this must not die before.
+class HudEffects {
+ public:
+  explicit HudEffects(const Window_Game& window);
+
+  /// Lets a text rise beside the score.
+  void PopScore(std::string_view text);
+  /// Sends three sparks, one after another, from the character to the energy bar.
+  void SendSparks(Handle<IPlayerView> player);
+  /// Starts the combo badge's pulse over.
+  void PulseBadge();
+
+  /// The drop-time banner comes from the left, overshoots and settles. It leaves to the right.
+  void MoveBannerIn();
+  void MoveBannerOut();
+
+ private:
+  void SendSpark(const Handle<IPlayerView>& player);
+
+  Handle<Transform> popOrigin_;
+  Handle<Transform> energyBar_;
+  Handle<Transform> badge_;
+  Handle<RectTransform> banner_;
+  /// Relative to its anchors, so that it holds at any size of the screen.
+  Vector2 bannerHome_;
+  PrefabPool<RichLabel> pops_;
+  PrefabPool<RectTransform> sparks_;
+  RoutineHandle pulse_;
+  Tween bannerMove_;
+};
+
+}  // namespace pulselane

@@ -1,0 +1,22 @@
+#include "game/windows/run/RunVM.h"
+
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "game/play/run/GameCtrl.h"
+#include "game/windows/run/Window_Countdown.h"
+#include "game/windows/run/Window_Game.h"
+#include "game/windows/run/Window_Over.h"
+#include "game/windows/run/Window_Pause.h"
+#include "game/windows/run/Window_Resurgence.h"
+
+namespace pulselane {
+
+RunVM::RunVM() : context_(GameContext::Require()), run_(context_->Get<GameCtrl>()) {}
+
+void CloseRunWindows() {
+  UIManager& windows = UIManager::Ins();
+  // An in-game window that is still loading belongs to no run yet, and the next run may be about to ask for it.
+  windows.Close<Window_Game>();
+  windows.CloseOnceOpen<Window_Pause, Window_Countdown, Window_Resurgence, Window_Over>();
+}
+
+}  // namespace pulselane

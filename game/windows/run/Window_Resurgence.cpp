@@ -1,0 +1,90 @@
+#include "game/windows/run/Window_Resurgence.h"
+
+#include "engine/host/Clock.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Label.h"
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "game/data/services/AdsMgr.h"
+#include "game/play/player/PlayerModel.h"
+#include "game/play/run/GameCtrl.h"
+#include "game/windows/Visits.h"
+#include "game/windows/run/Window_Countdown.h"
+#include "game/windows/run/Window_Over.h"
+
+namespace pulselane {
+namespace {
+
+constexpr Visits<Window_Resurgence> kVisits{"resurgence"};
+constexpr char kVideoPosition[] = "reborn";
+constexpr int kInvincibleMs = 2000;
+
+}  // namespace
+
+Window_ResurgenceVM::Window_ResurgenceVM(float percent, int songId)
+    : Percents(fmt::format("{}%", WholePercent(Clamp01(percent)))), MusicId(songId) {}
+
+void Window_Resurgence::Describe(TypeBuilder<Window_Resurgence>& type) {
+  type.Base<View>()
+      .Attribute(UIAttribute("Window_Resurgence"))
+      .Field("BackBtn", &Window_Resurgence::BackBtn, TransformPath("Bg/BackBtn"))
+      .Field("ProgressBar", &Window_Resurgence::ProgressBar, TransformPath("Bg/ProgressTime/ProgressBar"))
+      .Field("DownTime", &Window_Resurgence::DownTime, TransformPath("Bg/ProgressTime/DownTime"))
+      .Field("ContinueBtn", &Window_Resurgence::ContinueBtn, TransformPath("Bg/ContinueBtn"))
+      .Field("PercentText", &Window_Resurgence::PercentText, TransformPath("Bg/PercentBg/PercentText"));
+}
+
+void Window_Resurgence::Start() { kVisits.Count(); }
+
+void Window_Resurgence::OnVmChange() {
+  const auto& vm = Vm<Window_ResurgenceVM>();
+  Binding.BindCommand(BackBtn, [this] { Decline(); });
+  Binding.BindCommand(ContinueBtn, [this] { PlayVideo(); });
+  Binding.Bind(DownTime, vm.Times);
+  Binding.BindData(vm.Progress, [this](float share) { ProgressBar->SetFillAmount(share); });
+  Binding.Bind(PercentText, vm.Percents);
+}
+
+// The offer stands for one more step after the text has reached 0.
+void Window_Resurgence::SetTimes() {
+  if (!GetViewModel()) return;
+  auto& vm = Vm<Window_ResurgenceVM>();
+  stepLeft_ -= Clock::DeltaTime();
+  offerLeft_ -= Clock::DeltaTime();
+  vm.Progress.SetValue(offerLeft_ / Window_ResurgenceVM::kOfferSeconds);
+  if (stepLeft_ > 0) return;
+  if (vm.Times.Value() <= 0) return Decline();
+  vm.Times.SetValue(vm.Times.Value() - 1);
+  stepLeft_ = 1;
+}
+
+void Window_Resurgence::Decline() {
+  const auto& vm = Vm<Window_ResurgenceVM>();
+  vm.Run()->GameEnd(false);
+  vm.Run()->GameState.SetValue(GameState::End);
+  Window_Over::ReplaceRunWindows(vm.MusicId);
+}
+
+void Window_Resurgence::PlayVideo() {
+  kVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().MusicId);
+  AdsMgr::ShowVideo(kVideoPosition, [weakOffer = WeakFrom(this)]() -> std::string {
+    const auto offer = weakOffer.lock();
+    if (!offer || offer->IsEnded()) return {};
+    offer->Revive();
+    return kVideoPosition;
+  });
+}
+
+void Window_Resurgence::Revive() {
+  const auto& vm = Vm<Window_ResurgenceVM>();
+  // This event spells its attribute "sond_id", and the reports that are built on it rely on that.
+  AnalyzeMgr::LogEvent("click_adrevive_success",
+                       {{"sond_id", SongData::AnalyticsIdOf(vm.MusicId)}, {"scene_id", kVisits.SceneId()}});
+  PlayerModel& player = *vm.Run()->Player();
+  player.Resurgence();
+  // Only play uses it up, so it outlasts the countdown and any pause that cuts the countdown short.
+  player.SetInvincible(kInvincibleMs);
+  Window_Countdown::ResumeRun(vm.Run());
+  Close();
+}
+
+}  // namespace pulselane
