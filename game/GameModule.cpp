@@ -26,6 +26,13 @@
 #include "game/windows/run/Window_Over.h"
 #include "game/windows/run/Window_Pause.h"
 #include "game/windows/run/Window_Resurgence.h"
+#include "game/windows/developer/DebugCtrl.h"
+#include "game/windows/developer/Test.h"
+#include "game/windows/menu/Item_Sound.h"
+#include "game/windows/menu/Window_Main.h"
+#include "game/windows/settings/Window_AdjustSongDelay.h"
+#include "game/windows/settings/Window_Sensitivity.h"
+#include "game/windows/settings/Window_Set.h"
 
 namespace pulselane {
 
@@ -35,22 +42,45 @@ Module GameModule() {
       .Types =
           {
               // Start classes, which start in this order
-              &TypeOf<AdsMgr>(), &TypeOf<AnalyzeMgr>(), &TypeOf<ConfigCtrl>(), &TypeOf<UserManager>(),
+              &TypeOf<AdsMgr>(),
+              &TypeOf<AnalyzeMgr>(),
+              &TypeOf<ConfigCtrl>(),
+              &TypeOf<UserManager>(),
 
               // Start-up and domains
-              &TypeOf<Launch>(), &TypeOf<Window_Loading>(), &TypeOf<EmptyDomain>(), &TypeOf<CheckResDomain>(),
-              &TypeOf<MainSceneDomain>(), &TypeOf<GameDomain>(), &TypeOf<SensitivityDomain>(),
+              &TypeOf<Launch>(),
+              &TypeOf<Window_Loading>(),
+              &TypeOf<EmptyDomain>(),
+              &TypeOf<CheckResDomain>(),
+              &TypeOf<MainSceneDomain>(),
+              &TypeOf<GameDomain>(),
+              &TypeOf<SensitivityDomain>(),
 
               // Tables
-              &TypeOf<OtherConfig>(), &TypeOf<NoteData>(), &TypeOf<PlayerData>(), &TypeOf<SceneData>(),
-              &TypeOf<TrackData>(), &TypeOf<SoundData>(), &TypeOf<LanguageData>(), &TypeOf<Language>(),
+              &TypeOf<OtherConfig>(),
+              &TypeOf<NoteData>(),
+              &TypeOf<PlayerData>(),
+              &TypeOf<SceneData>(),
+              &TypeOf<TrackData>(),
+              &TypeOf<SoundData>(),
+              &TypeOf<LanguageData>(),
+              &TypeOf<Language>(),
 
               // Lanes, notes and the character
-              &TypeOf<FiveTrackContent>(), &TypeOf<NineTrackContent>(), &TypeOf<FiveTrack>(), &TypeOf<NineTrack>(),
-              &TypeOf<NoteViewConfig>(), &TypeOf<NormalPlayerView>(), &TypeOf<ParticlesPlayer>(),
+              &TypeOf<FiveTrackContent>(),
+              &TypeOf<NineTrackContent>(),
+              &TypeOf<FiveTrack>(),
+              &TypeOf<NineTrack>(),
+              &TypeOf<NoteViewConfig>(),
+              &TypeOf<NormalPlayerView>(),
+              &TypeOf<ParticlesPlayer>(),
 
               // Scenery and effects
-              &TypeOf<FirstMap>(), &TypeOf<UVMap>(), &TypeOf<UVMover>(), &TypeOf<FlowLight>(), &TypeOf<SpectrumAudio>(),
+              &TypeOf<FirstMap>(),
+              &TypeOf<UVMap>(),
+              &TypeOf<UVMover>(),
+              &TypeOf<FlowLight>(),
+              &TypeOf<SpectrumAudio>(),
               &TypeOf<SpectrumUI>(),
 
               // Windows of a run
@@ -59,8 +89,15 @@ Module GameModule() {
 
               // Menus
               &TypeOf<Window_TopInfo>(),
+              &TypeOf<Window_Main>(),
+              &TypeOf<Item_Sound>(),
+              &TypeOf<Window_Set>(),
+              &TypeOf<Window_Sensitivity>(),
+              &TypeOf<Window_AdjustSongDelay>(),
 
               // Developer components
+              &TypeOf<DebugCtrl>(),
+              &TypeOf<Test>(),
           },
   };
 }

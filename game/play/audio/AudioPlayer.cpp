@@ -47,7 +47,7 @@ Task<> AudioPlayer::ResetClip(std::string clipPath) {
     Log::Error(request->ErrorMessage());
   } else if (!released_ && load == latestLoad_) {
     audioSource_->SetClip(request->GetAsset<AudioClip>());
-    hasClip_ = true;
+    loadedPath_ = clipPath_;
   }
 }
 

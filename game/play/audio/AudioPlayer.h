@@ -39,7 +39,9 @@ class AudioPlayer : public Object {
   Task<> ResetClip(std::string clipPath);
   /// That of the latest `ResetClip`, whatever came of it.
   const std::string& ClipPath() const { return clipPath_; }
-  bool HasClip() const { return hasClip_; }
+  /// That of the clip which it holds; empty without one.
+  const std::string& LoadedPath() const { return loadedPath_; }
+  bool HasClip() const { return !loadedPath_.empty(); }
 
   // These do nothing once the player is released.
   void Play();
@@ -63,8 +65,8 @@ class AudioPlayer : public Object {
   std::function<void()> onFinish_;
   std::vector<std::shared_ptr<Timer>> finishTimers_;
   std::string clipPath_;
+  std::string loadedPath_;
   int latestLoad_ = 0;
-  bool hasClip_ = false;
   bool released_ = false;
 };
 

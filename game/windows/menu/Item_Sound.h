@@ -12,7 +12,6 @@ namespace pulselane {
 class CustomButton;
 class Image;
 class RawImage;
-class RectTransform;
 class RichLabel;
 class Texture;
 class Toggle;
@@ -51,7 +50,6 @@ class Item_Sound : public View {
   /// A picture that cannot be loaded leaves the present one.
   Task<> LoadIcon(std::string path);
 
-  Handle<RectTransform> screen_;
   std::shared_ptr<Texture> placeholder_;
   int latestIconLoad_ = 0;
   bool wasNearScreen_ = false;

@@ -17,6 +17,7 @@ class SongPreview : public Object {
  public:
   /// `onFinish` runs when a clip has played to its end, and `onFailure` when the clip asked for cannot be loaded.
   SongPreview(std::function<void()> onFinish, std::function<void()> onFailure);
+  ~SongPreview() override;
 
   /// Continues the clip where it was paused. Any other clip, and one that has ended, plays from its start.
   void Play(const std::string& clipPath);
@@ -28,8 +29,6 @@ class SongPreview : public Object {
 
   /// Silence for good.
   void Release();
-
-  const AudioPlayer& Player() const { return *player_; }
 
  private:
   enum class Clip { None, Loading, Ready, Started };

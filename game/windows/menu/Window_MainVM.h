@@ -31,6 +31,14 @@ class Window_MainVM : public ViewModel {
   ObservableProperty<bool> IsEmpty;
 
  private:
+  /// A callback that does nothing once the menu has closed: a download or a load may end after that.
+  template <class R, class... Args>
+  std::function<void(Args...)> WhileOpen(R (Window_MainVM::*method)(Args...)) {
+    return [model = WeakFrom(this), method](Args... args) {
+      if (const auto self = model.lock(); self && !self->closed_) (*self.*method)(args...);
+    };
+  }
+
   void Init();
   void RefreshSoundList();
   void RefreshItemSound(int songId);

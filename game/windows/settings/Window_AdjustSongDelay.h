@@ -35,7 +35,7 @@ class Window_AdjustSongDelayVM : public ViewModel {
 
  private:
   Task<> LoadSong();
-  static Routine PollPosition(std::weak_ptr<Window_AdjustSongDelayVM> model);
+  static Routine PollPosition(std::shared_ptr<Window_AdjustSongDelayVM> model);
 
   std::shared_ptr<AudioPlayer> audioPlayer_;
   std::shared_ptr<SongPreview> menuPreview_;

@@ -1,0 +1,109 @@
+#include "game/windows/menu/Item_Sound.h"
+
+#include "engine/host/Application.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Label.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "framework/asynchronous/Await.h"
+#include "game/data/UserManager.h"
+
+namespace pulselane {
+namespace {
+
+void SetActive(const Handle<Component>& part, bool active) { part->GetSceneObject()->SetActive(active); }
+
+}  // namespace
+
+void Item_Sound::Describe(TypeBuilder<Item_Sound>& type) {
+  type.Base<View>()
+      .Attribute(UIAttribute("Item_Sound"))
+      .Field("Singer", &Item_Sound::Singer, TransformPath("MusicInfo/Singer"))
+      .Field("MusicName", &Item_Sound::MusicName, TransformPath("MusicInfo/MusicName"))
+      .Field("Star1", &Item_Sound::Star1, TransformPath("MusicInfo/HeadIcon/StarBg/Star1"))
+      .Field("Star2", &Item_Sound::Star2, TransformPath("MusicInfo/HeadIcon/StarBg/Star2"))
+      .Field("Star3", &Item_Sound::Star3, TransformPath("MusicInfo/HeadIcon/StarBg/Star3"))
+      .Field("PauseBtn", &Item_Sound::PauseBtn, TransformPath("MusicInfo/HeadIcon/PauseBtn"))
+      .Field("PlayBtn", &Item_Sound::PlayBtn, TransformPath("MusicInfo/HeadIcon/PlayBtn"))
+      .Field("DownloadProgress", &Item_Sound::DownloadProgress, TransformPath("MusicInfo/HeadIcon/DownloadProgress"))
+      .Field("HeadIcon", &Item_Sound::HeadIcon, TransformPath("MusicInfo/HeadIcon"))
+      .Field("CollectToggle", &Item_Sound::CollectToggle, TransformPath("MusicInfo/CollectToggle"))
+      .Field("easy", &Item_Sound::easy, TransformPath("MusicInfo/easy"))
+      .Field("hard", &Item_Sound::hard, TransformPath("MusicInfo/hard"))
+      .Field("extreme", &Item_Sound::extreme, TransformPath("MusicInfo/extreme"))
+      .Field("HotMusic", &Item_Sound::HotMusic, TransformPath("HotMusic"))
+      .Field("NewMusic", &Item_Sound::NewMusic, TransformPath("NewMusic"))
+      .Field("StartBtn", &Item_Sound::StartBtn, TransformPath("StartBtn"));
+}
+
+void Item_Sound::Start() { placeholder_ = HeadIcon->GetTexture(); }
+
+void Item_Sound::OnVmChange() {
+  auto& vm = Vm<Item_SoundVM>();
+  MusicName->SetText(vm.SoundName);
+  Singer->SetText(vm.AuthorName);
+  BindPreviewButtons(vm);
+  Binding.Bind(DownloadProgress, vm.DownloadState,
+               [](DownloadState state) { return state != DownloadState::Downloaded; });
+  Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
+  Binding.BindCommand(StartBtn, [&vm] { vm.OnStartClick(); });
+  CollectToggle->SetIsOn(vm.IsCollected());
+  Binding.BindCommand(CollectToggle, [&vm](bool collect) { vm.CollectSong(collect); });
+  Binding.BindData(vm.Active, [this](bool active) { Go()->SetActive(active); });
+  Binding.BindData(vm.IconPath, [this](const std::string& path) {
+    if (wasNearScreen_) LoadIcon(path);
+  });
+}
+
+void Item_Sound::BindPreviewButtons(Item_SoundVM& vm) {
+  Binding.BindData(vm.IsPlayingSong, [this, canPlay = vm.CanPlaySong()](bool playing) {
+    SetActive(PauseBtn, canPlay && playing);
+    SetActive(PlayBtn, canPlay && !playing);
+  });
+  Binding.BindCommand(PauseBtn, [&vm] { vm.OnPauseClick(); });
+  Binding.BindCommand(PlayBtn, [&vm] { vm.OnPlayClick(); });
+}
+
+void Item_Sound::OnShow() {
+  const SongData& song = *Vm<Item_SoundVM>().SongData;
+  SetActive(easy, song.Difficulty == SoundDifficulty::Easy);
+  SetActive(hard, song.Difficulty == SoundDifficulty::Hard);
+  SetActive(extreme, song.Difficulty == SoundDifficulty::Extreme);
+  SetActive(HotMusic, song.Property == SoundProperty::Hot);
+  SetActive(NewMusic, song.Property == SoundProperty::New);
+
+  const int stars = UserManager::Ins()->StarDic[song.ID];
+  SetActive(Star1, stars > 0);
+  SetActive(Star2, stars > 1);
+  SetActive(Star3, stars > 2);
+}
+
+void Item_Sound::Update() {
+  if (!GetViewModel() || !Go()->ActiveInHierarchy() || IsNearScreen() == wasNearScreen_) return;
+  wasNearScreen_ = !wasNearScreen_;
+  if (wasNearScreen_) {
+    LoadIcon(Vm<Item_SoundVM>().IconPath);
+  } else {
+    ++latestIconLoad_;
+    HeadIcon->SetTexture(placeholder_);
+  }
+}
+
+bool Item_Sound::IsNearScreen() const {
+  // Half a screen to each side, so that a cover is there before its card scrolls in.
+  const float height = Application::Get().ScreenSize().y;
+  return std::abs(Go()->GetTransform()->Position().y - height / 2) < height;
+}
+
+Task<> Item_Sound::LoadIcon(std::string path) {
+  if (path.empty()) co_return;
+  const int load = ++latestIconLoad_;
+  const auto request = WebRequest::Get<Texture>(path);
+  co_await request;
+  if (!request->Failed() && HeadIcon && load == latestIconLoad_) HeadIcon->SetTexture(request->GetAsset<Texture>());
+}
+
+}  // namespace pulselane

@@ -1,0 +1,124 @@
+#include "game/windows/menu/Window_MainVM.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Global.h"
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/core/GameLoop.h"
+#include "framework/services/collections/IEnumerableExtension.h"
+#include "game/data/services/AnalyzeMgr.h"
+#include "game/startup/RunDomains.h"
+#include "game/windows/Window_Await.h"
+
+namespace pulselane {
+namespace {
+
+/// How many menus have been opened since launch.
+struct MenuOpenings {
+  int Count = 0;
+};
+
+bool IsOnTab(const Item_SoundVM& item, SoundType tab) {
+  switch (tab) {
+    case SoundType::HotMusic: return item.SongData->Property == SoundProperty::Hot;
+    case SoundType::CollectMusic: return item.IsCollected();
+    case SoundType::AllMusic: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Window_MainVM> Window_MainVM::Create() {
+  const auto model = std::make_shared<Window_MainVM>();
+  model->Init();
+  return model;
+}
+
+void Window_MainVM::Init() {
+  enterCount_ = ++Global<MenuOpenings>::Get().Count;
+  preview_ = std::make_shared<SongPreview>(WhileOpen(&Window_MainVM::RandomPlaySong),
+                                           WhileOpen(&Window_MainVM::PauseAllSongs));
+  RefreshSoundList();
+  RefreshSound(SoundType::AllMusic);
+  RandomPlaySong();
+  songChanged_ = SongData::DataChangedById().Add([this](int songId) { RefreshItemSound(songId); });
+  applicationPaused_ = GameLoop::Ins()->OnApplicationPauseEvent.Add([this](bool paused) { OnPause(paused); });
+}
+
+void Window_MainVM::OnViewDestroy() {
+  closed_ = true;
+  preview_->Release();
+  songChanged_.Reset();
+  applicationPaused_.Reset();
+}
+
+void Window_MainVM::RefreshSound(SoundType type) {
+  for (const auto& item : SoundVms) item->SetActive(IsOnTab(*item, type));
+  IsEmpty.SetValue(std::ranges::none_of(SoundVms, [](const auto& item) { return item->Active.Value(); }));
+}
+
+void Window_MainVM::RefreshSoundList() {
+  for (const auto& [songId, song] : SongData::Data()) RefreshItemSound(songId);
+}
+
+void Window_MainVM::RefreshItemSound(int songId) {
+  // A cover may arrive for a song that a newer list has dropped.
+  if (!SongData::GetById(songId)) return;
+  if (const auto known = songId2Vm_.find(songId); known != songId2Vm_.end()) return known->second->RefreshData(songId);
+
+  const auto item =
+      std::make_shared<Item_SoundVM>(songId, std::bind_front(WhileOpen(&Window_MainVM::OnItemClickStart), songId),
+                                     WhileOpen(&Window_MainVM::PlaySong), [preview = preview_] { preview->Pause(); });
+  songId2Vm_.emplace(songId, item);
+  SoundVms.Add(item);
+  IsEmpty.SetValue(false);
+}
+
+Task<> Window_MainVM::OnItemClickStart(int songId, Item_SoundVM::DownloadResult download) {
+  // The overlay stops further taps, but only once it has loaded.
+  if (std::exchange(starting_, true)) co_return;
+  const auto canHideAwait = [self = SharedFrom(this)] { return !self->starting_ && !GameDomain::IsBuilding(); };
+  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(canHideAwait, songId, ""));
+
+  if (download && !download->IsDone()) {
+    const WaitWhile running = download->WaitForDone();
+    co_await running;
+  }
+  const bool failed = download && download->Exception();
+  starting_ = false;
+  if (!failed && !closed_) StartRun(songId);
+}
+
+void Window_MainVM::StartRun(int songId) const {
+  AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "main_song"}});
+  AnalyzeMgr::LogEvent("show_Ingame", {{"song_id", SongData::AnalyticsIdOf(songId)},
+                                       {"scene_id", "main_" + std::to_string(enterCount_)}});
+  GameDomain::Play(songId);
+}
+
+void Window_MainVM::PlaySong(const std::string& clipPath) {
+  PauseAllSongs();
+  preview_->Play(clipPath);
+}
+
+void Window_MainVM::RandomPlaySong() {
+  std::vector<std::shared_ptr<Item_SoundVM>> downloaded;
+  for (const auto& item : SoundVms) {
+    if (SongManager::CheckSongDownloadState(item->SongId) == DownloadState::Downloaded) downloaded.push_back(item);
+  }
+  if (!downloaded.empty()) IEnumerableExtension::GetRandomItem(downloaded)->PlaySong();
+}
+
+void Window_MainVM::PauseAllSongs() {
+  for (const auto& item : SoundVms) item->OnPauseClick();
+}
+
+void Window_MainVM::OnPause(bool paused) {
+  if (std::exchange(inBackground_, paused) == paused) return;
+  paused ? preview_->Suspend() : preview_->Unsuspend();
+}
+
+}  // namespace pulselane

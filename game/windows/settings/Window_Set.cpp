@@ -1,0 +1,53 @@
+#include "game/windows/settings/Window_Set.h"
+
+#include "base/Debug.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Label.h"
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "framework/core/DomainManager.h"
+#include "game/data/UserManager.h"
+#include "game/startup/DomainEnum.h"
+#include "game/windows/settings/Window_AdjustSongDelay.h"
+
+namespace pulselane {
+
+void Window_Set::Describe(TypeBuilder<Window_Set>& type) {
+  const auto row = [](const std::string& path) { return TransformPath("Bg/Scroll View/Viewport/Content/" + path); };
+  type.Base<View>()
+      .Attribute(UIAttribute("Window_Set"))
+      .Field("MusicBtn", &Window_Set::MusicBtn, row("MusicBtn"))
+      .Field("SensitivtyBtn", &Window_Set::SensitivtyBtn, row("SensitivtyBtn"))
+      .Field("VibrateOpenBtn", &Window_Set::VibrateOpenBtn, row("VibrateBtn/VibrateOpenBtn"))
+      .Field("VibrateCloseBtn", &Window_Set::VibrateCloseBtn, row("VibrateBtn/VibrateCloseBtn"))
+      .Field("VibrateBtn", &Window_Set::VibrateBtn, row("VibrateBtn"))
+      .Field("RateBtn", &Window_Set::RateBtn, row("RateBtn"))
+      .Field("AboutBtn", &Window_Set::AboutBtn, row("AboutBtn"))
+      .Field("LoginStatusBtn", &Window_Set::LoginStatusBtn, row("LoginStatusBtn"))
+      .Field("LanguageTxt", &Window_Set::LanguageTxt, row("LanguageBtn/LanguageNode/LanguageTxt"))
+      .Field("DowBtn", &Window_Set::DowBtn, row("LanguageBtn/LanguageNode/DowBtn"))
+      .Field("UpBtn", &Window_Set::UpBtn, row("LanguageBtn/LanguageNode/UpBtn"))
+      .Field("ChineseToggle", &Window_Set::ChineseToggle, row("LanguageBtn/Node/ChineseBtn/ChineseToggle"))
+      .Field("EnglishToggle", &Window_Set::EnglishToggle, row("LanguageBtn/Node/EnglishBtn/EnglishToggle"))
+      .Field("Node", &Window_Set::Node, row("LanguageBtn/Node"))
+      .Field("LanguageBtn", &Window_Set::LanguageBtn, row("LanguageBtn"));
+}
+
+void Window_Set::Start() { SetVm(std::make_shared<Window_SetVM>()); }
+
+void Window_Set::OnVmChange() {
+  Binding.BindCommand(MusicBtn, [] { UIManager::Ins().OpenAsync<Window_AdjustSongDelay>(); });
+  Binding.BindCommand(SensitivtyBtn, [] { DomainManager::Ins().BeginNavTo(DomainEnum::Sensitivity); });
+
+  Binding.BindCommand(VibrateBtn, [] { UserManager::Ins()->SetShake(); });
+  Binding.Bind(VibrateOpenBtn, UserManager::Ins()->Shake, std::logical_not<bool>());
+  Binding.Bind(VibrateCloseBtn, UserManager::Ins()->Shake);
+
+  Binding.BindCommand(RateBtn, [] { Debug::Log("打开评价"); });
+  Binding.BindCommand(AboutBtn, [] { Debug::Log("打开关于我们"); });
+  Binding.BindCommand(LoginStatusBtn, [] { Debug::Log("打开登录设置"); });
+  Binding.BindCommand(LanguageBtn, [] { Debug::Log("打开语言设置"); });
+}
+
+}  // namespace pulselane
