@@ -13,10 +13,10 @@ class ProgressResultExample : public LoggingExample {
  public:
   /// How much of a transfer is done.
   struct Progress {
-    int Bytes = 0;
+    int bytes = 0;
     int TotalBytes = 0;
 
-    int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{Bytes} * 100 / TotalBytes); }
+    int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{bytes} * 100 / TotalBytes); }
   };
 
  private:
@@ -39,7 +39,7 @@ class ProgressResultExample : public LoggingExample {
     std::string text;
     for (int i = 0; i < progress.TotalBytes; ++i) {
       if (promise->IsCancellationRequested()) co_return promise->SetCancelled();
-      ++progress.Bytes;
+      ++progress.bytes;
       text += Format(" {0}", i);
       promise->UpdateProgress(progress);
       co_yield WaitForSeconds(0.01f);

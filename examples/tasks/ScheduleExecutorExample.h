@@ -12,14 +12,13 @@ namespace pulselane {
 class ScheduleExecutorExample : public LoggingExample {
   static constexpr int64_t kDurationMilliseconds = 5000;
 
-  // An executor sees its tasks through, also when nobody keeps it.
   void Start() override {
     const auto ticking = std::make_shared<std::atomic<int>>(2);
-    Schedule(ThreadTimerExecutor(), ticking);
-    Schedule(CoroutineTimerExecutor(), ticking);
+    Schedule(threadExecutor_, ticking);
+    Schedule(coroutineExecutor_, ticking);
   }
 
-  static void Schedule(ITimerExecutor&& executor, const std::shared_ptr<std::atomic<int>>& ticking) {
+  static void Schedule(ITimerExecutor& executor, const std::shared_ptr<std::atomic<int>>& ticking) {
     const auto task = std::make_shared<std::shared_ptr<IAsyncResult<>>>();
     const auto update = [task, ticking](int64_t time) {
       Print("time={0}  thread id ={1}", time, ThreadId());
@@ -32,6 +31,10 @@ class ScheduleExecutorExample : public LoggingExample {
     executor.Start();
     *task = executor.FixedRateAtDuration(update, end, /*initialDelay=*/{}, /*period=*/{}, kDurationMilliseconds);
   }
+
+  // Nobody has to stop an executor: it ends with the application.
+  ThreadTimerExecutor threadExecutor_;
+  CoroutineTimerExecutor coroutineExecutor_;
 };
 
 }  // namespace pulselane

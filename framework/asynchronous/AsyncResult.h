@@ -32,6 +32,12 @@ class Callbackable;
 template <class Subject>
 class Synchronizable;
 
+/// What a result's `Callbackable()` and `Synchronized()` give: light views that last as long as the result.
+template <class T = void>
+using ICallbackable = Callbackable<AsyncResult<T>>;
+template <class T = void>
+using ISynchronizable = Synchronizable<AsyncResult<T>>;
+
 /// The outcome of an asynchronous operation, set exactly once: a value, a failure or a cancellation. The first
 /// completion wins and later ones are ignored. Any thread may complete, watch or wait. Make it with `make_shared`.
 ///
@@ -57,8 +63,8 @@ class AsyncResult<void> : public Object {
   /// Completes the result as cancelled. False when it is not cancelable or already done.
   virtual bool Cancel();
 
-  pulselane::Callbackable<AsyncResult> Callbackable();
-  Synchronizable<AsyncResult> Synchronized();
+  ICallbackable<> Callbackable();
+  ISynchronizable<> Synchronized();
   /// What a routine yields to wait for this result. Main thread only.
   virtual WaitWhile WaitForDone();
 
@@ -174,8 +180,8 @@ class Synchronizable {
   Subject& result_;
 };
 
-inline Callbackable<AsyncResult<>> AsyncResult<>::Callbackable() { return pulselane::Callbackable(*this); }
-inline Synchronizable<AsyncResult<>> AsyncResult<>::Synchronized() { return Synchronizable(*this); }
+inline ICallbackable<> AsyncResult<>::Callbackable() { return pulselane::Callbackable(*this); }
+inline ISynchronizable<> AsyncResult<>::Synchronized() { return Synchronizable(*this); }
 
 /// A result whose value is a `T`.
 template <class T>
@@ -192,8 +198,8 @@ class AsyncResult : public virtual AsyncResult<> {
   }
   void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
 
-  pulselane::Callbackable<AsyncResult> Callbackable() { return pulselane::Callbackable(*this); }
-  Synchronizable<AsyncResult> Synchronized() { return Synchronizable(*this); }
+  ICallbackable<T> Callbackable() { return pulselane::Callbackable(*this); }
+  ISynchronizable<T> Synchronized() { return Synchronizable(*this); }
   bool ExpectsValue() const override { return true; }
 
  protected:

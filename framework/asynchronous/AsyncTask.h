@@ -172,4 +172,10 @@ using AsyncTask = detail::StartableTask<AsyncResult<T>>;
 template <class TProgress, class T = void>
 using ProgressTask = detail::StartableTask<ProgressResult<TProgress, T>>;
 
+/// The tasks' names for code that configures and starts one without having made it.
+template <class T = void>
+using IAsyncTask = AsyncTask<T>;
+template <class TProgress, class T = void>
+using IProgressTask = ProgressTask<TProgress, T>;
+
 }  // namespace pulselane

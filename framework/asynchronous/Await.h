@@ -26,6 +26,14 @@ std::shared_ptr<IAsyncResult<>> CompletionOf(std::shared_ptr<AsyncOperation> ope
 
 }  // namespace detail
 
+/// What `co_await` drives: it asks whether the work is done, hands over the method if not, and then takes the outcome.
+template <class A>
+concept IAwaiter = requires(A awaiter, std::coroutine_handle<> method) {
+  { awaiter.await_ready() } -> std::same_as<bool>;
+  awaiter.await_suspend(method);
+  awaiter.await_resume();
+};
+
 /// Resumes on the thread that completes the result, or goes straight on when it is already done.
 template <class T>
 class AsyncResultAwaiter {
@@ -48,11 +56,6 @@ class AsyncResultAwaiter {
   std::shared_ptr<IAsyncResult<>> owner_;
 };
 
-template <ResultType R>
-auto operator co_await(std::shared_ptr<R> result) {
-  return AsyncResultAwaiter<typename R::Value>(std::move(result));
-}
-
 /// Runs a routine on the main-thread executor, and resumes on the main thread when it has ended.
 class CoroutineAwaiter {
  public:
@@ -67,8 +70,6 @@ class CoroutineAwaiter {
   std::shared_ptr<AsyncResult<>> owner_ = std::make_shared<AsyncResult<>>();
   AsyncResult<>* ended_ = owner_.get();
 };
-
-inline CoroutineAwaiter operator co_await(Routine routine) { return CoroutineAwaiter(std::move(routine)); }
 
 /// Waits on the main thread for a copy of a wait object, and gives that copy.
 template <class W>
@@ -86,11 +87,6 @@ class YieldInstructionAwaiter : public CoroutineAwaiter {
   std::shared_ptr<W> instruction_;
 };
 
-template <std::derived_from<YieldInstruction> W>
-auto operator co_await(const W& instruction) {
-  return YieldInstructionAwaiter<W>(std::make_shared<W>(instruction));
-}
-
 /// Resumes on the main thread when an engine operation is done. One that has a `Result()` gives it.
 template <class Operation>
 class AsyncOperationAwaiter : public AsyncResultAwaiter<void> {
@@ -106,15 +102,13 @@ class AsyncOperationAwaiter : public AsyncResultAwaiter<void> {
   std::shared_ptr<Operation> operation_;
 };
 
-template <std::derived_from<AsyncOperation> Operation>
-auto operator co_await(std::shared_ptr<Operation> operation) {
-  return AsyncOperationAwaiter<Operation>(std::move(operation));
-}
-
-/// Awaited, this moves the rest of a method to the main thread, or keeps it there without suspending.
-class WaitForMainThread {
+/// Awaited, this moves the rest of a method to the main thread, or keeps it there without suspending. A routine is
+/// there already, so to one it is a wait that is over.
+class WaitForMainThread : public YieldInstruction {
  public:
   static const WaitForMainThread Default;
+
+  bool KeepWaiting() override { return false; }
 
   bool await_ready() const;
   void await_suspend(std::coroutine_handle<> method) const;
@@ -130,6 +124,35 @@ class WaitForBackgroundThread {
   void await_suspend(std::coroutine_handle<> method) const;
   void await_resume() const {}
 };
+
+/// The awaiter of each kind of thing that can be awaited.
+namespace CoroutineAwaiterExtensions {
+
+inline CoroutineAwaiter GetAwaiter(Routine routine) { return CoroutineAwaiter(std::move(routine)); }
+inline WaitForMainThread GetAwaiter(const WaitForMainThread& wait) { return wait; }
+inline WaitForBackgroundThread GetAwaiter(WaitForBackgroundThread wait) { return wait; }
+
+template <std::derived_from<YieldInstruction> W>
+YieldInstructionAwaiter<W> GetAwaiter(const W& instruction) {
+  return YieldInstructionAwaiter<W>(std::make_shared<W>(instruction));
+}
+
+template <std::derived_from<AsyncOperation> Operation>
+AsyncOperationAwaiter<Operation> GetAwaiter(std::shared_ptr<Operation> operation) {
+  return AsyncOperationAwaiter<Operation>(std::move(operation));
+}
+
+template <ResultType R>
+AsyncResultAwaiter<typename R::Value> GetAwaiter(std::shared_ptr<R> result) {
+  return AsyncResultAwaiter<typename R::Value>(std::move(result));
+}
+
+}  // namespace CoroutineAwaiterExtensions
+
+template <class Awaited, IAwaiter Awaiter = decltype(CoroutineAwaiterExtensions::GetAwaiter(std::declval<Awaited>()))>
+Awaiter operator co_await(Awaited&& awaited) {
+  return CoroutineAwaiterExtensions::GetAwaiter(std::forward<Awaited>(awaited));
+}
 
 /// Awaited from any thread, this resumes on the main thread after a span of real time, whatever the time scale.
 Routine RealTimeDelay(std::chrono::duration<float> delay);

@@ -104,7 +104,8 @@ class CoroutineTask<void> {
   bool IsFaulted() const { return Exception() && !IsCancelled(); }
 
   WaitWhile WaitForDone() const { return Outcome()->WaitForDone(); }
-  auto operator co_await() const { return AsyncResultAwaiter(Outcome()); }
+  auto GetAwaiter() const { return AsyncResultAwaiter(Outcome()); }
+  auto operator co_await() const { return GetAwaiter(); }
   bool operator==(const CoroutineTask&) const = default;
 
   /// The task of a routine that starts when this task ends. It is cancelled instead if `options` rule that ending out.
@@ -172,7 +173,8 @@ class CoroutineTask : public CoroutineTask<> {
   }
 
   T Result() const { return Outcome()->Result(); }
-  auto operator co_await() const { return AsyncResultAwaiter(Outcome()); }
+  auto GetAwaiter() const { return AsyncResultAwaiter(Outcome()); }
+  auto operator co_await() const { return GetAwaiter(); }
 
  private:
   friend class CoroutineTask<>;

@@ -26,6 +26,10 @@ class ProgressCallbackable : public Callbackable<Subject> {
   }
 };
 
+/// What a progress result's `Callbackable()` gives.
+template <class TProgress, class T = void>
+using IProgressCallbackable = ProgressCallbackable<ProgressResult<TProgress, T>>;
+
 /// A result that also tells how far the work has come. A `float` progress runs from 0 to 1.
 template <class TProgress>
 class ProgressResult<TProgress, void> : public virtual AsyncResult<> {
@@ -48,7 +52,7 @@ class ProgressResult<TProgress, void> : public virtual AsyncResult<> {
     RaiseOnProgressCallback(&progress);
   }
 
-  ProgressCallbackable<ProgressResult> Callbackable() { return ProgressCallbackable<ProgressResult>(*this); }
+  IProgressCallbackable<TProgress> Callbackable() { return IProgressCallbackable<TProgress>(*this); }
 
  protected:
   static constexpr Form kForm = Form::Progress;
@@ -75,7 +79,7 @@ class ProgressResult : public ProgressResult<TProgress>, public AsyncResult<T> {
  public:
   explicit ProgressResult(bool cancelable = false) { this->SetCancelable(cancelable); }
 
-  ProgressCallbackable<ProgressResult> Callbackable() { return ProgressCallbackable<ProgressResult>(*this); }
+  IProgressCallbackable<TProgress, T> Callbackable() { return IProgressCallbackable<TProgress, T>(*this); }
 
  protected:
   static constexpr auto kForm = AsyncResult<>::Form::TypedProgress;

@@ -6,14 +6,14 @@
 
 namespace pulselane {
 
-void ICoroutinePromise::AddCoroutine(RoutineHandle routine) {
+void detail::RoutinePromise::AddCoroutine(RoutineHandle routine) {
   std::unique_lock lock(routinesMutex_);
   if (!IsCancellationRequested()) return routines_.push_back(std::move(routine));
   lock.unlock();
   Executors::StopCoroutine(routine);
 }
 
-bool ICoroutinePromise::Cancel() {
+bool detail::RoutinePromise::Cancel() {
   if (IsDone()) return false;
   const auto self = weak_from_this().lock();  // A stopped routine may have been the last owner.
 

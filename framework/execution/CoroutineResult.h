@@ -8,10 +8,12 @@
 
 namespace pulselane {
 
+namespace detail {
+
 /// The promise of a routine. Cancelling it, from any thread, stops the routines that run for it.
-class ICoroutinePromise : public virtual AsyncResult<> {
+class RoutinePromise : public virtual AsyncResult<> {
  public:
-  ICoroutinePromise() { SetCancelable(true); }
+  RoutinePromise() { SetCancelable(true); }
 
   void AddCoroutine(RoutineHandle routine);
   bool Cancel() override;
@@ -21,17 +23,22 @@ class ICoroutinePromise : public virtual AsyncResult<> {
   std::vector<RoutineHandle> routines_;
 };
 
-namespace detail {
-
 /// A result of the form `R` that routines run for.
 template <class R>
-class RoutineResult : public virtual R, public ICoroutinePromise {};
+class RoutineResult : public virtual R, public RoutinePromise {};
 
 }  // namespace detail
 
+/// The results of routines, which are always cancelable.
 template <class T = void>
 using CoroutineResult = detail::RoutineResult<AsyncResult<T>>;
 template <class TProgress, class T = void>
 using CoroutineProgressResult = detail::RoutineResult<ProgressResult<TProgress, T>>;
+
+/// The producer's names for them.
+template <class T = void>
+using ICoroutinePromise = CoroutineResult<T>;
+template <class TProgress, class T = void>
+using ICoroutineProgressPromise = CoroutineProgressResult<TProgress, T>;
 
 }  // namespace pulselane

@@ -28,7 +28,7 @@ concept MakesRoutine = std::same_as<std::invoke_result_t<F&, Arguments...>, Rout
 void CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IPromise<>> promise);
 void CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise);
 
-void DoRunOnCoroutine(Routine routine, std::shared_ptr<ICoroutinePromise> promise);
+void DoRunOnCoroutine(Routine routine, std::shared_ptr<RoutinePromise> promise);
 
 }  // namespace detail
 

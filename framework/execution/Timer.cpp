@@ -28,7 +28,7 @@ std::shared_ptr<Timer> Timer::Register(float duration, std::function<void()> onC
   timer->onUpdate_ = std::move(onUpdate);
   timer->isLooped_ = isLooped;
   timer->usesRealTime_ = useRealTime;
-  if (autoDestroyOwner) timer->owner_ = std::move(autoDestroyOwner);
+  if (autoDestroyOwner.WasSet()) timer->owner_ = std::move(autoDestroyOwner);
   timer->startTime_ = timer->lastUpdateTime_ = timer->Now();
   FindOrCreateManager().RegisterTimer(timer);
   return timer;

@@ -176,7 +176,9 @@ class FrameQueue final : public TimerQueue {
 
 }  // namespace
 
-ITimerExecutor::ITimerExecutor(std::shared_ptr<TimerQueue> queue) : queue_(std::move(queue)) { Executors::Create(); }
+AbstractExecutor::AbstractExecutor() { Executors::Create(); }
+
+ITimerExecutor::ITimerExecutor(std::shared_ptr<TimerQueue> queue) : queue_(std::move(queue)) {}
 
 ITimerExecutor::~ITimerExecutor() { queue_->Close(); }
 

@@ -42,10 +42,17 @@ class TypedTimerTask : public AsyncResult<T>, public TimerTask {};
 
 }  // namespace detail
 
+/// Base of whatever hands work to `Executors`: making one sees to it that the main-thread executor exists.
+class AbstractExecutor {
+ protected:
+  AbstractExecutor();
+  ~AbstractExecutor() = default;
+};
+
 /// Runs commands after a delay or at a fixed rate. Scheduling on an executor that is not started is an error.
 ///
 /// Destroying an executor does not stop it: it sees its tasks through and then ends by itself.
-class ITimerExecutor {
+class ITimerExecutor : public AbstractExecutor {
  public:
   ITimerExecutor(const ITimerExecutor&) = delete;
   ITimerExecutor& operator=(const ITimerExecutor&) = delete;

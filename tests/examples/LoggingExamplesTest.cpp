@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <ranges>
 
@@ -6,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "examples/Examples.h"
+#include "examples/results/ProgressResultExample.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -78,6 +80,14 @@ TEST_F(LoggingExamples, ProgressResultIsPolledUpToAHundred) {
   EXPECT_EQ(lines.front(), "Percentage: 2% ");
   EXPECT_EQ(lines.end()[-2], "Percentage: 100% ");
   EXPECT_EQ(lines.back(), fmt::format("IsDone:True Result: {}", fmt::join(std::views::iota(0, 50), " ")));
+}
+
+TEST(ProgressRecord, PercentageIsTruncatedAndZeroWithoutATotal) {
+  const struct {
+    ProgressResultExample::Progress progress;
+    int percentage;
+  } cases[] = {{{5, 0}, 0}, {{2, 3}, 66}, {{1'000'000'000, 2'000'000'000}, 50}};
+  for (const auto& [progress, percentage] : cases) EXPECT_EQ(progress.Percentage(), percentage);
 }
 
 TEST_F(LoggingExamples, ProgressResultCallbackHearsEveryStep) {
@@ -163,19 +173,18 @@ TEST_F(LoggingExamples, ExecutorRunsAtOnceOnlyOnTheMainThread) {
 }
 
 TEST_F(LoggingExamples, ScheduleExecutorTicksToTheEndOnBothExecutors) {
-  Open("ScheduleExecutorExample");
-  std::string mainThread;
+  Lines onMainThread, onThePool;
   const Subscription listening = Debug::Listen([&](LogLevel, std::string_view line) {
-    if (app_->IsMainThread() && mainThread.empty()) mainThread = ThreadOf(std::string(line));
+    (app_->IsMainThread() ? onMainThread : onThePool).emplace_back(line.substr(0, line.rfind('=')));
   });
-  Lines lines = Finish();
+  Run("ScheduleExecutorExample");
 
-  EXPECT_EQ(Extract(lines, "结束").size(), 2);
-  for (Lines ticks : {Extract(lines, testing::EndsWith("id =" + mainThread)), lines}) {
-    for (std::string& tick : ticks) tick.resize(tick.rfind('='));
-    EXPECT_EQ(ticks, Counting("time={}  thread id ", 501, 10));
-  }
+  const Lines ticks = Counting("time={}  thread id ", 500, 10) + Lines{"结束", "time=5000  thread id "};
+  EXPECT_EQ(onMainThread, ticks);
+  EXPECT_EQ(onThePool, ticks);
 }
+
+std::string Program() { return std::filesystem::read_symlink("/proc/self/exe").replace_filename("examples"); }
 
 TEST(ExamplesProgram, ListsRunsOrRefuses) {
   const struct {
@@ -185,14 +194,24 @@ TEST(ExamplesProgram, ListsRunsOrRefuses) {
   } cases[] = {{"", 0, "ScheduleExecutorExample"},
                {"AsyncResultCallbackExample", 0, "The task is finished. IsDone:True Result:\n"},
                {"Nonsense 2>&1", 1, "ScheduleExecutorExample"}};
-  const auto program = std::filesystem::read_symlink("/proc/self/exe").replace_filename("examples");
   for (const auto& [arguments, exitCode, expected] : cases) {
-    std::FILE* pipe = popen(fmt::format("env -u DISPLAY '{}' {}", program.string(), arguments).c_str(), "r");
+    std::FILE* pipe = popen(fmt::format("env -u DISPLAY '{}' {}", Program(), arguments).c_str(), "r");
     std::string output;
     for (int byte; (byte = std::fgetc(pipe)) != EOF;) output += static_cast<char>(byte);
     EXPECT_EQ(pclose(pipe), W_EXITCODE(exitCode, 0)) << arguments;
     EXPECT_THAT(output, HasSubstr(expected));
   }
+}
+
+TEST(ExamplesProgram, RunsAnExampleInAWindowUntilItIsToldToEnd) {
+  const auto command = fmt::format("echo $$; SDL_VIDEODRIVER=offscreen exec '{}' SimpleBind", Program());
+  std::FILE* pipe = popen(command.c_str(), "r");
+  pid_t process = 0;
+  char firstLine[16] = "";
+  ASSERT_GE(std::fscanf(pipe, "%d %15s", &process, firstLine), 1);
+  EXPECT_STREQ(firstLine, "True");  // The form is bound.
+  kill(process, SIGTERM);
+  EXPECT_EQ(pclose(pipe), 0);
 }
 
 }  // namespace

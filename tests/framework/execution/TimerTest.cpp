@@ -62,6 +62,7 @@ TEST(Timer, EndsSilentlyWithItsOwnerItsSceneOrACancel) {
   const auto owned = Timer::Register(1, mustNotFire, nullptr, false, false, owner);
   DestroyImmediate(owner);
   EXPECT_TRUE(owned->IsDone());
+  Timer::Register(1, mustNotFire, nullptr, false, false, owner);
   std::shared_ptr<Timer> cancelsItself = Timer::Register(1, mustNotFire, [&](float) { cancelsItself->Cancel(); });
   app.Step(1, 2);
 
