@@ -69,6 +69,7 @@ class PhoneTest : public GameTest {
   void WatchVideo(const std::string& position, AdsMgr::RewardAction action) {
     AwaitVideo();
     AdsMgr::ShowVideo(position, std::move(action));
+    Await([] { return Advertising::Get().IsShowing(); }, "the video to start");
     Await([] { return !Advertising::Get().IsShowing(); }, "the video to end");
     game_->Step(3);
   }
@@ -115,7 +116,7 @@ TEST_F(PhoneTest, WithoutAReadyVideoOneIsRequestedAndTheActionKept) {
   Await([&] { return !State("domain").IsNull(); }, "the services to start");
   int rewards = 0;
   AdsMgr::ShowVideo("reborn", [&] { return std::to_string(++rewards); });
-  EXPECT_FALSE(Advertising::Get().IsShowing());
+  EXPECT_FALSE(AdsMgr::JustPlayAds());
   EXPECT_EQ(AttributesOf("adv_request").back(), R"({"pisition":"reborn","player":"1"})");
   EXPECT_EQ(Events("adv_button_click").size(), 1u);
 

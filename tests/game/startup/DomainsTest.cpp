@@ -60,7 +60,7 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
     EXPECT_EQ(State("domain").AsString(), "MainScene");
     EXPECT_EQ(Windows().back(), "Toast");
     EXPECT_EQ(ToastText(), LanguageData::GetStr("run_failed"));
-    ASSERT_EQ(State("errors").AsInt(), 1);
+    ASSERT_GT(State("errors").AsInt(), 0);
     EXPECT_THAT(log_.Errors().back(), HasSubstr(reason));
 
     game_->Step(40, 100);

@@ -69,8 +69,9 @@ ViewResult UIManager::OpenAsync(const Type& type, std::shared_ptr<ViewModel> vie
   if (const auto loading = loadingViews_.find(&type); loading != loadingViews_.end()) return loading->second;
 
   auto result = NewResult();
-  // The first callback, so that the caller's own find the view placed, shown and kept.
-  result->Callbackable().OnCallback([this, &type](auto& done) {
+  // The first callback of the plain form, which runs first, so that the caller's own callbacks and awaits find the view
+  // placed, shown and kept.
+  static_cast<AsyncResult<>&>(*result).Callbackable().OnCallback([this, &type, &done = *result](auto&) {
     loadingViews_.erase(&type);
     if (const auto view = done.Result()) Place(type, view);
   });
