@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,9 @@ class Json {
 
   /// Throws `FormatError`, naming the line and column. Of two members with one name the last wins.
   static Json Parse(std::string_view text, JsonComments comments = JsonComments::Refused);
+  /// Hands over the elements of an array, or the member values of an object, one by one as they are read, so that a
+  /// long list is never in memory whole. Throws `FormatError` for any other value too.
+  static void ParseEach(std::string_view text, const std::function<void(const Json&)>& visit);
 
   Json() = default;
   Json(Object members) : value_(std::move(members)) {}

@@ -31,7 +31,9 @@ struct Cursor {
 /// Builds a value from the parser's events. The lower-case functions are the parser's interface.
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text) : text_(text), position_(text.data()) {}
+  /// With `visit`, the root's entries go there instead of into the root.
+  explicit JsonReader(std::string_view text, std::function<void(const Json&)> visit = {})
+      : text_(text), position_(text.data()), visit_(std::move(visit)) {}
 
   Json Read(JsonComments comments) {
     const char* end = text_.data() + text_.size();
@@ -63,7 +65,7 @@ class JsonReader {
   }
 
   bool key(const std::string& name) {
-    member_ = &open_.back()->AsObject()[name];
+    if (!IsVisiting()) member_ = &open_.back()->AsObject()[name];
     return true;
   }
 
@@ -90,14 +92,17 @@ class JsonReader {
   static constexpr std::size_t kMaxExpectedMembers = 16;
   static constexpr std::size_t kMaxReasonLength = 200;
 
+  bool IsVisiting() const { return visit_ && open_.size() == 1; }
+
   Json& NextSlot() {
     if (open_.empty()) return root_;
+    if (IsVisiting()) return entry_;
     return open_.back()->IsArray() ? open_.back()->AsArray().emplace_back() : *member_;
   }
 
   bool Add(Json value) {
     NextSlot() = std::move(value);
-    return true;
+    return EndValue();
   }
 
   Json& Open(Json container) {
@@ -110,6 +115,11 @@ class JsonReader {
 
   bool Close() {
     open_.pop_back();
+    return EndValue();
+  }
+
+  bool EndValue() {
+    if (IsVisiting()) visit_(entry_);
     return true;
   }
 
@@ -122,7 +132,9 @@ class JsonReader {
 
   std::string_view text_;
   const char* position_;
+  std::function<void(const Json&)> visit_;
   Json root_;
+  Json entry_;
   std::vector<Json*> open_;  ///< Only the innermost container grows, so these stay valid.
   Json* member_ = nullptr;
   std::size_t expectedMembers_ = 0;  ///< The rows of a table are alike, so one row sizes the next.
@@ -131,5 +143,10 @@ class JsonReader {
 }  // namespace
 
 Json Json::Parse(std::string_view text, JsonComments comments) { return JsonReader(text).Read(comments); }
+
+void Json::ParseEach(std::string_view text, const std::function<void(const Json&)>& visit) {
+  const Json root = JsonReader(text, visit).Read(JsonComments::Refused);
+  if (!root.IsArray() && !root.IsObject()) throw FormatError("The JSON is neither an array nor an object.");
+}
 
 }  // namespace pulselane

@@ -34,22 +34,14 @@ SoundNoteConfig ReadRecord(const Json& record, const std::function<bool(int)>& h
 }  // namespace
 
 std::vector<SoundNoteConfig> ParseChart(std::string_view text, const std::function<bool(int)>& hasLane) {
-  const Json chart = Json::Parse(text);
-  if (!chart.IsArray() && !chart.IsObject()) throw FormatError("A chart is an array or an object of notes.");
-
   std::vector<SoundNoteConfig> notes;
-  const auto add = [&](const Json& record) {
+  Json::ParseEach(text, [&](const Json& record) {
     try {
       notes.push_back(ReadRecord(record, hasLane));
     } catch (const FormatError& fault) {
       throw FormatError(fmt::format("Record {}, {:.120}: {}.", notes.size() + 1, record.Write(), fault.what()));
     }
-  };
-  if (chart.IsArray()) {
-    for (const Json& record : chart.AsArray()) add(record);
-  } else {
-    for (const auto& [name, record] : chart.AsObject()) add(record);
-  }
+  });
   return notes;
 }
 

@@ -21,6 +21,15 @@ TEST(Json, ANumberTakesTheNarrowestKindThatFits) {
   for (const auto& [text, value] : cases) EXPECT_EQ(Json::Parse(text), value) << text;
 }
 
+TEST(Json, ParseEachHandsOverTheTopLevelEntriesWhole) {
+  for (const char* text : {R"([1, {"a": [2, {}]}, []])", R"({"z": 1, "y": {"a": [2, {}]}, "x": []})"}) {
+    Json entries;
+    Json::ParseEach(text, [&](const Json& entry) { entries.Append(entry); });
+    EXPECT_EQ(entries.Write(), R"([1,{"a":[2,{}]},[]])");
+  }
+  for (const char* text : {"1", "null", "[1,"}) EXPECT_THROW(Json::ParseEach(text, [](const Json&) {}), FormatError);
+}
+
 TEST(Json, WritesBackWhatItReadInTheSameOrder) {
   const std::string text = R"({"z":[1,2.0,1E+20,null,true],"a\n":{"歌":"\"\\\u0001"},"e":{},"l":[]})";
   EXPECT_EQ(Json::Parse("\xEF\xBB\xBF " + text).Write(), text);
