@@ -225,7 +225,10 @@ void ScenePainter::PaintSegment(const BatchVertex& from, const BatchVertex& to, 
   batcher_.AddVertex(BesideLine(from, -start.Side, -1, pen, start.RightRoom));
   batcher_.AddVertex(BesideLine(to, -end.Side, -1, pen, end.RightRoom));
   batcher_.AddVertex(BesideLine(to, end.Side, 1, pen, end.LeftRoom));
-  batcher_.AddQuad(first);
+  // The corner with the least room may be a dent, and only the diagonal through it stays inside.
+  const std::uint32_t dent = std::min(start.LeftRoom, end.RightRoom) <= std::min(start.RightRoom, end.LeftRoom) ? 0 : 1;
+  batcher_.AddTriangle(first + dent, first + dent + 1, first + dent + 2);
+  batcher_.AddTriangle(first + dent, first + dent + 2, first + (dent + 3) % 4);
 }
 
 void ScenePainter::PaintCap(const BatchVertex& end, Vector2 outward, const Pen& pen) {
