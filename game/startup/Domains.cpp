@@ -29,6 +29,12 @@ void Close() {
   (UIManager::Ins().Close<Windows>(), ...);
 }
 
+void MoveOnToMainScene() {
+  AnalyzeMgr::LogEvent("get_start_app");
+  AnalyzeMgr::LogEvent("get_ram", {{"val", NumberText(SystemInfo::SystemMemorySize() / 1024.0)}});
+  GameObjectExtension::Delay(GameLoop::Ins(), [] { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); });
+}
+
 }  // namespace
 
 void DomainBase::Describe(TypeBuilder<DomainBase>& type) {
@@ -52,12 +58,8 @@ void CheckResDomain::BeginEnter(Any) { CheckResources(); }
 
 Task<> CheckResDomain::CheckResources() {
   co_await SongManager::InitSong();
-  const WaitUntil tablesAreLoaded([] { return ConfigManager::Ins().Loaded(); });
-  co_await tablesAreLoaded;
-
-  AnalyzeMgr::LogEvent("get_start_app");
-  AnalyzeMgr::LogEvent("get_ram", {{"val", NumberText(SystemInfo::SystemMemorySize() / 1024.0)}});
-  GameObjectExtension::Delay(GameLoop::Ins(), [] { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); });
+  ConfigManager& tables = ConfigManager::Ins();
+  tables.Loaded() ? MoveOnToMainScene() : tables.AddLoadedCallback(MoveOnToMainScene);
 }
 
 void MainSceneDomain::Describe(TypeBuilder<MainSceneDomain>& type) {

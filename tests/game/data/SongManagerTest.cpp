@@ -1,4 +1,5 @@
 #include "base/files/Files.h"
+#include "engine/host/Clock.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
 #include "tests/game/GameTest.h"
@@ -24,11 +25,6 @@ class SongManagerTest : public GameTest {
   }
 
   std::string CachedList() const { return ReadFile(DataFile("songlist.json")); }
-
-  void AwaitEnd(const std::shared_ptr<IProgressResult<float>>& download) {
-    Await([&] { return download->IsDone(); }, "the download");
-    AwaitIdle();
-  }
 
   LoopbackServer server_;
 };
@@ -80,7 +76,9 @@ TEST_F(SongManagerTest, ASlowListHoldsNothingUpAndServesTheNextStart) {
   Start();
   Await([&] { return !State("run").IsNull(); }, "the run");
   const auto shipped = SongData::SongIds();
-  game_->Step(1, 5000);
+  Clock::SetTimeScale(100);
+  game_->Step(1, 50);
+  Clock::SetTimeScale(1);
   game_->Step(2);
   server_.Resume();
   AwaitIdle();
@@ -124,16 +122,17 @@ TEST_F(SongManagerTest, ASongIsDownloadedOnceAndAgainAfterAFailure) {
   StartToHint();
   server_.Serve("/chart", "[]");
   const auto failing = SongManager::DownloadSong(20);
-  AwaitEnd(failing);
+  AwaitWindow("Toast");
+  EXPECT_EQ(ToastText(), LanguageData::GetStr("download_failed"));
+  AwaitIdle();
   EXPECT_TRUE(failing->Exception());
   EXPECT_EQ(SongManager::CheckSongDownloadState(20), DownloadState::NotDownloaded);
-  EXPECT_EQ(ToastText(), LanguageData::GetStr("download_failed"));
 
   server_.Serve("/audio", "sound");
   const auto download = SongManager::DownloadSong(20);
   EXPECT_EQ(SongManager::DownloadSong(20), download);
   EXPECT_EQ(SongManager::CheckSongDownloadState(20), DownloadState::Downloading);
-  AwaitEnd(download);
+  Await([&] { return download->IsDone(); }, "the download");
   EXPECT_EQ(ReadFile(DataFile("songs/Remote.mp3")), "sound");
   EXPECT_THAT(SongManager::GetDownloadedSongs(), SizeIs(2));
   EXPECT_TRUE(SongManager::DownloadSong(20)->IsDone());

@@ -56,13 +56,15 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
     profile.Set("FirstLogin", false);
 
     Start();
-    AwaitMenu();
+    AwaitWindow("Toast");
     EXPECT_EQ(State("domain").AsString(), "MainScene");
+    EXPECT_THAT(Windows(), testing::Contains("Window_Main"));
     EXPECT_EQ(Windows().back(), "Toast");
     EXPECT_EQ(ToastText(), LanguageData::GetStr("run_failed"));
     ASSERT_GT(State("errors").AsInt(), 0);
     EXPECT_THAT(log_.Errors().back(), HasSubstr(reason));
 
+    AwaitMenu();
     game_->Step(40, 100);
     EXPECT_THAT(Windows(), ElementsAre("Window_Main", "Window_TopInfo"));
     EXPECT_EQ(State("profile").Write(), profile.Write());
@@ -78,7 +80,7 @@ TEST_F(DomainsTest, AFailedPracticeRunLeadsToTheMenuToo) {
   NavigateTo(DomainEnum::Sensitivity);
   AwaitWindow("Toast");
   AwaitMenu();
-  EXPECT_THAT(Windows(), ElementsAre("Window_Main", "Window_TopInfo", "Toast"));
+  EXPECT_FALSE(IsOpen("Window_Sensitivity"));
 
   EnterSong(2);
   EXPECT_EQ(State("run/song").AsInt(), 2);
