@@ -46,6 +46,8 @@ void Item_Sound::OnVmChange() {
   MusicName->SetText(vm.SoundName);
   Singer->SetText(vm.AuthorName);
   BindPreviewButtons(vm);
+  // Every run fetches the song that it will suggest next, so there may be a download to follow already.
+  if (vm.DownloadState.Value() == DownloadState::Downloading) vm.Download();
   Binding.Bind(DownloadProgress, vm.DownloadState,
                [](DownloadState state) { return state != DownloadState::Downloaded; });
   Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
