@@ -74,6 +74,22 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
   }
 }
 
+TEST_F(DomainsTest, AfterASongFromTheMenuHasFailedTheMenuStillWorks) {
+  const auto pressPlay = [&](int row) {
+    game_->Tap(fmt::format("Window_Main/bottom/MusicContent/MusicNode/Viewport/Content/#{}/StartBtn", row));
+  };
+  StartToMenu();
+  WriteChart("NightdriveHardMap.json", "no chart");
+  pressPlay(1);
+  AwaitWindow("Toast");
+  AwaitMenu();
+  EXPECT_FALSE(IsOpen("Window_Await"));
+
+  pressPlay(2);
+  AwaitHint();
+  EXPECT_EQ(State("run/song").AsInt(), 3);
+}
+
 TEST_F(DomainsTest, AFailedPracticeRunLeadsToTheMenuToo) {
   StartToMenu();
   RemovePath(DataFile("songs/Daybreak.mp3"));
