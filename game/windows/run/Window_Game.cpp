@@ -23,7 +23,7 @@ namespace {
 using GameObjectExtension::ActiveHide;
 using GameObjectExtension::ActiveShow;
 
-constexpr Visits<Window_Game> kVisits{"prepare"};
+constexpr Visits<Window_Game> kGameVisits{"prepare"};
 
 template <class T>
 Subscription Mirror(const ObservableProperty<T>& source, ObservableProperty<T>& mirror) {
@@ -72,7 +72,7 @@ Window_Game::~Window_Game() = default;
 
 void Window_Game::Start() {
   effects_ = std::make_unique<HudEffects>(*this);
-  kVisits.Count();
+  kGameVisits.Count();
 }
 
 void Window_Game::OnHide() {
@@ -158,7 +158,7 @@ void Window_Game::CloseHint() {
   if (vm.Run()->IsPaused()) return;
   ActiveHide(HandleHint);
   vm.Run()->RunGame();
-  kVisits.LogEvent("click_taptoplay", vm.MusicId);
+  kGameVisits.LogEvent("click_taptoplay", vm.MusicId);
 }
 
 void Window_Game::Pause() {

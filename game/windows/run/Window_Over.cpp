@@ -23,7 +23,7 @@
 namespace pulselane {
 namespace {
 
-constexpr Visits<Window_OverVM> kVisits{"over"};
+constexpr Visits<Window_OverVM> kResultVisits{"over"};
 /// The entry that marks a run's context once its coins have been paid.
 constexpr char kPaidOut[] = "PaidOut";
 /// The share of the song that earns each star.
@@ -48,7 +48,7 @@ void GoToMenu() { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); }
 
 void EnterSong(int songId) {
   AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "result_song"}});
-  kVisits.LogEvent("show_Ingame", songId);
+  kResultVisits.LogEvent("show_Ingame", songId);
   GameDomain::Play(songId);
 }
 
@@ -76,7 +76,7 @@ void Restart(int songId) {
 void LogSettlement(const Window_OverVM& result) {
   AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(result.SongId)},
                                               {"progress", fmt::to_string(WholePercent(result.Progress.Value()))},
-                                              {"scene_id", fmt::format("resurgence_{}", kVisits.Number())},
+                                              {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
                                               {"stars", fmt::to_string(result.Stars())}});
 }
 
@@ -91,7 +91,7 @@ Window_OverVM::Window_OverVM(int musicId)
       CurrencyNumber(GetMusicCurrency()),
       SongId(musicId) {
   PayOut();
-  kVisits.Count();
+  kResultVisits.Count();
 }
 
 int Window_OverVM::GetMusicCurrency() const {
@@ -124,13 +124,13 @@ void Window_OverVM::Continue() {
   const std::vector<int> candidates = NextSongCandidates();
   if (candidates.empty()) return GoToMenu();
   const int songId = IEnumerableExtension::GetRandomItem(candidates);
-  kVisits.LogEvent("click_Settlement_next", songId);
+  kResultVisits.LogEvent("click_Settlement_next", songId);
   Restart(songId);
 }
 
 void Window_OverVM::OnAgain() {
   if (!TakeWayOut()) return;
-  kVisits.LogEvent("click_Settlement_replay", SongId);
+  kResultVisits.LogEvent("click_Settlement_replay", SongId);
   Restart(SongId);
 }
 
@@ -138,7 +138,7 @@ void Window_OverVM::OnBack() {
   if (!TakeWayOut()) return;
   // The reports that are built on this event expect the song under the name of the replay event.
   AnalyzeMgr::LogEvent("click_Settlement_home",
-                       {{"click_Settlement_replay", fmt::to_string(SongId)}, {"scene_id", kVisits.SceneId()}});
+                       {{"click_Settlement_replay", fmt::to_string(SongId)}, {"scene_id", kResultVisits.SceneId()}});
   GoToMenu();
 }
 

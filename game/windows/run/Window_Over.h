@@ -14,7 +14,7 @@ class Image;
 class Item_SoundVM;
 class RichLabel;
 
-/// The result of the current run. Making the run's first one pays out its coins.
+/// The result of the current run. Making it pays out the coins, once per run.
 class Window_OverVM : public RunVM {
  public:
   explicit Window_OverVM(int musicId);

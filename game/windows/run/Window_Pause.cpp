@@ -9,7 +9,7 @@
 namespace pulselane {
 namespace {
 
-constexpr Visits<Window_Pause> kVisits{"pause"};
+constexpr Visits<Window_Pause> kPauseVisits{"pause"};
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void Window_Pause::Describe(TypeBuilder<Window_Pause>& type) {
       .Field("RestartBtn", &Window_Pause::RestartBtn, TransformPath("Bg/RestartBtn"));
 }
 
-void Window_Pause::Start() { kVisits.Count(); }
+void Window_Pause::Start() { kPauseVisits.Count(); }
 
 void Window_Pause::OnVmChange() {
   Binding.BindCommand(BackBtn, [this] { Quit(); });
@@ -39,7 +39,7 @@ void Window_Pause::Resume() {
   Close();
   AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "pause_restart"}});
   GameDomain::Play(songId);
-  kVisits.LogEvent("show_Ingame", songId);
+  kPauseVisits.LogEvent("show_Ingame", songId);
 }
 
 void Window_Pause::Quit() {

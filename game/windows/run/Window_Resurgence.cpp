@@ -14,7 +14,7 @@
 namespace pulselane {
 namespace {
 
-constexpr Visits<Window_Resurgence> kVisits{"resurgence"};
+constexpr Visits<Window_Resurgence> kReviveVisits{"resurgence"};
 constexpr char kVideoPosition[] = "reborn";
 constexpr int kInvincibleMs = 2000;
 
@@ -33,7 +33,7 @@ void Window_Resurgence::Describe(TypeBuilder<Window_Resurgence>& type) {
       .Field("PercentText", &Window_Resurgence::PercentText, TransformPath("Bg/PercentBg/PercentText"));
 }
 
-void Window_Resurgence::Start() { kVisits.Count(); }
+void Window_Resurgence::Start() { kReviveVisits.Count(); }
 
 void Window_Resurgence::OnVmChange() {
   const auto& vm = Vm<Window_ResurgenceVM>();
@@ -65,7 +65,7 @@ void Window_Resurgence::Decline() {
 }
 
 void Window_Resurgence::PlayVideo() {
-  kVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().MusicId);
+  kReviveVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().MusicId);
   AdsMgr::ShowVideo(kVideoPosition, [weakOffer = WeakFrom(this)]() -> std::string {
     const auto offer = weakOffer.lock();
     if (!offer || offer->IsEnded()) return {};
@@ -78,7 +78,7 @@ void Window_Resurgence::Revive() {
   const auto& vm = Vm<Window_ResurgenceVM>();
   // This event spells its attribute "sond_id", and the reports that are built on it rely on that.
   AnalyzeMgr::LogEvent("click_adrevive_success",
-                       {{"sond_id", SongData::AnalyticsIdOf(vm.MusicId)}, {"scene_id", kVisits.SceneId()}});
+                       {{"sond_id", SongData::AnalyticsIdOf(vm.MusicId)}, {"scene_id", kReviveVisits.SceneId()}});
   PlayerModel& player = *vm.Run()->Player();
   player.Resurgence();
   // Only play uses it up, so it outlasts the countdown and any pause that cuts the countdown short.
