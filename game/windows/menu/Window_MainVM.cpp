@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/Global.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/core/GameLoop.h"
 #include "framework/services/collections/IEnumerableExtension.h"
 #include "game/data/services/AnalyzeMgr.h"
 #include "game/startup/RunDomains.h"
+#include "game/windows/Visits.h"
 #include "game/windows/Window_Await.h"
 
 namespace pulselane {
 namespace {
 
-/// How many menus have been opened since launch.
-struct MenuOpenings {
-  int Count = 0;
-};
+constexpr Visits<Window_MainVM> kMenuVisits{"main"};
 
 bool IsOnTab(const Item_SoundVM& item, SoundType tab) {
   switch (tab) {
@@ -38,7 +35,7 @@ std::shared_ptr<Window_MainVM> Window_MainVM::Create() {
 }
 
 void Window_MainVM::Init() {
-  enterCount_ = ++Global<MenuOpenings>::Get().Count;
+  kMenuVisits.Count();
   preview_ = std::make_shared<SongPreview>(WhileOpen(&Window_MainVM::RandomPlaySong),
                                            WhileOpen(&Window_MainVM::PauseAllSongs));
   RefreshSoundList();
@@ -94,8 +91,7 @@ Task<> Window_MainVM::OnItemClickStart(int songId, Item_SoundVM::DownloadResult 
 
 void Window_MainVM::StartRun(int songId) const {
   AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "main_song"}});
-  AnalyzeMgr::LogEvent("show_Ingame", {{"song_id", SongData::AnalyticsIdOf(songId)},
-                                       {"scene_id", "main_" + std::to_string(enterCount_)}});
+  kMenuVisits.LogEvent("show_Ingame", songId);
   GameDomain::Play(songId);
 }
 

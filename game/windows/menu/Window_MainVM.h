@@ -55,8 +55,6 @@ class Window_MainVM : public ViewModel {
   std::shared_ptr<SongPreview> preview_;
   Subscription songChanged_;
   Subscription applicationPaused_;
-  /// This menu's number among those opened since launch.
-  int enterCount_ = 0;
   bool inBackground_ = false;
   bool starting_ = false;
   bool closed_ = false;

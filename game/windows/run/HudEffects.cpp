@@ -45,6 +45,7 @@ Routine Pulse(Handle<Transform> badge) {
 
 HudEffects::HudEffects(const Window_Game& window)
     : popOrigin_(window.TxtAddScore->GetTransform()),
+      popColor_(window.TxtAddScore->GetColor()),
       energyBar_(window.ImgEnergy->GetTransform()),
       badge_(window.ImgPerfect->GetTransform()),
       banner_(window.ImgDropTime),
@@ -56,6 +57,9 @@ void HudEffects::PopScore(std::string_view text) {
   const Handle<RichLabel> pop = pops_.Allocate();
   const Vector3 origin = popOrigin_->Position();
   pop->SetText(text);
+  // A hold note scores faster than a pop rises, so each has to fade out of the way of the next.
+  pop->SetColor(popColor_);
+  Tween::Tint(pop, popColor_.WithAlpha(0), kPopSeconds).SetEase(Ease::InQuad);
   pop->GetTransform()->SetPosition(origin);
   Tween::MoveY(pop->GetTransform(), origin.y + kPopRise, kPopSeconds).OnComplete([this, pop] { pops_.Free(pop); });
 }

@@ -33,6 +33,7 @@ class HudEffects {
   void SendSpark(const Handle<IPlayerView>& player);
 
   Handle<Transform> popOrigin_;
+  Color popColor_;
   Handle<Transform> energyBar_;
   Handle<Transform> badge_;
   Handle<RectTransform> banner_;
