@@ -6,6 +6,7 @@
 #include "game/data/tables/Tables.h"
 #include "game/play/player/PlayerModel.h"
 #include "game/play/run/GameCtrl.h"
+#include "game/startup/Domains.h"
 #include "tests/game/GameTest.h"
 #include "tools/playtest/Bot.h"
 
@@ -77,6 +78,18 @@ TEST_P(WholeSong, TheBotClearsItWithTheScoreThatTheRulesGive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WholeSong, testing::Range(1, 9), testing::PrintToStringParamName());
+
+using PracticeSong = GameTest;
+
+TEST_F(PracticeSong, MissingEveryNoteStillPlaysItToItsEnd) {
+  StartToMenu();
+  DomainManager::Ins().BeginNavTo(DomainEnum::Sensitivity);
+  const auto run = GameContext::Require()->Get<GameCtrl>();
+  Await([&] { return run->IsPaused(); }, "the run to stop", 300);
+  EXPECT_TRUE(run->HasEnded());
+  EXPECT_EQ(run->Score.Value(), 0);
+  EXPECT_GE(run->Player()->CurrentHp.Value(), 4);
+}
 
 }  // namespace
 }  // namespace pulselane
