@@ -43,6 +43,8 @@ class Window_Set : public View {
  private:
   void Start() override;
   void OnVmChange() override;
+
+  void OnMusic();
 };
 
 }  // namespace pulselane

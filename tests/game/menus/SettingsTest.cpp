@@ -181,5 +181,13 @@ TEST_F(Settings, ACalibrationTrackThatLoadsAfterItsWindowHasClosedNeverPlays) {
   EXPECT_THAT(log_.Errors(), IsEmpty());
 }
 
+TEST_F(Settings, CalibrationDoesNotOpenOverARunThatBeganWhileItLoaded) {
+  StartToSettings();
+  game_->Tap(Row("MusicBtn"));
+  ASSERT_FALSE(IsOpen("Window_AdjustSongDelay"));
+  EnterSong(2);
+  EXPECT_THAT(Windows(), ElementsAre("Window_Game"));
+}
+
 }  // namespace
 }  // namespace pulselane
