@@ -14,6 +14,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
 # SDL asks for -D_REENTRANT, which glibc ignores but which would rule out the shared precompiled headers.
 set_property(TARGET PkgConfig::Sdl PROPERTY INTERFACE_COMPILE_OPTIONS "")
+pkg_check_modules(BareSdl REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Gles REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(KissFft REQUIRED IMPORTED_TARGET kissfft-float)
 pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)

@@ -64,11 +64,14 @@ void DesktopHost::PollEvents(Application& application) {
 }
 
 void DesktopHost::Present() {
-  if (!minimised_) {
-    Renderer::Get().DrawToWindow(screenCorner_);
-    SDL_GL_SwapWindow(window_->Native());
-  }
+  ShowFrame();
   WaitForNextFrame();
+}
+
+void DesktopHost::ShowFrame() {
+  if (minimised_) return;
+  Renderer::Get().DrawToWindow(screenCorner_);
+  SDL_GL_SwapWindow(window_->Native());
 }
 
 void DesktopHost::FitScreen() {

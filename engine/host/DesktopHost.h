@@ -32,6 +32,11 @@ class DesktopHost : public Host {
   std::unique_ptr<SoundOutput> OpenSoundOutput() override { return OpenSoundDevice(); }
   std::unique_ptr<VibrationMotor> OpenVibrationMotor() override { return OpenHapticDevice(); }
 
+ protected:
+  /// The two halves of `Present`.
+  void ShowFrame();
+  void WaitForNextFrame();
+
  private:
   using SteadyClock = std::chrono::steady_clock;
   class QuitSignals;
@@ -41,7 +46,6 @@ class DesktopHost : public Host {
   void OnWindowEvent(const SDL_Event& event, Application& application);
   void OnInputEvent(const SDL_Event& event);
   void OnFinger(const SDL_Event& event);
-  void WaitForNextFrame();
   /// From a point of the window, in its own units from the top left.
   Vector2 ToScreen(Vector2 point) const;
 

@@ -3,8 +3,8 @@
 #include "base/bundles/BundlePacker.h"
 #include "base/bundles/ZipArchive.h"
 #include "base/files/Files.h"
+#include "base/files/TemporaryFolder.h"
 #include "base/text/Strings.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace pulselane {
 namespace {

@@ -1,7 +1,5 @@
 #include "tests/game/GameTest.h"
 
-#include <fmt/format.h>
-
 #include "base/files/Files.h"
 #include "base/text/Strings.h"
 #include "engine/device/Analytics.h"
@@ -35,27 +33,6 @@ void GameTest::EnterSong(int songId) {
   AwaitHint();
 }
 
-void GameTest::StartSong() {
-  if (game_->Get("Window_Game/Guide").At("active").AsBool()) game_->Tap("Window_Game/Guide/BtnGuide");
-  // The guide's button waits to see whether a second click follows.
-  Await([&] { return !game_->Get("Window_Game/Guide").At("active").AsBool(); }, "the guide to close");
-  game_->Tap("Window_Game/HandleHint/CloseHintBtn");
-}
-
-void GameTest::Await(const std::function<bool()>& condition, std::string_view what, double seconds) {
-  if (game_->StepUntil(condition, seconds)) return;
-  throw TimeoutError(fmt::format("Waited in vain for {}. The state is {}", what, game_->State().Write()));
-}
-
-void GameTest::AwaitHint() {
-  const auto hintIsUp = [&] {
-    return IsCurrentDomain(DomainEnum::Game) && !GameDomain::IsBuilding() && !IsOpen("Window_Await");
-  };
-  Await(hintIsUp, "the start hint");
-  AwaitIdle();
-  Await(hintIsUp, "the waiting overlay to close");
-}
-
 void GameTest::AwaitMenu() {
   Await([&] { return IsOpen("Window_Main") && IsOpen("Window_TopInfo"); }, "the main menu");
   AwaitIdle();
@@ -63,16 +40,6 @@ void GameTest::AwaitMenu() {
 
 void GameTest::AwaitWindow(std::string_view name, double seconds) {
   Await([&] { return IsOpen(name); }, name, seconds);
-}
-
-void GameTest::AwaitIdle() {
-  int quietFrames = 0;
-  Await(
-      [&] {
-        quietFrames = Application::Get().IsBusy() ? 0 : quietFrames + 1;
-        return quietFrames > 5;
-      },
-      "the background work to end");
 }
 
 std::vector<std::string> GameTest::Windows() const {

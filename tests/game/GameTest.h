@@ -8,9 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files/TemporaryFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedVariable.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tools/playtest/Driver.h"
 
 namespace pulselane {
@@ -31,15 +31,15 @@ class GameTest : public testing::Test {
 
   /// Replaces the present run, or the menu, with a run of the song, and waits for its start hint.
   void EnterSong(int songId);
-  /// Taps the first-play guide away, if it is up, and then the start hint.
-  void StartSong();
+  void StartSong() { game_->StartSong(); }
 
-  void Await(const std::function<bool()>& condition, std::string_view what, double seconds = 60);
-  void AwaitHint();
+  void Await(const std::function<bool()>& condition, std::string_view what, double seconds = 60) {
+    game_->Await(condition, what, seconds);
+  }
+  void AwaitHint() { game_->AwaitHint(); }
   void AwaitMenu();
   void AwaitWindow(std::string_view name, double seconds = 60);
-  /// Until no load, request or pool job has been under way for a few frames.
-  void AwaitIdle();
+  void AwaitIdle() { game_->AwaitIdle(); }
 
   bool IsOpen(std::string_view path) const { return static_cast<bool>(game_->Find(path)); }
   /// Back to front.

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "base/files/TemporaryFolder.h"
 #include "engine/host/Application.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace glm {
 

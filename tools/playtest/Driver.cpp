@@ -18,6 +18,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
+#include "game/startup/RunDomains.h"
 #include "tools/playtest/Snapshot.h"
 
 namespace pulselane {
@@ -54,12 +55,13 @@ bool PressReaches(Vector2 position, const SceneObject& object) {
 
 }  // namespace
 
-Driver::Driver(const GameOptions& options, const std::function<void(ApplicationSettings&)>& adjust)
+Driver::Driver(const GameOptions& options, const std::function<void(ApplicationSettings&)>& adjust,
+               std::unique_ptr<Host> host)
     : log_(Debug::Listen([this](LogLevel level, std::string_view) { errors_ += level == LogLevel::Error; })) {
   ApplicationSettings settings = SettingsFor(options);
   if (adjust) adjust(settings);
-  auto host = std::make_unique<HeadlessHost>();
-  host_ = host.get();
+  if (!host) host = std::make_unique<HeadlessHost>();
+  steppedHost_ = dynamic_cast<HeadlessHost*>(host.get());
   application_ = std::make_unique<Application>(std::move(host), std::move(settings));
   StartGame(options);
   lastFrameAt_ = RealClock::now();
@@ -73,13 +75,17 @@ void Driver::Step(int frames, double frameMs) {
 }
 
 void Driver::StepOnce(double frameMs) {
+  Input::Get().FeedPointer(pointerPosition_, pointerDown_);
+  if (steppedHost_) AdvanceClock(frameMs);
+  application_->Step();
+}
+
+void Driver::AdvanceClock(double frameMs) {
   if (application_->IsBusy()) {
     std::this_thread::sleep_until(lastFrameAt_ + std::chrono::duration<double, std::milli>(frameMs));
   }
   lastFrameAt_ = RealClock::now();
-  Input::Get().FeedPointer(pointerPosition_, pointerDown_);
-  host_->Advance(frameMs / 1000);
-  application_->Step();
+  steppedHost_->Advance(frameMs / 1000);
 }
 
 bool Driver::StepUntil(const std::function<bool()>& condition, double seconds) {
@@ -88,6 +94,38 @@ bool Driver::StepUntil(const std::function<bool()>& condition, double seconds) {
     Step();
   }
   return true;
+}
+
+void Driver::Await(const std::function<bool()>& condition, std::string_view what, double seconds) {
+  if (StepUntil(condition, seconds)) return;
+  throw TimeoutError(fmt::format("Waited in vain for {}. The state is {}", what, State().Write()));
+}
+
+void Driver::AwaitIdle() {
+  int quietFrames = 0;
+  const auto hasSettled = [&] {
+    quietFrames = application_->IsBusy() ? 0 : quietFrames + 1;
+    return quietFrames > 5;
+  };
+  Await(hasSettled, "the background work to end");
+}
+
+void Driver::AwaitHint() {
+  Await([this] { return IsHintUp(); }, "the start hint");
+  AwaitIdle();
+  Await([this] { return IsHintUp(); }, "the waiting overlay to close");
+}
+
+bool Driver::IsHintUp() const {
+  return IsCurrentDomain(DomainEnum::Game) && !GameDomain::IsBuilding() && !Find("Window_Await");
+}
+
+void Driver::StartSong() {
+  const auto guide = Require("Window_Game/Guide");
+  if (guide->ActiveInHierarchy()) Tap("Window_Game/Guide/BtnGuide");
+  // The guide's button waits to see whether a second click follows.
+  Await([&] { return !guide->ActiveInHierarchy(); }, "the guide to close");
+  Tap("Window_Game/HandleHint/CloseHintBtn");
 }
 
 void Driver::SetPointer(Vector2 position, bool down) {

@@ -24,14 +24,27 @@ class Driver {
  public:
   static constexpr double kFrameMs = 1000.0 / 60;
 
-  /// `adjust` may change the application's settings, to give a seed or other content.
-  explicit Driver(const GameOptions& options, const std::function<void(ApplicationSettings&)>& adjust = {});
+  /// `adjust` may change the application's settings, to give a seed or other content. A `host` takes the place of
+  /// the headless one, and frames then last as long as it makes them.
+  explicit Driver(const GameOptions& options, const std::function<void(ApplicationSettings&)>& adjust = {},
+                  std::unique_ptr<Host> host = nullptr);
   ~Driver();
 
   /// While a load, a request or a pool job is under way, frames keep to real time.
   void Step(int frames = 1, double frameMs = kFrameMs);
   /// False when the condition still does not hold after `seconds` of frames.
   [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, double seconds = 60);
+
+  /// These throw `TimeoutError` when they wait in vain.
+  void Await(const std::function<bool()>& condition, std::string_view what, double seconds = 60);
+  /// Until no load, request or pool job has been under way for a few frames.
+  void AwaitIdle();
+  /// Until the start hint is up and the game is idle.
+  void AwaitHint();
+  /// Whether a song's run is built, with no waiting overlay over it.
+  bool IsHintUp() const;
+  /// Taps the first-play guide away, if it is up, and then the start hint.
+  void StartSong();
 
   /// In screen pixels, for the frames that follow.
   void SetPointer(Vector2 position, bool down);
@@ -58,10 +71,11 @@ class Driver {
  private:
   Handle<SceneObject> Require(std::string_view path) const;
   void StepOnce(double frameMs);
+  void AdvanceClock(double frameMs);
 
   std::atomic<int> errors_ = 0;
   Subscription log_;
-  HeadlessHost* host_;
+  HeadlessHost* steppedHost_ = nullptr;
   std::unique_ptr<Application> application_;
   std::chrono::steady_clock::time_point lastFrameAt_;
   Vector2 pointerPosition_;

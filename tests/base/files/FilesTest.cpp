@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
-#include "tests/support/TemporaryFolder.h"
+#include "base/files/TemporaryFolder.h"
 
 namespace pulselane {
 namespace {

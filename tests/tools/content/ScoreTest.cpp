@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
-#include "tests/support/TemporaryFolder.h"
+#include "base/files/TemporaryFolder.h"
 #include "tests/tools/content/Listening.h"
 #include "tools/content/score/Notation.h"
 #include "tools/content/score/ScoreReader.h"

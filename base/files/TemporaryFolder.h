@@ -8,7 +8,7 @@
 
 namespace pulselane {
 
-/// A fresh, empty folder that is removed with its content when the test ends.
+/// A fresh, empty folder that is removed with its content when this goes.
 class TemporaryFolder {
  public:
   TemporaryFolder() {
