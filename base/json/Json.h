@@ -14,6 +14,7 @@ namespace pulselane {
 /// `None` is both a value that was never set and JSON's null. A whole number is an `Int` when it fits 32 bits.
 enum class JsonKind { None, Object, Array, String, Int, Long, Double, Boolean };
 
+/// On one line, or indented for people to read.
 enum class JsonStyle { Compact, Pretty };
 
 /// Comments are no part of JSON, but hand-written files want them.

@@ -3,19 +3,12 @@
 #include <fmt/format.h>
 
 #include "base/Error.h"
+#include "base/object/AnyNumber.h"
 #include "base/reflection/TypeName.h"
+#include "base/text/DateTime.h"
+#include "base/text/Numbers.h"
 
 namespace pulselane {
-namespace {
-
-template <class... Plain>
-std::optional<std::string> TextOfPlain(const Any& value) {
-  std::optional<std::string> text;
-  (void)((value.Find<Plain>() && (text = fmt::to_string(*value.Find<Plain>()))) || ...);
-  return text;
-}
-
-}  // namespace
 
 const Type& Any::GetType() const {
   if (box_) return box_->GetType();
@@ -34,13 +27,13 @@ std::string Any::ToString() const {
   if (const Object* object = GetObject()) return object->ToString();
   if (!box_) return {};
   if (box_->ToString) return box_->ToString(Address());
-  if (const bool* flag = Find<bool>()) return *flag ? "True" : "False";
+  if (const bool* flag = Find<bool>()) return std::string(BoolText(*flag));
   if (const auto* type = Find<const Type*>()) return (*type)->FullName();
   if (const auto* error = Find<std::exception_ptr>()) return ErrorText(*error);
-  if (auto text = TextOfPlain<std::string, int, float, double, long, unsigned, unsigned long, long long,
-                              unsigned long long, short, unsigned short, char, signed char, unsigned char>(*this)) {
-    return *std::move(text);
-  }
+  if (const auto* text = Find<std::string>()) return *text;
+  if (const char* character = Find<char>()) return {*character};
+  if (const auto* time = Find<DateTime>()) return DateTimeText(*time);
+  if (std::string digits; VisitNumber(*this, [&](auto number) { digits = NumberText(number); })) return digits;
   return GetType().TextOf(*this);
 }
 

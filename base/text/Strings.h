@@ -17,6 +17,7 @@ std::string_view Trim(std::string_view text, std::string_view characters = kWhit
 std::string_view TrimStart(std::string_view text, std::string_view characters = kWhiteSpace);
 std::string_view TrimEnd(std::string_view text, std::string_view characters = kWhiteSpace);
 
+/// What splitting does with the pieces that have no characters.
 enum class EmptyPieces { Keep, Drop };
 
 /// The pieces between the separators; an empty text is one empty piece.

@@ -15,6 +15,7 @@ class Asset;
 using AssetFinder = std::function<std::shared_ptr<Asset>(const std::string& key, const Type& type)>;
 /// Gives the scene object or component at this path, or throws.
 using EntityFinder = std::function<Any(const std::string& path, const Type& type)>;
+/// Is told of each asset that a document refers to.
 using AssetKeyVisitor = std::function<void(const std::string& key, const Type& type)>;
 
 /// Sets described members from the values of docs/templates.md.

@@ -11,12 +11,14 @@ namespace pulselane {
 
 class Texture;
 
+/// How a material colours its pixels.
 enum class ShaderKind {
   Unlit,      ///< Texture times tint times vertex colour.
   Grey,       ///< The same without its hue.
   FlowLight,  ///< The same with a band of light running across it.
 };
 
+/// How those pixels combine with what is behind them.
 enum class BlendMode { Alpha, Additive, Opaque };
 
 /// How a surface is drawn. Copies are cheap, and those that differ only in tint or texture offset share a draw call.

@@ -6,6 +6,7 @@
 
 namespace pulselane {
 
+/// The geometry of a `Shape`.
 enum class ShapeKind {
   Quad,
   Disc,

@@ -9,6 +9,17 @@ namespace pulselane {
 /// Copies object trees in three passes: the structure, then the members, then the hooks.
 class Cloner {
  public:
+  /// All three passes for one tree.
+  SceneObject& Copy(const SceneObject& original, Transform* parent, bool keepWorldPlacement) {
+    SceneObject* const copy = &CopyStructure(original, parent);
+    CopyMembers();
+    if (keepWorldPlacement) copy->GetTransform()->SetWorldPlacement(original.GetTransform()->WorldPlacement());
+    RunHooks({&copy, 1});
+    return *copy;
+  }
+
+  Component& CopyOf(const Component& original) const { return static_cast<Component&>(*copies_.at(&original)); }
+
   SceneObject& CopyStructure(const SceneObject& original, Transform* parent) {
     SceneObject& copy = SceneObject::CreateSilently(original.name_, parent, original.transform_->GetType());
     copy.tag_ = original.tag_;
@@ -95,12 +106,14 @@ class Cloner {
 
 Handle<SceneObject> Instantiate(const Handle<SceneObject>& original, const Handle<Transform>& parent,
                                 bool keepWorldPlacement) {
+  return &Cloner().Copy(*original, parent.GetOptional(), keepWorldPlacement);
+}
+
+Handle<Component> InstantiateComponent(const Component& original, const Handle<Transform>& parent,
+                                       bool keepWorldPlacement) {
   Cloner cloner;
-  SceneObject* const copy = &cloner.CopyStructure(*original, parent.GetOptional());
-  cloner.CopyMembers();
-  if (keepWorldPlacement) copy->GetTransform()->SetWorldPlacement(original->GetTransform()->WorldPlacement());
-  Cloner::RunHooks({&copy, 1});
-  return copy;
+  cloner.Copy(*original.GetSceneObject(), parent.GetOptional(), keepWorldPlacement);
+  return &cloner.CopyOf(original);
 }
 
 std::vector<Handle<SceneObject>> InstantiateChildren(const Handle<SceneObject>& group) {

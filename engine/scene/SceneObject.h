@@ -176,10 +176,12 @@ Handle<SceneObject> Instantiate(const Handle<SceneObject>& original, const Handl
                                 bool keepWorldPlacement = false);
 
 /// Copies a component's whole object, and gives the copy's counterpart of the component.
+Handle<Component> InstantiateComponent(const Component& original, const Handle<Transform>& parent,
+                                       bool keepWorldPlacement);
 template <std::derived_from<Component> T>
 Handle<T> Instantiate(const Handle<T>& original, const Handle<Transform>& parent = {},
                       bool keepWorldPlacement = false) {
-  return Instantiate(original->GetSceneObject(), parent, keepWorldPlacement)->template GetComponent<T>();
+  return InstantiateComponent(*original, parent, keepWorldPlacement).template As<T>();
 }
 
 /// Copies each child of `group` as a root of the scene, all in one go, so that they may refer to each other.

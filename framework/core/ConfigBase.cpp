@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/Error.h"
 #include "base/Global.h"
 #include "engine/assets/Resources.h"
 
@@ -17,6 +18,11 @@ std::shared_ptr<Asset> ConfigBase::Load(const Type& type) {
   auto config = Resources::Library().Load("Config/" + type.Name(), type);
   if (config) configs.push_back(config);
   return config;
+}
+
+Asset& ConfigBase::Require(const Type& type) {
+  if (const auto config = Load(type)) return *config;
+  throw FileNotFoundError("The settings asset \"Config/" + type.Name() + "\" is missing.");
 }
 
 }  // namespace pulselane

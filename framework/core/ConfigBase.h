@@ -19,8 +19,15 @@ class ConfigBase : public Asset {
     return std::static_pointer_cast<T>(Load(TypeOf<T>()));
   }
 
+  /// The same for settings that the caller cannot do without. Throws `FileNotFoundError` when the build has none.
+  template <std::derived_from<ConfigBase> T>
+  static T& Require() {
+    return static_cast<T&>(Require(TypeOf<T>()));
+  }
+
  private:
   static std::shared_ptr<Asset> Load(const Type& type);
+  static Asset& Require(const Type& type);
 };
 
 }  // namespace pulselane

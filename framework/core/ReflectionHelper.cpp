@@ -8,18 +8,12 @@
 namespace pulselane::ReflectionHelper {
 namespace {
 
-std::shared_ptr<FrameworkRuntimeConfig> RequireSettings() {
-  auto settings = ConfigBase::Load<FrameworkRuntimeConfig>();
-  if (!settings) throw InvalidOperationError("The settings asset Config/FrameworkRuntimeConfig is missing.");
-  return settings;
-}
-
 /// Where names are looked up; settled on first use.
 struct SearchPlaces {
-  std::shared_ptr<FrameworkRuntimeConfig> Settings = RequireSettings();
-  bool UseHotfix = Settings->HotfixConfig.UseHotFix;
-  const Module* Hotfix = AssemblyManager::GetAssembly(Settings->HotfixConfig.DllName);
-  const Module* Game = AssemblyManager::GetAssembly(Settings->GameDllName);
+  const FrameworkRuntimeConfig& Settings = ConfigBase::Require<FrameworkRuntimeConfig>();
+  bool UseHotfix = Settings.HotfixConfig.UseHotFix;
+  const Module* Hotfix = AssemblyManager::GetAssembly(Settings.HotfixConfig.DllName);
+  const Module* Game = AssemblyManager::GetAssembly(Settings.GameDllName);
 };
 
 const Type* FindHotfixType(const SearchPlaces& places, std::string_view name) {

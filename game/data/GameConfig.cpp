@@ -1,18 +1,8 @@
 #include "game/data/GameConfig.h"
 
-#include "base/Error.h"
 #include "game/startup/Launch.h"
 
 namespace pulselane {
-namespace {
-
-template <class Settings>
-Settings& Required() {
-  if (const auto settings = ConfigBase::Load<Settings>()) return *settings;
-  throw FileNotFoundError("The settings asset Config/" + TypeOf<Settings>().Name() + " is missing.");
-}
-
-}  // namespace
 
 void GameConfig::Describe(TypeBuilder<GameConfig>& type) {
   type.Base<ConfigBase>()
@@ -21,7 +11,7 @@ void GameConfig::Describe(TypeBuilder<GameConfig>& type) {
       .Field("NineAndFiveSongListUri", &GameConfig::NineAndFiveSongListUri);
 }
 
-GameConfig& GameConfig::Get() { return Required<GameConfig>(); }
+GameConfig& GameConfig::Get() { return Require<GameConfig>(); }
 
 const std::string& GameConfig::SongListUri() const {
   return Launch::IsNine() ? NineSongListUri : NineAndFiveSongListUri;
@@ -39,6 +29,6 @@ void ServiceConfig::Describe(TypeBuilder<ServiceConfig>& type) {
       .Field("AnalyticsKey", &ServiceConfig::AnalyticsKey);
 }
 
-ServiceConfig& ServiceConfig::Get() { return Required<ServiceConfig>(); }
+ServiceConfig& ServiceConfig::Get() { return Require<ServiceConfig>(); }
 
 }  // namespace pulselane

@@ -75,6 +75,7 @@ TEST(Any, Texts) {
       {0.1f, "0.1"}, {true, "True"},          {Mood::Wild, "Wild"},           {static_cast<Mood>(2), "2"},
       {nullptr, ""}, {&TypeOf<Dog>(), "Dog"}, {Vector2(1, 2.5f), "(1, 2.5)"}, {std::make_shared<Dog>(), "Dog"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(value.ToString(), text);
+  EXPECT_EQ(Any(1e20).ToString(), "1E+20");  // as numbers are written everywhere else
 }
 
 TEST(Type, InheritsMembersEvenWithoutADescriptionOfItsOwn) {

@@ -37,9 +37,7 @@ const std::shared_ptr<Res>& Res::Default() {
 }
 
 std::shared_ptr<Res> Res::Create(std::optional<ResType> loadType) {
-  const auto settings = ConfigBase::Load<FrameworkRuntimeConfig>();
-  if (!loadType && !settings) throw NullReferenceError("The settings Config/FrameworkRuntimeConfig are missing.");
-  switch (loadType ? *loadType : settings->LoadType) {
+  switch (loadType ? *loadType : ConfigBase::Require<FrameworkRuntimeConfig>().LoadType) {
     case ResType::Resources: return std::make_shared<ResourcesRes>();
     case ResType::Bundles: return std::make_shared<BundleRes>();
   }

@@ -25,6 +25,7 @@ struct ResourceInfo {
 
 /// A download under way. Cancelling it stops the transfer.
 using FileDownload = std::shared_ptr<IProgressResult<ProgressInfo, std::filesystem::path>>;
+/// The same for several files.
 using BatchDownload = std::shared_ptr<IProgressResult<ProgressInfo, std::vector<ResourceInfo>>>;
 
 /// Fetches web addresses into local files. A target is replaced only by a whole body, and in one step. Downloads go on

@@ -130,6 +130,7 @@ std::string Combine(std::initializer_list<std::string_view> paths) {
 std::string Normalize(std::string_view path) {
   std::vector<std::string> kept;
   for (std::string& part : Split(Replace(path, "/./", "/"), '/')) {
+    while (part == ".." && !kept.empty() && kept.back() == ".") kept.pop_back();  // "." is no folder to go up from
     if (part == ".." && !kept.empty() && kept.back() != "..") {
       kept.pop_back();
     } else {

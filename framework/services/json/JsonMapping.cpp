@@ -13,6 +13,7 @@
 #include "base/text/DateTime.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "framework/services/text/Primitives.h"
 
 namespace pulselane {
 namespace {
@@ -50,15 +51,8 @@ Any EnumFromText(std::string_view text, const Type& type) {
   throw ArgumentError(fmt::format("\"{}\" is no member of {}.", text, type.Name()));
 }
 
-/// Nothing when the type is no number type.
-Any NumberFromText(std::string_view text, const Type& type) {
-  Any number;
-  AnyNumberType([&]<class T>(T) {
-    if (type.Is<T>()) number = ParseNumber<T>(text);
-    return number.HasValue();
-  });
-  return number;
-}
+/// Whether JSON holds the values of the type as strings.
+bool IsTextual(const Type& type) { return type.Is<std::string>() || type.Is<char>() || type.Is<DateTime>(); }
 
 /// Walks a parsed value and a type side by side. The rules say what to do at the leaves.
 template <class Rules>
@@ -135,8 +129,7 @@ struct LenientRules {
   }
 
   static Any MapKey(const std::string& name, const Type& type) {
-    if (type.Is<std::string>()) return name;
-    return type.Is<int>() || type.Is<float>() ? NumberFromText(name, type) : Any();
+    return type.Is<std::string>() || type.Is<int>() || type.Is<float>() ? Primitives::Parse(name, type) : Any();
   }
 
   static Any Create(const Type& type) {
@@ -173,7 +166,7 @@ struct ExactRules {
       result = value;
     } else if (type.Is<Any>()) {
       result = Untyped(value);
-    } else if (type.Is<std::string>() || type.Is<char>() || type.Is<DateTime>()) {
+    } else if (IsTextual(type)) {
       result = MapKey(value.AsString(), type);
     } else if (type.Kind() == TypeKind::Primitive || type.Kind() == TypeKind::Enum) {
       result = MapKey(value.ToString(), type);
@@ -184,13 +177,7 @@ struct ExactRules {
   }
 
   static Any MapKey(const std::string& text, const Type& type) {
-    Any value = type.Kind() == TypeKind::Enum ? EnumFromText(text, type) : NumberFromText(text, type);
-    if (type.Is<std::string>()) value = text;
-    if (type.Is<bool>()) value = TryParseBool(text);
-    if (type.Is<DateTime>()) value = TryParseDateTime(text);
-    if (type.Is<char>() && text.size() == 1) value = text.front();
-    if (!value.HasValue()) throw FormatError(fmt::format("\"{}\" is no {}.", text, type.Name()));
-    return value;
+    return type.Kind() == TypeKind::Enum ? EnumFromText(text, type) : Primitives::Parse(text, type);
   }
 
   static Any Create(const Type& type) { return type.Create(); }
@@ -221,11 +208,6 @@ Json NumberToJson(T number) {
   }
 }
 
-std::string PlainText(const Any& value) {
-  const auto* time = value.Find<DateTime>();
-  return time ? DateTimeText(*time) : value.ToString();
-}
-
 Json Export(const Any& value, int depth);
 
 Json ExportComposite(const Any& value, const Type& type, int depth) {
@@ -234,7 +216,7 @@ Json ExportComposite(const Any& value, const Type& type, int depth) {
   if (type.Kind() == TypeKind::List) {
     type.ForEachEntry(value, [&](const Any&, const Any& element) { json.Append(Export(element, depth)); });
   } else if (type.Kind() == TypeKind::Dictionary) {
-    type.ForEachEntry(value, [&](const Any& key, const Any& entry) { json.Set(PlainText(key), Export(entry, depth)); });
+    type.ForEachEntry(value, [&](const Any& key, const Any& entry) { json.Set(key.ToString(), Export(entry, depth)); });
   } else {
     for (const FieldInfo* field : type.Fields()) {
       if (field->CanWrite() && !field->IsStatic) json.Set(field->Name, Export(field->Get(value), depth));
@@ -249,7 +231,7 @@ Json Export(const Any& value, int depth) {
   if (const auto exporter = Exporters::Find(type)) return exporter(value);
   if (type.Is<Json>()) return value.As<Json>();
   if (type.Is<bool>()) return value.As<bool>();
-  if (type.Is<std::string>() || type.Is<char>() || type.Is<DateTime>()) return PlainText(value);
+  if (IsTextual(type)) return value.ToString();
   if (type.Kind() == TypeKind::Enum) return NumberToJson(type.EnumToInteger(value));
 
   Json number;

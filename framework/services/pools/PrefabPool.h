@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/services/pools/Pool.h"
+#include "framework/services/scene/ObjectExtension.h"
 
 namespace pulselane {
 
@@ -18,7 +19,7 @@ class PrefabPool : public Pool<Handle<T>> {
   explicit PrefabPool(Handle<T> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
                       Callback onDispose = {}, bool autoActive = true)
       : Base([prefab] { return Clone(prefab); }, 0, std::move(onAlloc), std::move(onFree), std::move(onDispose)),
-        template_(ObjectOf(prefab)),
+        template_(detail::SceneObjectOf(prefab)),
         autoActive_(autoActive) {
     for (int made = 0; made < initCount; ++made) {
       kOfObjects ? PrefabPool::Free(this->Make()) : Base::Free(this->Make());
@@ -28,13 +29,13 @@ class PrefabPool : public Pool<Handle<T>> {
 
   Handle<T> Allocate() override {
     const Handle<T> clone = Base::Allocate();
-    if (autoActive_) ObjectOf(clone)->SetActive(true);
+    if (autoActive_) detail::SceneObjectOf(clone)->SetActive(true);
     return clone;
   }
 
   void Free(Handle<T> clone) override {
     Base::Free(clone);
-    if (autoActive_) ObjectOf(clone)->SetActive(false);
+    if (autoActive_) detail::SceneObjectOf(clone)->SetActive(false);
   }
 
   void Dispose() override {
@@ -46,7 +47,6 @@ class PrefabPool : public Pool<Handle<T>> {
   using Base = Pool<Handle<T>>;
   static constexpr bool kOfObjects = std::same_as<T, SceneObject>;
 
-  static Handle<SceneObject> ObjectOf(const Handle<T>& target) { return target->GetTransform()->GetSceneObject(); }
   static Handle<T> Clone(const Handle<T>& prefab) {
     return Instantiate(prefab, kOfObjects ? nullptr : prefab->GetTransform()->Parent());
   }

@@ -37,6 +37,7 @@ class BinaryFilePreferences : public SerializedPreferences {
   bool fileIsDamaged_ = false;
 };
 
+/// Given to `Preferences::SetFactory`, puts each new store into a file of its own.
 using BinaryFilePreferencesFactory = PreferencesFactory<BinaryFilePreferences>;
 
 }  // namespace pulselane

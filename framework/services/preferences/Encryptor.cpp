@@ -7,9 +7,7 @@ namespace pulselane {
 namespace {
 
 Bytes Configured(std::string EncryptorConfig::*setting) {
-  const auto config = ConfigBase::Load<EncryptorConfig>();
-  if (!config) throw FileNotFoundError("The settings asset \"Config/EncryptorConfig\" is missing.");
-  return ToBytes((*config).*setting);
+  return ToBytes(ConfigBase::Require<EncryptorConfig>().*setting);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class KeyValueStorePreferences : public SerializedPreferences {
   std::vector<std::string> keys_;  // In the order of their first write.
 };
 
+/// The default factory of `Preferences`.
 using KeyValueStorePreferencesFactory = PreferencesFactory<KeyValueStorePreferences>;
 
 }  // namespace pulselane

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/Debug.h"
-#include "base/reflection/TypeRegistry.h"
+#include "framework/core/AssemblyManager.h"
 #include "framework/core/FrameworkRuntimeConfig.h"
 
 namespace pulselane::ReflectionExtension {
@@ -52,8 +52,8 @@ AttributeList Joined(AttributeList own, const AttributeList& inherited) {
 }
 
 const Module* FindScripts(std::string_view suffix) {
-  const std::string name = ConfigBase::Load<FrameworkRuntimeConfig>()->GameDllName + std::string(suffix);
-  const Module* module = TypeRegistry::Ins().FindModule(name);
+  const std::string name = ConfigBase::Require<FrameworkRuntimeConfig>().GameDllName + std::string(suffix);
+  const Module* module = AssemblyManager::GetAssembly(name);
   if (!module) Debug::LogError(fmt::format("The module \"{}\" is not loaded.", name));
   return module;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "engine/render/Camera.h"
 
-namespace pulselane {
-
 /// Pictures of the scene.
-namespace CameraExtension {
+namespace pulselane::CameraExtension {
 
 /// A rectangle of the screen as this camera alone sees it.
 inline std::shared_ptr<Texture> CaptureCamera(const Handle<Camera>& camera, const Rect& rect) {
@@ -17,15 +14,4 @@ inline std::shared_ptr<Texture> CaptureCamera(const Handle<Camera>& camera, cons
 
 void Example();
 
-}  // namespace CameraExtension
-
-/// The light of the scene.
-namespace LightmapExtension {
-
-/// A text that is no colour gives black.
-void SetAmbientLightHTMLStringColor(std::string_view htmlStringColor);
-
-void Example();
-
-}  // namespace LightmapExtension
-}  // namespace pulselane
+}  // namespace pulselane::CameraExtension

@@ -2,6 +2,7 @@
 #include "engine/render/Texture.h"
 #include "framework/services/scene/CameraExtension.h"
 #include "framework/services/scene/ComponentExtension.h"
+#include "framework/services/scene/LightmapExtension.h"
 #include "framework/services/scene/RectTransformExtension.h"
 #include "framework/services/scene/TransformExtension.h"
 

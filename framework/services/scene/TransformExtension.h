@@ -258,6 +258,7 @@ void SetParentIdentically(const Handle<Transform>& transform, const Handle<Trans
 /// Takes over the parent and the local placement of `from`.
 void CopyDataFromTrans(const Handle<Transform>& transform, const Handle<Transform>& from);
 
+/// Whether the case of a name matters to a search.
 enum class StringComparison { Ordinal, OrdinalIgnoreCase };
 
 /// `Transform::Find`, with "." as a further separator.

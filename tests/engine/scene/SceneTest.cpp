@@ -88,6 +88,10 @@ TEST(Scene, InstantiatingSetsEveryFieldBeforeAnyHookAndRedirectsHandles) {
   EXPECT_EQ(copy->Links[1].To, outsider->GetTransform());
 
   EXPECT_EQ(Instantiate(copy, copy->GetTransform())->GetTransform()->ChildCount(), 1);
+
+  const auto second = prototype->AddComponent<Probe>();
+  second->Number = 3;
+  EXPECT_EQ(Instantiate(second)->Number, 3);
 }
 
 TEST(Scene, UnloadingSparesKeptRoots) {

@@ -116,8 +116,10 @@ TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {
   EXPECT_THAT(TextsIn(scroll->GetSceneObject()), testing::IsSupersetOf({"500", "504"}));
   EXPECT_LT(boundRows(), 20);
 
+  const std::vector removed = rows.Items();
   rows.Clear();
   rows.Add(NewRow("only"));
+  EXPECT_EQ(std::ranges::count_if(removed, &RowVM::IsShown), 0);
   app.Step();
   EXPECT_THAT(TextsIn(scroll->GetSceneObject()), ElementsAre("only"));
   binding.Reset();

@@ -149,6 +149,7 @@ TEST(ObservableList, RawAccessSharesTheInnerList) {
 TEST(ObservableList, ChangingItDuringAWalkFailsTheWalk) {
   ObservableList<int> list{1, 2};
   EXPECT_THROW(for (const int item : list) list.Add(item), InvalidOperationError);
+  EXPECT_THROW(for (const int item : list) list.Reserve(100 * item), InvalidOperationError);
 }
 
 TEST(ObservableList, ThreadsTakeTurnsWithTheirNotifications) {

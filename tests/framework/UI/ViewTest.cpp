@@ -194,6 +194,20 @@ TEST_F(Views, ASingleViewIsBuiltOnceAndKeepsItsModel) {
   EXPECT_FALSE(Open<Note>()->IsEnded());
 }
 
+TEST_F(Views, ClosingAViewThatIsStillLoadingSparesTheNextOpen) {
+  const auto unwanted = Ui().OpenAsync<Note>(std::make_shared<NoteVM>());
+  Ui().CloseOnceOpen<Note>();
+  const auto vm = std::make_shared<NoteVM>();
+  const auto wanted = Ui().OpenAsync<Note>(vm);
+  ViewResult again;
+  unwanted->Callbackable().OnCallback([&](auto&) { again = Ui().OpenAsync<Note>(); });
+  const auto note = Finish(wanted);
+  EXPECT_FALSE(unwanted->Result()->Go());
+  EXPECT_EQ(Ui().Get<Note>(), note);
+  EXPECT_EQ(note->GetViewModel(), vm);
+  EXPECT_EQ(Finish(again), note);
+}
+
 TEST_F(Views, OnlySingleViewsOfAHigherLevelStayInFront) {
   const auto guide = Open<Layered<UILevel::Guide>>();
   const auto pop = Open<Layered<UILevel::Pop>>();
@@ -246,6 +260,25 @@ TEST_F(Views, SubViewsStartHiddenAndEndWithTheirOwner) {
   owner->Close();
   EXPECT_THAT(*second->Heard, ElementsAre("start wired", "hide"));
   EXPECT_FALSE(Finish(late)->Go());
+
+  const auto borrower = Open<Note>();
+  const auto part = Finish(borrower->AddSubView<Note>());
+  borrower->Detach();
+  app.Step();
+  EXPECT_TRUE(borrower->Go());
+  EXPECT_FALSE(part->Go());
+}
+
+TEST_F(Views, ASubViewsModelThatFailsAtTheEndDoesNotKeepTheWindowOpen) {
+  struct FailingVM : NoteVM {
+    void OnViewDestroy() override { throw Error("last words"); }
+  };
+  const auto owner = Open<Note>();
+  Finish(owner->AddSubView<Note>(std::make_shared<FailingVM>()));
+  owner->Close();
+  app.Step();
+  EXPECT_FALSE(owner->Go());
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("last words")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct FineTuning : Tuning {};
 TEST(Settings, AreLookedForUntilFoundAndThenShared) {
   HeadlessApp app;
   EXPECT_EQ(ConfigBase::Load<Tuning>(), nullptr);
+  EXPECT_THROW(ConfigBase::Require<Tuning>(), FileNotFoundError);
   app.WriteResource("Config/FineTuning.json", R"({"Speed": 3})");
   const auto settings = ConfigBase::Load<FineTuning>();
   EXPECT_EQ(settings->Speed, 3);

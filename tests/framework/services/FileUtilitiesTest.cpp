@@ -15,6 +15,7 @@ using testing::IsEmpty;
 TEST(PathTexts, AreTakenApartAndPutTogether) {
   const std::pair<std::string, const char*> cases[] = {{Normalize("a/./b/../c"), "a/c"},
                                                        {Normalize("../../a"), "../../a"},
+                                                       {Normalize("./../a"), "../a"},
                                                        {Normalize("a/../../b\\c"), "../b/c"},
                                                        {Combine({"a", "", "b\\c "}), "a/b/c"},
                                                        {CombinePath("a", "/b"), "/b"},

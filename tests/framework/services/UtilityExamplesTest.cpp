@@ -7,6 +7,7 @@
 #include "framework/services/reflection/ReflectionExtension.h"
 #include "framework/services/scene/CameraExtension.h"
 #include "framework/services/scene/ComponentExtension.h"
+#include "framework/services/scene/LightmapExtension.h"
 #include "framework/services/scene/RectTransformExtension.h"
 #include "framework/services/scene/TransformExtension.h"
 #include "framework/services/text/StringExtention.h"

@@ -33,8 +33,7 @@ void DefaultBindList::End() {
 
 void DefaultBindList::Add(int index, const CopyCallback& onCreate) {
   if (index < 0 || index > std::ssize(copies_)) throw ArgumentOutOfRangeError("index");
-  const auto copy =
-      Instantiate(original_->GetSceneObject(), original_->GetTransform()->Parent())->GetComponent(original_->GetType());
+  const auto copy = Instantiate(original_, original_->GetTransform()->Parent());
   const auto position = copies_.begin() + index;
   if (position != copies_.end() && *position) {
     copy->GetTransform()->SetSiblingIndex((*position)->GetTransform()->SiblingIndex());

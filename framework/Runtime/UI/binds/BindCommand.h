@@ -26,6 +26,7 @@ class BindCommand final : public BaseBind {
   }
 };
 
+/// The form whose command takes the event's value.
 template <class TData>
 using BindCommandWithPara = BindCommand<TData>;
 

@@ -48,6 +48,7 @@ class BindField final : public BaseBind {
   }
 };
 
+/// The form whose component deals in another type than the property.
 template <class TData, class TResult>
 using ConvertBindField = BindField<TData, TResult>;
 

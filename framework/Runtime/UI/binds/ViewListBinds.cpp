@@ -36,6 +36,12 @@ std::shared_ptr<View> BorrowedViewsBind::ViewOn(const Handle<Transform>& object,
   return view;
 }
 
+void BorrowedViewsBind::DetachAllOutside(const Handle<Transform>& parent) {
+  for (const auto& view : std::vector(views_)) {
+    if (!view->IsEnded() && view->Go()->GetTransform()->Parent() != parent) view->Detach();
+  }
+}
+
 void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view pattern, const Handle<Transform>& root,
                                const Type& viewType) {
   Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
@@ -48,9 +54,10 @@ void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view patte
 
 void BindLoopViewList::Reset(const ViewModelList& list, const Handle<LoopScrollList>& scrollList,
                              const Type& viewType) {
-  const auto refill = [scrollList, count = list.Count] {
+  const auto refill = [this, scrollList, count = list.Count] {
     scrollList->SetTotalCount(count());
     scrollList->RefillCells();
+    DetachAllOutside(scrollList->Content);  // the elements that spare cells last showed may have left the list
   };
   listeners_[0] = list.OnUpdate(refill);
   listeners_[1] = scrollList->OnItemShow.Add([this, at = list.At, &viewType](const Handle<Transform>& cell, int index) {

@@ -57,6 +57,9 @@ class BorrowedViewsBind : public BaseBind {
   /// The view on this object, made when it is first asked for.
   std::shared_ptr<View> ViewOn(const Handle<Transform>& object, const Type& viewType);
 
+  /// Takes the views off the objects that are no longer children of `parent`.
+  void DetachAllOutside(const Handle<Transform>& parent);
+
  private:
   std::vector<std::shared_ptr<View>> views_;
 };

@@ -25,7 +25,12 @@ class ObservableList final : public detail::ObservableCollection<std::vector<T>,
   ObservableList(std::initializer_list<T> items) : Base(items) {}
   explicit ObservableList(std::vector<T> items) : Base(std::move(items)) {}
 
-  void Reserve(int capacity) { Inner().reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
+  /// Tells no listener, but counts as a change to a walk that is under way.
+  void Reserve(int capacity) {
+    const Change change(*this);
+    Inner().reserve(static_cast<std::size_t>(std::max(capacity, 0)));
+    ++change.Target->Version;
+  }
 
   /// Indices out of range throw `ArgumentOutOfRangeError`, here and below.
   typename std::vector<T>::const_reference operator[](int index) const { return *At(index, this->Count()); }

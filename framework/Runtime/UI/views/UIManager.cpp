@@ -72,7 +72,7 @@ ViewResult UIManager::OpenAsync(const Type& type, std::shared_ptr<ViewModel> vie
   // The first callback of the plain form, which runs first, so that the caller's own callbacks and awaits find the view
   // placed, shown and kept.
   static_cast<AsyncResult<>&>(*result).Callbackable().OnCallback([this, &type, &done = *result](auto&) {
-    loadingViews_.erase(&type);
+    std::erase_if(loadingViews_, [&](const auto& loading) { return loading.second.get() == &done; });
     if (const auto view = done.Result()) Place(type, view);
   });
 
@@ -140,10 +140,11 @@ void UIManager::Close(const Type& type) {
   if (const auto open = openedViews_.extract(&type)) open.mapped()->Destroy();
 }
 
+// Views of one class open in the order in which they were asked for, so this never closes a later one.
 void UIManager::CloseOnceOpen(const Type& type) {
-  const auto loading = loadingViews_.find(&type);
-  if (loading == loadingViews_.end()) return Close(type);
-  loading->second->Callbackable().OnCallback([this, &type](auto&) { Close(type); });
+  const auto loading = loadingViews_.extract(&type);
+  if (!loading) return Close(type);
+  loading.mapped()->Callbackable().OnCallback([this, &type](auto&) { Close(type); });
 }
 
 }  // namespace pulselane

@@ -50,7 +50,8 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
     Close(TypeOf<T>());
   }
 
-  /// Like `Close`, but a view that is still loading is closed as soon as it has opened, before it is ever drawn.
+  /// Like `Close`, but a view that is still loading is closed as soon as it has opened, before it is ever drawn. An
+  /// open that follows gets a view of its own.
   void CloseOnceOpen(const Type& type);
   template <std::derived_from<View>... T>
   void CloseOnceOpen() {

@@ -51,7 +51,7 @@ class View::Anchor final : public Component {
 
  private:
   void OnDestroy() override {
-    if (Held && Held->anchor_.Get() == this) Held->Detach();
+    if (Held && Held->anchor_.Get() == this) Held->Disconnect();
   }
 };
 
@@ -129,18 +129,24 @@ void View::Visible(bool visible) {
 
 void View::Close() { UIManager::Ins().Close(ReflectionHelper::GetHostType(*this)); }
 
+// The hooks are guarded because a view that stopped half-way, or the owner of one, could never be closed again.
 void View::Destroy() {
   if (ended_) return;
   Visible(false);
   ended_ = true;
-  Debug::Guard([this] { OnHide(); });  // a view that stopped half-way could never be closed again
-  for (const auto& view : std::exchange(subViews_, {})) view->Destroy();
+  Debug::Guard([this] { OnHide(); });
   Detach();
   pulselane::Destroy(go_);
-  if (viewModel_) viewModel_->OnViewDestroy();
+  if (viewModel_) Debug::Guard([this] { viewModel_->OnViewDestroy(); });
 }
 
 void View::Detach() {
+  ended_ = true;
+  for (const auto& view : std::exchange(subViews_, {})) view->Destroy();
+  Disconnect();
+}
+
+void View::Disconnect() {
   ended_ = true;
   DropAnchor();
   update_.Reset();

@@ -81,11 +81,12 @@ class View : public Object, public ICustomRes {
   /// Closes the open view of this class through the manager: nothing happens when it is not single or still loading.
   void Close();
 
-  /// Ends the view with its sub views and its scene object. A second call does nothing.
+  /// Ends the view with its sub views and its scene object. A hook's failure is logged, and a second call does
+  /// nothing.
   virtual void Destroy();
 
-  /// Ends the updates and the binds, releases the assets and leaves the scene object as it is. This also happens by
-  /// itself when the scene object is destroyed by someone else.
+  /// Ends the updates, the binds and the sub views, releases the assets and leaves the scene object as it is. A view
+  /// also ends by itself, without its hooks, when someone else destroys its scene object.
   void Detach();
 
   /// True once the view has been destroyed or detached.
@@ -131,6 +132,8 @@ class View : public Object, public ICustomRes {
   [[noreturn]] void ThrowNoViewModel(const std::type_info& wanted) const;
   void WireFields();
   void Tick();
+  /// `Detach` without the sub views.
+  void Disconnect();
   void DropAnchor();
 
   Handle<SceneObject> go_;

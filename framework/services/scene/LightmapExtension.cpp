@@ -1,4 +1,4 @@
-#include "framework/services/scene/CameraExtension.h"
+#include "framework/services/scene/LightmapExtension.h"
 
 #include "engine/render/Renderer.h"
 #include "framework/services/ui/ColorExtension.h"
