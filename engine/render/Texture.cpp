@@ -19,8 +19,14 @@ void CheckSize(Vector2 size) {
                                 size.y, Texture::kMaxSide));
 }
 
+/// SDL keeps an error text for each thread, and frees it only for the threads that it started itself.
+struct SdlThreadState {
+  ~SdlThreadState() { SDL_TLSCleanup(); }
+};
+
 // SDL_image sets each codec up on its first use, without a lock.
 void PrepareCodecs() {
+  thread_local const SdlThreadState threadState;
   static std::once_flag prepared;
   std::call_once(prepared, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
