@@ -11,6 +11,13 @@ Usage Measure() {
           .Mapped = static_cast<std::int64_t>(figures.hblkhd)};
 }
 
+void MapLargeBlocks() {
+  // Above what a graphics driver takes and gives back in every frame, which would otherwise be paged in anew each time.
+  constexpr int kLargeBlock = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+}
+
 void Trim() { malloc_trim(0); }
 
 }  // namespace pulselane::Heap

@@ -10,6 +10,7 @@
 #include "base/async/ThreadPool.h"
 #include "base/files/Files.h"
 #include "engine/EngineModule.h"
+#include "engine/device/Heap.h"
 #include "engine/host/AsyncOperation.h"
 #include "engine/host/Clock.h"
 #include "engine/host/Random.h"
@@ -43,6 +44,7 @@ Application::Application(std::unique_ptr<Host> host, ApplicationSettings setting
     : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {
   if (current_) throw InvalidOperationError("An application is running already.");
   current_ = this;
+  Heap::MapLargeBlocks();
 
   // Made first, so that they outlive every slot that may use them as it goes.
   TypeRegistry::Ins();

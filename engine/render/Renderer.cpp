@@ -70,7 +70,8 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   const glm::ivec2 size = ScreenSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(corner.x, corner.y, size.x, size.y);
-  if (!std::exchange(device_->IsWarm, true)) device_->Triangles.WarmUp();
+  const bool isFirstFrame = !std::exchange(device_->IsWarm, true);
+  if (isFirstFrame) device_->Triangles.WarmUp();
   // A clear of the whole surface is the cheap kind, so the scissor is used only when there are bars.
   if (corner != glm::ivec2(0)) {
     Clear(Color::Black());
@@ -79,6 +80,8 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   }
   Draw(Camera::Main().Get());
   glDisable(GL_SCISSOR_TEST);
+  // The compiler holds megabytes, and comes back by itself if a rare program is still needed.
+  if (isFirstFrame) glReleaseShaderCompiler();
 }
 
 void Renderer::DrawOffScreen() {

@@ -1,6 +1,7 @@
 #include "engine/render/gl/TextureStore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <GLES3/gl3.h>
 
@@ -15,16 +16,32 @@ struct TextureResidence {
   TexturePlace InAtlas;
   GLuint Alone = 0;
   bool HasMipmaps = false;
-  bool OverflowedAtlas = false;
+  std::optional<int> OverflowedGeneration;
+  bool StaysOutOfAtlas = false;
 };
 
 namespace {
 
-constexpr int kAtlasSide = 2048;
+constexpr int kFirstAtlasSide = 1024;
+constexpr int kLargestAtlasSide = 2048;
 constexpr int kShelfStep = 8;
 
-bool IsSmall(const Texture& texture) {
-  return std::max(texture.Width(), texture.Height()) <= kAtlasSide / 2 && texture.Pixels().size() <= 400 * 400;
+/// A tall picture would open a shelf that stays mostly empty, and is worth a draw call of its own anyway.
+bool IsSmall(const Texture& texture) { return texture.Width() <= kFirstAtlasSide / 2 && texture.Height() <= 200; }
+
+/// With `margin` copies of its edge around it.
+std::vector<Color32> Premultiplied(const Texture& texture, int margin) {
+  std::vector<Color32> pixels;
+  pixels.reserve((texture.Width() + 2 * margin) * (texture.Height() + 2 * margin));
+  for (int y = -margin; y < texture.Height() + margin; ++y) {
+    const auto row = texture.Pixels().subspan(std::clamp(y, 0, texture.Height() - 1) * texture.Width());
+    for (int x = -margin; x < texture.Width() + margin; ++x) {
+      const Color32 pixel = row[std::clamp(x, 0, texture.Width() - 1)];
+      const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
+      pixels.push_back({scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a});
+    }
+  }
+  return pixels;
 }
 
 GLuint CreateTexture(int width, int height, const Color32* pixels) {
@@ -40,28 +57,35 @@ GLuint CreateTexture(int width, int height, const Color32* pixels) {
 
 }  // namespace
 
+TextureStore::TextureStore() : atlasSide_(kFirstAtlasSide) {}
+
 void TextureStore::BeginFrame() {
   std::erase_if(uploads_, [](const Upload& upload) {
     const bool gone = upload.Owner.expired();
     if (gone) glDeleteTextures(1, &upload.Name);
     return gone;
   });
-  if (atlasIsFull_) {
-    atlasIsFull_ = false;
-    shelves_.clear();
-    ++atlasGeneration_;
-  }
+  if (std::exchange(atlasIsFull_, false)) StartAtlasAfresh();
+}
+
+void TextureStore::StartAtlasAfresh() {
+  shelves_.clear();
+  ++atlasGeneration_;
+  if (std::exchange(atlasSide_, kLargestAtlasSide) == kLargestAtlasSide) return;
+  glDeleteTextures(1, &atlas_);
+  atlas_ = 0;
 }
 
 TexturePlace TextureStore::Place(const Texture& texture) {
   TextureResidence& residence = ResidenceOf(texture);
   if (residence.AtlasGeneration == atlasGeneration_) return residence.InAtlas;
-  // What did not fit once stays out, or a frame that needs more than the atlas holds would refill it for ever.
-  if (!IsSmall(texture) || residence.OverflowedAtlas) return PlaceAlone(texture, false);
+  if (!IsSmall(texture) || residence.StaysOutOfAtlas) return PlaceAlone(texture, false);
 
   residence.InAtlas = AddToAtlas(texture);
   if (residence.InAtlas.Name == 0) {
-    residence.OverflowedAtlas = atlasIsFull_ = true;
+    // What fits no fresh atlas either stays out, or a frame that needs more than it holds would refill it for ever.
+    residence.StaysOutOfAtlas = std::exchange(residence.OverflowedGeneration, atlasGeneration_) == atlasGeneration_ - 1;
+    atlasIsFull_ = true;
     return PlaceAlone(texture, false);
   }
   residence.AtlasGeneration = atlasGeneration_;
@@ -71,7 +95,7 @@ TexturePlace TextureStore::Place(const Texture& texture) {
 TexturePlace TextureStore::PlaceAlone(const Texture& texture, bool repeats) {
   TextureResidence& residence = ResidenceOf(texture);
   if (residence.Alone == 0) {
-    residence.Alone = CreateTexture(texture.Width(), texture.Height(), Premultiplied(texture, 0));
+    residence.Alone = CreateTexture(texture.Width(), texture.Height(), Premultiplied(texture, 0).data());
     uploads_.push_back({texture.residence_, residence.Alone});
   }
   if (repeats && !residence.HasMipmaps) {
@@ -99,14 +123,17 @@ TextureResidence& TextureStore::ResidenceOf(const Texture& texture) {
 }
 
 std::optional<glm::ivec2> TextureStore::Reserve(glm::ivec2 size) {
-  const int height = (size.y + kShelfStep - 1) / kShelfStep * kShelfStep;
-  auto shelf = std::ranges::find_if(
-      shelves_, [&](const Shelf& shelf) { return shelf.Height == height && shelf.Used + size.x <= kAtlasSide; });
-  if (shelf == shelves_.end()) {
-    const int top = shelves_.empty() ? 0 : shelves_.back().Y + shelves_.back().Height;
-    if (top + height > kAtlasSide) return std::nullopt;
-    shelf = shelves_.insert(shelves_.end(), {top, height, 0});
+  Shelf* shelf = nullptr;
+  for (Shelf& each : shelves_) {
+    const bool fits = each.Height >= size.y && each.Used + size.x <= atlasSide_;
+    if (fits && (!shelf || each.Height < shelf->Height)) shelf = &each;
   }
+  // Glyphs are many, so they get shelves of their own height for as long as there is room for one.
+  const int height = (size.y + kShelfStep - 1) / kShelfStep * kShelfStep;
+  const int top = shelves_.empty() ? 0 : shelves_.back().Y + shelves_.back().Height;
+  if ((!shelf || shelf->Height >= 2 * height) && top + height <= atlasSide_)
+    shelf = &shelves_.emplace_back(top, height, 0);
+  if (!shelf) return std::nullopt;
   shelf->Used += size.x;
   return glm::ivec2(shelf->Used - size.x, shelf->Y);
 }
@@ -116,24 +143,12 @@ TexturePlace TextureStore::AddToAtlas(const Texture& texture) {
   const glm::ivec2 framed(texture.Width() + 2, texture.Height() + 2);
   const auto corner = Reserve(framed);
   if (!corner) return {};
-  if (atlas_ == 0) atlas_ = CreateTexture(kAtlasSide, kAtlasSide, nullptr);
+  if (atlas_ == 0) atlas_ = CreateTexture(atlasSide_, atlasSide_, nullptr);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glTexSubImage2D(GL_TEXTURE_2D, 0, corner->x, corner->y, framed.x, framed.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                  Premultiplied(texture, 1));
-  return {atlas_, false, Vector2(*corner + 1) / float{kAtlasSide}, texture.Size() / float{kAtlasSide}};
-}
-
-const Color32* TextureStore::Premultiplied(const Texture& texture, int margin) {
-  scratch_.clear();
-  for (int y = -margin; y < texture.Height() + margin; ++y) {
-    const auto row = texture.Pixels().subspan(std::clamp(y, 0, texture.Height() - 1) * texture.Width());
-    for (int x = -margin; x < texture.Width() + margin; ++x) {
-      const Color32 pixel = row[std::clamp(x, 0, texture.Width() - 1)];
-      const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
-      scratch_.push_back({scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a});
-    }
-  }
-  return scratch_.data();
+                  Premultiplied(texture, 1).data());
+  const auto side = static_cast<float>(atlasSide_);
+  return {atlas_, false, Vector2(*corner + 1) / side, texture.Size() / side};
 }
 
 }  // namespace pulselane

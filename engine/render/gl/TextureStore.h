@@ -22,9 +22,12 @@ struct TexturePlace {
 };
 
 /// Uploads textures when they are first drawn, and frees the copies of those that are gone. Small ones share an atlas,
-/// which is simply started afresh when it is full: what is still in use comes back by being drawn.
+/// which is simply started afresh when it is full, the first time at a larger size: what is still in use comes back by
+/// being drawn.
 class TextureStore {
  public:
+  TextureStore();
+
   /// No place given out before this call may be used after it.
   void BeginFrame();
 
@@ -48,17 +51,17 @@ class TextureStore {
   TextureResidence& ResidenceOf(const Texture& texture);
   std::optional<glm::ivec2> Reserve(glm::ivec2 size);
   TexturePlace AddToAtlas(const Texture& texture);
-  const Color32* Premultiplied(const Texture& texture, int margin);
+  void StartAtlasAfresh();
 
   /// Tells this store's entries from those that a store of an earlier application left in a texture.
   std::shared_ptr<const void> identity_ = std::make_shared<char>();
   unsigned atlas_ = 0;
+  int atlasSide_;
   unsigned repeatSampler_ = 0;
   int atlasGeneration_ = 1;
   bool atlasIsFull_ = false;
   std::vector<Shelf> shelves_;
   std::vector<Upload> uploads_;
-  std::vector<Color32> scratch_;
 };
 
 }  // namespace pulselane

@@ -55,16 +55,15 @@ TEST_F(FlatDrawing, SpritesGlyphsAndPlainQuadsShareADrawCallWithoutBleeding) {
 }
 
 TEST_F(FlatDrawing, MorePicturesThanTheAtlasHoldsAllStayRight) {
-  std::vector<std::shared_ptr<Texture>> pictures(30);
+  std::vector<std::shared_ptr<Texture>> pictures(120);
   for (int frame = 0; frame < 3; ++frame) {
     for (std::uint8_t i = 0; i < pictures.size(); ++i) {
-      if (frame == 0 || i % 3 == frame) pictures[i] = Plain(400, {std::uint8_t(8 * i), std::uint8_t(100 * frame), 0});
+      if (frame == 0 || i % 3 == frame) pictures[i] = Plain(200, {std::uint8_t(2 * i), std::uint8_t(100 * frame), 0});
     }
     Draw([&](DrawList& list) {
-      for (size_t i = 0; i < pictures.size(); ++i)
-        list.AddRect({10.f * i, 0, 10, 10}, Color::White(), pictures[i].get());
+      for (size_t i = 0; i < pictures.size(); ++i) list.AddRect({4.f * i, 0, 4, 10}, Color::White(), pictures[i].get());
     });
-    for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(Pixel(10 * i + 5, 5), pictures[i]->GetPixel(0, 0)) << i;
+    for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(Pixel(4 * i + 2, 5), pictures[i]->GetPixel(0, 0)) << i;
   }
 }
 
