@@ -1,0 +1,106 @@
+#include "hotupdate/HotfixHelper.h"
+
+#include "base/files/Files.h"
+#include "engine/host/Application.h"
+#include "engine/net/WebRequest.h"
+#include "framework/asynchronous/Await.h"
+#include "framework/core/FApplication.h"
+#include "framework/core/FrameworkRuntimeConfig.h"
+#include "framework/core/GameLoop.h"
+#include "framework/core/IHotfixHost.h"
+#include "framework/services/log/Log.h"
+#include "hotupdate/adaptors/HotfixAdapterHelper.h"
+#include "hotupdate/binders/HotfixDelegateHelper.h"
+#include "hotupdate/binders/HotfixGenericHelper.h"
+#include "hotupdate/binders/VectorBinders.h"
+#include "hotupdate/redirections/HotfixRedirectHelper.h"
+#include "hotupdate/redirections/ScriptLibrary.h"
+
+namespace pulselane::HotfixHelper {
+namespace {
+
+struct HostState {
+  std::vector<std::shared_ptr<ScriptDomain>> Domains;  // earlier ones stay, as their objects may be in use
+  std::optional<std::string> ModuleFile;
+  std::optional<std::string> SymbolFile;
+  Module Types;
+  Subscription Quitting;
+};
+
+HostState& State() { return Global<HostState>::Get(); }
+
+class TypeLookup final : public IHotfixHost {
+ public:
+  const Type* GetType(std::string_view name) override { return HotfixHelper::GetType(name); }
+};
+
+/// Nothing, after logging why, when the file cannot be had.
+Task<std::optional<std::string>> Fetch(std::string fileName) {
+  const auto request = WebRequest::Get(FApplication::streamingAssetsPath() + "/" + fileName);
+  co_await request;
+  if (!request->Failed()) co_return request->Text();
+  Log::Error(request->ErrorMessage());
+  co_return std::nullopt;
+}
+
+void LoadInto(ScriptDomain& domain, const std::string& name) {
+  try {
+    if (!State().ModuleFile) throw FileNotFoundError("There is no module to load.");
+    domain.LoadModule(name, *State().ModuleFile, State().SymbolFile);
+  } catch (const std::exception& failure) {
+    Log::Error("加载热更DLL错误：\n", failure.what());
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ScriptDomain> Appdomain() { return State().Domains.empty() ? nullptr : State().Domains.back(); }
+
+Task<> LoadHotfix() {
+  const auto domain = State().Domains.emplace_back(ScriptLibrary::NewDomain());
+  State().SymbolFile.reset();
+  IHotfixHost::Installed() = std::make_shared<TypeLookup>();
+
+  const HotfixConfig settings = FrameworkRuntimeConfig::Require()->HotfixConfig;
+  if (settings.UseHotFix) {
+    const auto fetchModule = Fetch(settings.DllName + ".dll");
+    auto module = co_await fetchModule;
+    if (module) State().ModuleFile = std::move(module);
+
+    const std::string symbolName = settings.DllName + ".pdb";
+    if (settings.UsePbd && FileExists(Application::Get().StreamingFolder() / symbolName)) {
+      const auto fetchSymbols = Fetch(symbolName);
+      auto symbols = co_await fetchSymbols;
+      State().SymbolFile = std::move(symbols);
+    }
+  }
+  LoadInto(*domain, settings.DllName);
+  State().Quitting = GameLoop::Ins()->OnApplicationQuitEvent.Add(Dispose);
+}
+
+void InitializeHotfix(ScriptDomain& domain) {
+  HotfixDelegateHelper::RegisterDelegate(domain);
+  HotfixAdapterHelper::RegisterCrossBindingAdaptor(domain);
+  HotfixRedirectHelper::RegisterMethodRedirection(domain);
+  HotfixValueTypeBinderHelper::Register(domain);
+  HotfixGenericHelper::RegisterGenericFunc(domain);
+  HotfixRedirectHelper::RegisterJsonRedirection(domain);
+  if (FrameworkRuntimeConfig::Require()->HotfixConfig.ReleaseBuild) domain.InitializeBindings();
+}
+
+std::span<const Type* const> GetHotfixTypes() {
+  auto& types = State().Types.Types;
+  if (const auto domain = Appdomain(); domain && types.empty()) {
+    types.assign(domain->LoadedTypes().begin(), domain->LoadedTypes().end());
+  }
+  return types;
+}
+
+const Type* GetType(std::string_view name) { return GetHotfixTypes().empty() ? nullptr : State().Types.Find(name); }
+
+void Dispose() {
+  State().ModuleFile.reset();
+  State().SymbolFile.reset();
+}
+
+}  // namespace pulselane::HotfixHelper

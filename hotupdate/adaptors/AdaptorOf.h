@@ -1,0 +1,19 @@
+#pragma once
+
+#include "hotupdate/interpreter/CrossBindingAdaptor.h"
+
+namespace pulselane {
+
+/// The adaptor that makes a `Counterpart` for the interpreted classes that stand on `Compiled`.
+template <class Counterpart, class... Compiled>
+class AdaptorOf final : public CrossBindingAdaptor {
+ public:
+  // The counterpart's class, in either spelling.
+  using Adapter = Counterpart;
+  using Adaptor = Counterpart;
+
+  std::vector<const Type*> Bases() const override { return {&TypeOf<Compiled>()...}; }
+  const Type& InstanceType() const override { return TypeOf<Counterpart>(); }
+};
+
+}  // namespace pulselane

@@ -1,0 +1,88 @@
+#include "hotupdate/redirections/ComponentRedirections.h"
+
+#include <algorithm>
+
+#include "base/Debug.h"
+#include "framework/services/log/Log.h"
+#include "hotupdate/adaptors/ComponentAdapter.h"
+#include "hotupdate/interpreter/ScriptDomain.h"
+
+namespace pulselane::ComponentRedirections {
+namespace {
+
+/// For a component class that has an adaptor of its own.
+void RunCreation(const Type& adaptorClass, ScriptInstance& instance) {
+  if (const MethodInfo* creation = adaptorClass.FindMethod(ScriptedBehaviour::kCreation)) {
+    creation->Invoke(instance.Counterpart());
+  } else if (instance.Defines(ScriptedBehaviour::kCreation)) {
+    instance.Invoke(ScriptedBehaviour::kCreation);
+  } else {
+    Log::Error(instance.GetType().FullName() + "不包含Awake方法，无法激活，已跳过");
+  }
+}
+
+Any AddInterpreted(SceneObject& object, const ScriptType& type, const ScriptDomain& domain) {
+  if (!type.IsAssignableTo(TypeOf<Component>())) throw InvalidCastError(type.FullName() + " is no component.");
+  const CrossBindingAdaptor* adaptor = domain.AdaptorFor(type);
+  const Type& adaptorClass = adaptor ? adaptor->InstanceType() : TypeOf<ComponentAdapter::Adaptor>();
+  const auto instance = type.NewBareInstance();
+
+  const Handle<Component> component = object.AddComponent(adaptorClass);
+  component.As<AdaptorInstance>()->SetInstance(instance);
+  instance->SetCounterpart(SharedFrom(component.Get()));
+  if (const auto behaviour = component.As<ComponentAdapter::Adaptor>()) {
+    behaviour->Deliver(ScriptedBehaviour::kCreation);
+  } else {
+    RunCreation(adaptorClass, *instance);
+  }
+  instance->Construct();
+  return instance;
+}
+
+Any AddOfType(const CallFrame& call) {
+  SceneObject& object = call.Ref<SceneObject>(0);
+  const ScriptType* interpreted = ScriptType::From(&call.Generic());
+  return interpreted ? AddInterpreted(object, *interpreted, call.Domain()) : object.AddComponent(call.Generic());
+}
+
+// A counterpart is of its interpreted class to reflection, so the engine's own search finds both kinds.
+Any FindOfType(const CallFrame& call) {
+  Any target = call.Argument(0);
+  if (const auto* component = target.Find<Component>()) target = component->GetSceneObject();
+  if (const auto* object = target.Find<SceneObject>()) return object->GetComponent(call.Generic());
+  if (!ScriptInstance::Of(target)) {
+    Debug::LogError("[GetComponent错误] 不支持的参数类型：" + target.GetType().FullName() +
+                    "，请传入场景对象或脚本组件类的对象");
+  }
+  return {};
+}
+
+}  // namespace
+
+void AddComponent(CallFrame& call) { call.Return(AddOfType(call)); }
+
+void GetComponent(CallFrame& call) { call.Return(FindOfType(call)); }
+
+void GetOrAddComponent(CallFrame& call) {
+  const Any found = FindOfType(call);
+  call.Return(found.HasValue() ? found : AddOfType(call));
+}
+
+void GetComponentByName(CallFrame& call) {
+  const auto components = call.Ref<SceneObject>(0).Components();
+  const auto name = call.As<std::string>(1);
+  for (const auto& component : components) {
+    for (const Type* type = &component->GetType(); type; type = type->Base()) {
+      if (!ScriptType::From(type) && type->Name() == name) return call.Return(component.get());
+    }
+  }
+
+  const auto loaded = call.Domain().LoadedTypes();
+  const auto named = std::ranges::find_if(loaded, [&](const Type* type) { return type->FullName().ends_with(name); });
+  if (named == loaded.end()) return;
+  for (const auto& component : components) {
+    if (&component->GetType() == *named) return call.Return(component.get());
+  }
+}
+
+}  // namespace pulselane::ComponentRedirections

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace pulselane {
+
+class ScriptDomain;
+
+/// Takes over the compiled calls whose ordinary path cannot serve scripts: generic ones, and those that should carry
+/// the interpreted call stack.
+namespace HotfixRedirectHelper {
+
+void RegisterMethodRedirection(ScriptDomain& domain);
+/// Lets scripts map JSON to and from their own classes.
+void RegisterJsonRedirection(ScriptDomain& domain);
+
+}  // namespace HotfixRedirectHelper
+}  // namespace pulselane

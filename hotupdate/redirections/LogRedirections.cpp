@@ -1,0 +1,45 @@
+#include "hotupdate/redirections/LogRedirections.h"
+
+#include "base/text/Strings.h"
+#include "framework/services/log/Log.h"
+#include "hotupdate/interpreter/ScriptDomain.h"
+#include "hotupdate/redirections/Statics.h"
+
+namespace pulselane::LogRedirections {
+namespace {
+
+template <bool kWithStack>
+struct LogHandlers {
+  static std::string Ending(const CallFrame& call) { return kWithStack ? "\n" + call.Domain().CallStack() : ""; }
+
+  template <LogLevel kLevel>
+  static void LogMsg(CallFrame& call) {
+    std::vector<std::string> texts;
+    for (int index = 0; index < call.Count(); ++index) texts.push_back(call.Text(index));
+    if (kWithStack) texts.push_back(Ending(call));
+    Log::Write(kLevel, {}, {Join(texts, "\t")});
+  }
+  static void LogAssert(CallFrame& call) { Log::Assert(call.As<bool>(0, false), call.Text(1) + Ending(call)); }
+  static void LogMsgWithGo(CallFrame& call) { Log::MsgWithGo(call.Text(0) + Ending(call), call.As<Handle<Object>>(1)); }
+
+  static void Register(ScriptDomain& domain) {
+    using enum MemberForm;
+    const Type& log = TypeOf<statics::Log>();
+    domain.Expose(log);
+    domain.RegisterRedirections({
+        {log, "Msg", LogMsg<LogLevel::Message>, StaticMethod},
+        {log, "Error", LogMsg<LogLevel::Error>, StaticMethod},
+        {log, "Warning", LogMsg<LogLevel::Warning>, StaticMethod},
+        {log, "Assert", LogAssert, StaticMethod},
+        {log, "MsgWithGo", LogMsgWithGo, StaticMethod},
+    });
+  }
+};
+
+}  // namespace
+
+void RegisterPlain(ScriptDomain& domain) { LogHandlers<false>::Register(domain); }
+
+void RegisterWithCallStack(ScriptDomain& domain) { LogHandlers<true>::Register(domain); }
+
+}  // namespace pulselane::LogRedirections
