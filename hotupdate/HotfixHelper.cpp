@@ -29,6 +29,8 @@ struct HostState {
 
 HostState& State() { return Global<HostState>::Get(); }
 
+const HotfixConfig& HotfixSettings() { return ConfigBase::Require<FrameworkRuntimeConfig>().HotfixConfig; }
+
 class TypeLookup final : public IHotfixHost {
  public:
   const Type* GetType(std::string_view name) override { return HotfixHelper::GetType(name); }
@@ -61,7 +63,7 @@ Task<> LoadHotfix() {
   State().SymbolFile.reset();
   IHotfixHost::Installed() = std::make_shared<TypeLookup>();
 
-  const HotfixConfig settings = FrameworkRuntimeConfig::Require()->HotfixConfig;
+  const HotfixConfig settings = HotfixSettings();
   if (settings.UseHotFix) {
     const auto fetchModule = Fetch(settings.DllName + ".dll");
     auto module = co_await fetchModule;
@@ -85,7 +87,7 @@ void InitializeHotfix(ScriptDomain& domain) {
   HotfixValueTypeBinderHelper::Register(domain);
   HotfixGenericHelper::RegisterGenericFunc(domain);
   HotfixRedirectHelper::RegisterJsonRedirection(domain);
-  if (FrameworkRuntimeConfig::Require()->HotfixConfig.ReleaseBuild) domain.InitializeBindings();
+  if (HotfixSettings().ReleaseBuild) domain.InitializeBindings();
 }
 
 std::span<const Type* const> GetHotfixTypes() {

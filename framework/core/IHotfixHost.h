@@ -17,10 +17,6 @@ class IHotfixHost {
   /// The interpreted class of this name, or null.
   virtual const Type* GetType(std::string_view name) = 0;
 
-  /// The interpreted class of an interpreter's instance, or of the compiled object that stands for one; null for
-  /// any other object.
-  virtual const Type* InterpretedTypeOf(const Object& object) = 0;
-
   /// Null until a bridge is installed.
   static std::shared_ptr<IHotfixHost>& Installed() { return Global<std::shared_ptr<IHotfixHost>>::Get(); }
 };

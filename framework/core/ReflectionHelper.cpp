@@ -38,10 +38,6 @@ Any CreateInstance(std::string_view name, Arguments arguments) {
   return CreateInstance(*type, arguments);
 }
 
-const Type& GetHostType(const Object& object) {
-  const auto& host = IHotfixHost::Installed();
-  const Type* interpreted = host ? host->InterpretedTypeOf(object) : nullptr;
-  return interpreted ? *interpreted : object.GetType();
-}
+const Type& GetHostType(const Object& object) { return object.GetType(); }
 
 }  // namespace pulselane::ReflectionHelper

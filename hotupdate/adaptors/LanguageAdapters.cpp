@@ -27,11 +27,16 @@ void ScriptedStateMachine::SetStateMachine(std::shared_ptr<IAsyncStateMachine> m
 
 bool ScriptedEquatable::Equals(std::shared_ptr<ScriptInstance> other) const { return kEquals.Invoke(*this, other); }
 
-Any ScriptedIterator::CurrentObject() const { return current_.Invoke(*this, "get_Current", {}, "IEnumerator.get_Current"); }
+Any ScriptedIterator::CurrentObject() const {
+  return current_.Invoke(*this, "get_Current", {}, "IEnumerator.get_Current");
+}
 
 const Yielded& ScriptedIterator::Current() const { return yielded_ = WaitOf(CurrentObject()); }
 
-bool ScriptedIterator::MoveNext() { return detail::UnboxOrDefault<bool>(moveNext_.Invoke(*this, "MoveNext")); }
+bool ScriptedIterator::MoveNext() {
+  yielded_ = {};
+  return detail::UnboxOrDefault<bool>(moveNext_.Invoke(*this, "MoveNext"));
+}
 
 void ScriptedIterator::Reset() { reset_.Invoke(*this, "Reset"); }
 

@@ -19,6 +19,7 @@ namespace {
 using std::shared_ptr;
 using std::string;
 using Long = std::int64_t;
+using Objects = std::vector<Any>;  // an array or a list
 using Instance = shared_ptr<ScriptInstance>;
 using Instances = std::vector<Instance>;
 using NamedInstance = std::pair<string, Instance>;
@@ -36,8 +37,8 @@ void RegisterDelegate(ScriptDomain& domain) {
   DelegateManager& delegates = domain.Delegates();
   // clang-format off
   delegates.RegisterSignatures<
-      void(Instance), void(Any, TimerTick), void(Arguments), void(std::optional<bool>), void(MethodRef),
-      void(std::vector<Any>), void(std::map<string, Handle<Entity>>), void(bool), void(float),
+      void(Instance), void(Any, TimerTick), void(std::optional<bool>), void(MethodRef),
+      void(Objects), void(std::map<string, Handle<Entity>>), void(bool), void(float),
       void(Any, std::exception_ptr), void(bool, Go), void(int, int), void(string), void(Go),
       void(Handle<Component>, Any), void(Handle<Transform>, Any), void(int), void(Go, std::function<void()>),
       void(Go, PointerEvent), void(Scripted),

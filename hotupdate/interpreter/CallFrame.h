@@ -38,6 +38,7 @@ class CallFrame {
   T As(int index, T fallback) const {
     return As<std::optional<T>>(index).value_or(std::move(fallback));
   }
+  const Type& TypeAt(int index) const { return *Argument(index).Ref<const Type*>(); }
   /// An object that must be there. The stack keeps it for the length of the call.
   template <class T>
   T& Ref(int index) const {

@@ -148,7 +148,8 @@ int DictionaryType(lua_State* lua) {
 
 int Of(lua_State* lua) {
   GenericArguments generics;
-  for (int index = 1; index <= std::max(lua_gettop(lua), 1); ++index) generics.Types.push_back(&RequireType(lua, index));
+  for (int index = 1; index <= std::max(lua_gettop(lua), 1); ++index)
+    generics.Types.push_back(&RequireType(lua, index));
   PushBox(lua, std::move(generics));
   return 1;
 }
@@ -193,9 +194,9 @@ void OpenStandardLibraries(lua_State* lua) {
 }
 
 void NameTypes(lua_State* lua) {
-  const std::pair<std::string_view, const Type&> types[] = {{"bool", TypeOf<bool>()},         {"int", TypeOf<int>()},
-                                                            {"long", TypeOf<std::int64_t>()}, {"float", TypeOf<float>()},
-                                                            {"double", TypeOf<double>()},     {"any", TypeOf<Any>()}};
+  const std::pair<std::string_view, const Type&> types[] = {
+      {"bool", TypeOf<bool>()},   {"int", TypeOf<int>()},       {"long", TypeOf<std::int64_t>()},
+      {"float", TypeOf<float>()}, {"double", TypeOf<double>()}, {"any", TypeOf<Any>()}};
   for (const auto& [name, type] : types) DomainOf(lua).Expose(type, name);
   lua_getglobal(lua, LUA_STRLIBNAME);  // the library doubles as the type of texts
   LinkType(lua, TypeOf<std::string>());

@@ -25,7 +25,7 @@ void* ScriptHeap::Resize(void* block, std::size_t oldSize, std::size_t newSize) 
 void* ScriptHeap::Take(std::size_t grains) noexcept {
   if (grains < spares_.size() && spares_[grains]) return std::exchange(spares_[grains], spares_[grains]->Next);
   ++systemAllocations_;
-  return ::operator new(grains * kGrain, std::nothrow);
+  return ::operator new(grains* kGrain, std::nothrow);
 }
 
 void ScriptHeap::Give(void* block, std::size_t grains) noexcept {

@@ -62,6 +62,9 @@ void* FindUnderTable(lua_State* lua, Table table, int index) {
 int Unlink(lua_State* lua) {
   const auto instance = std::exchange(*ToBox(lua, 1), {}).As<std::shared_ptr<ScriptInstance>>();
   instance->SetCounterpart(nullptr);
+  // A script's own finaliser may have handed the table to compiled code just before.
+  lua_pushnil(lua);
+  SetEntry(lua, Table::PinnedTables, instance.get(), -1);
   return 0;
 }
 

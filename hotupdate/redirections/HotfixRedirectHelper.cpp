@@ -69,7 +69,8 @@ void UIAddSubview(CallFrame& call) {
 }
 
 void BindItemViews(CallFrame& call) {
-  call.Ref<UIBindFactory>(0).BindViewList(call.Ref<ScriptModelList>(1), Handle(&call.Ref<Transform>(2)), call.Generic(1));
+  call.Ref<UIBindFactory>(0).BindViewList(call.Ref<ScriptModelList>(1), Handle(&call.Ref<Transform>(2)),
+                                          call.Generic(1));
 }
 
 void BindIpairs(CallFrame& call) {

@@ -20,8 +20,22 @@ namespace pulselane::ScriptLibrary {
 namespace {
 
 using enum MemberForm;
-using ScriptProperty = ObservableProperty<Any>;
 using ScriptModel = std::shared_ptr<ScriptedViewModel>;
+
+/// What scripts know as `ObservableProperty`. Reflection cannot describe the property itself: as anything converts to
+/// its value, whether it can be copied has no answer.
+struct ScriptProperty : Object {
+  static void Describe(TypeBuilder<ScriptProperty>& type) {
+    type.Named("ObservableProperty")
+        .Property(
+            "Value", [](ScriptProperty& self) { return self.Held.Value(); },
+            [](ScriptProperty& self, const Any& value) { self.Held.SetValue(value); });
+  }
+  ScriptProperty() = default;
+  ScriptProperty(const ScriptProperty&) = delete;
+
+  ObservableProperty<Any> Held;
+};
 
 /// A script's listener. It ends when it is reset, not at the collector's whim when the script drops it.
 struct Listening : Object {
@@ -41,15 +55,15 @@ void CallMember(CallFrame& call) {
     } else {
       call.Return(run());
     }
-  }(std::make_integer_sequence<int, sizeof...(P)>());
+  }
+  (std::make_integer_sequence<int, sizeof...(P)>());
 }
 
 /// The handler that makes a `T` of the arguments `P...`.
 template <class T, class... P>
 void Make(CallFrame& call) {
-  [&]<int... I>(std::integer_sequence<int, I...>) {
-    call.Return(std::make_shared<T>(call.As<P>(I)...));
-  }(std::make_integer_sequence<int, sizeof...(P)>());
+  [&]<int... I>(std::integer_sequence<int, I...>) { call.Return(std::make_shared<T>(call.As<P>(I)...)); }
+  (std::make_integer_sequence<int, sizeof...(P)>());
 }
 
 /// The getter of a member that has an identity. What it gives keeps its object's memory.
@@ -66,13 +80,27 @@ void AddListener(CallFrame& call) {
 }
 
 void NameTypes(ScriptDomain& domain) {
-  for (const Type* type :
-       {&TypeOf<UIAttribute>(), &TypeOf<TransformPath>(), &TypeOf<MessageField>(), &TypeOf<HotfixInitAttribute>(),
-        &TypeOf<UILevel>(), &TypeOf<Clock>(), &TypeOf<WaitForSeconds>(), &TypeOf<WaitUntil>(), &TypeOf<Error>(),
-        &TypeOf<ScriptProperty>(), &TypeOf<ScriptModelList>(), &TypeOf<IEnumerator>(), &TypeOf<IObjectEnumerator>(),
-        &TypeOf<IDisposableEnumerator>(), &TypeOf<IEnumerable>(), &TypeOf<IEquatableInstance>(),
-        &TypeOf<IAsyncStateMachine>(), &TypeOf<statics::GameObjectExtension>(), &TypeOf<statics::JsonFormatter>(),
-        &TypeOf<statics::JsonMapper>(), &TypeOf<statics::MessageSerializer>()}) {
+  for (const Type* type : {&TypeOf<UIAttribute>(),
+                           &TypeOf<TransformPath>(),
+                           &TypeOf<MessageField>(),
+                           &TypeOf<HotfixInitAttribute>(),
+                           &TypeOf<UILevel>(),
+                           &TypeOf<Clock>(),
+                           &TypeOf<WaitForSeconds>(),
+                           &TypeOf<WaitUntil>(),
+                           &TypeOf<Error>(),
+                           &TypeOf<ScriptProperty>(),
+                           &TypeOf<ScriptModelList>(),
+                           &TypeOf<IEnumerator>(),
+                           &TypeOf<IObjectEnumerator>(),
+                           &TypeOf<IDisposableEnumerator>(),
+                           &TypeOf<IEnumerable>(),
+                           &TypeOf<IEquatableInstance>(),
+                           &TypeOf<IAsyncStateMachine>(),
+                           &TypeOf<statics::GameObjectExtension>(),
+                           &TypeOf<statics::JsonFormatter>(),
+                           &TypeOf<statics::JsonMapper>(),
+                           &TypeOf<statics::MessageSerializer>()}) {
     domain.Expose(*type);
   }
   domain.Expose(TypeOf<Routine>());
@@ -111,9 +139,11 @@ void AddTimeAndResults(ScriptDomain& domain) {
 
       {result, "IsDone", CallMember<Result, &Result::IsDone>, Property},
       {result, "Result", CallMember<Result, &Result::Result>, Property},
-      {result, "Exception", [](CallFrame& call) {
+      {result, "Exception",
+       [](CallFrame& call) {
          if (const auto failure = call.Ref<Result>(0).Exception()) call.Return(ErrorText(failure));
-       }, Property},
+       },
+       Property},
       {result, "OnCallback", OnResult},
       {result, "SetResult", CallMember<Result, &Result::SetResult, Any>},
       {result, "SetException", FailResult},
@@ -143,14 +173,21 @@ void AddEvents(ScriptDomain& domain) {
   });
 }
 
+void NewProperty(CallFrame& call) {
+  const auto property = std::make_shared<ScriptProperty>();
+  property->Held.SetValue(call.Argument(0));
+  call.Return(property);
+}
+
 void ListenToProperty(CallFrame& call) {
-  call.Return(std::make_shared<Listening>(call.Ref<ScriptProperty>(0).AddListener(call.As<WorkCallback>(1))));
+  call.Return(std::make_shared<Listening>(call.Ref<ScriptProperty>(0).Held.AddListener(call.As<WorkCallback>(1))));
 }
 
 void AddObservables(ScriptDomain& domain) {
   using List = ScriptModelList;
   const Type& list = TypeOf<List>();
   domain.RegisterRedirections({
+      {TypeOf<ScriptProperty>(), "new", NewProperty, StaticMethod},
       {TypeOf<ScriptProperty>(), "AddListener", ListenToProperty},
       {list, "Count", CallMember<List, &List::Count>, Property},
       {list, "Get", CallMember<List, &List::operator[], int>},
@@ -168,11 +205,13 @@ void AddObservables(ScriptDomain& domain) {
 void BindProperty(CallFrame& call) {
   auto& binds = call.Ref<UIBindFactory>(0);
   const Handle<Component> component = &call.Ref<Component>(1);
-  if (call.Count() < 4) return binds.Bind(component, call.Ref<ScriptProperty>(2));
-  binds.Bind(component, call.Ref<ScriptProperty>(2), call.As<std::function<Any(Any)>>(3));
+  if (call.Count() < 4) return binds.Bind(component, call.Ref<ScriptProperty>(2).Held);
+  binds.Bind(component, call.Ref<ScriptProperty>(2).Held, call.As<std::function<Any(Any)>>(3));
 }
 
-void BindData(CallFrame& call) { call.Ref<UIBindFactory>(0).BindData(call.Ref<ScriptProperty>(1), call.As<WorkCallback>(2)); }
+void BindData(CallFrame& call) {
+  call.Ref<UIBindFactory>(0).BindData(call.Ref<ScriptProperty>(1).Held, call.As<WorkCallback>(2));
+}
 
 void BindClick(CallFrame& call) {
   const std::function<void()> command = call.As<EventAction<>>(2);
@@ -194,8 +233,8 @@ void AddViewsAndContexts(ScriptDomain& domain) {
       // Reflection knows no default arguments.
       {TypeOf<Context>(), "Contains",
        [](CallFrame& call) { call.Return(call.Ref<Context>(0).Contains(call.As<std::string>(1))); }, Method, 0, 1},
-      {TypeOf<Context>(), "Get", [](CallFrame& call) { call.Return(call.Ref<Context>(0).Get(call.As<std::string>(1))); },
-       Method, 0, 1},
+      {TypeOf<Context>(), "Get",
+       [](CallFrame& call) { call.Return(call.Ref<Context>(0).Get(call.As<std::string>(1))); }, Method, 0, 1},
   });
 }
 
@@ -203,8 +242,8 @@ void AddViewsAndContexts(ScriptDomain& domain) {
 
 std::shared_ptr<ScriptDomain> NewDomain() {
   const auto domain = std::make_shared<ScriptDomain>();
-  for (const auto add : {NameTypes, LogRedirections::RegisterPlain, AddTimeAndResults, AddEvents, AddObservables,
-                         AddViewsAndContexts}) {
+  for (const auto add :
+       {NameTypes, LogRedirections::RegisterPlain, AddTimeAndResults, AddEvents, AddObservables, AddViewsAndContexts}) {
     add(*domain);
   }
   return domain;

@@ -1,6 +1,7 @@
 #include "framework/Runtime/UI/Wrap/BindTool.h"
 
 #include "base/Error.h"
+#include "base/object/AnyNumber.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
@@ -29,7 +30,10 @@ class UntypedOutput {
 
   void operator()(const Any& value) const {
     if (!value.HasValue()) return void(TryShow<std::string>(std::string()));
-    if (!(TryShow<T>(value) || ...)) throw InvalidCastError("The component cannot show a " + value.GetType().Name());
+    bool shown = (TryShow<T>(value) || ...);
+    // A script's numbers are never floats, which is all that a slider takes.
+    if (!shown) VisitNumber(value, [&](auto number) { shown = TryShow<float>(static_cast<float>(number)); });
+    if (!shown) throw InvalidCastError("The component cannot show a " + value.GetType().Name());
   }
 
  private:
