@@ -1,7 +1,7 @@
 # Language level, warnings, sanitizers and the tools that make rebuilding quick.
 
 option(PULSELANE_WERROR "Treat warnings as errors" OFF)
-option(PULSELANE_BATCH "Compile neighbouring sources together" OFF)
+option(PULSELANE_BATCH "Compile neighbouring sources together" ON)
 set(PULSELANE_SANITIZE "" CACHE STRING "Value for -fsanitize=, such as address,undefined")
 
 set(CMAKE_CXX_STANDARD 20)
