@@ -211,6 +211,13 @@ void RequireFolder(const fs::path& folder) {
   if (!FolderExists(folder)) ThrowFileError("open the folder", folder, ENOENT);
 }
 
+std::uintmax_t RoomIn(const fs::path& folder) {
+  std::error_code error;
+  if (!fs::exists(folder, error) && FolderOf(folder) != folder) return RoomIn(FolderOf(folder));
+  if (!FolderExists(folder) || ::access(folder.c_str(), W_OK) != 0) return 0;
+  return fs::space(folder, error).available;
+}
+
 std::filesystem::path SetFileAside(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path aside = path.string() + ".damaged";

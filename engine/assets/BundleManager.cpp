@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t kMaxManifestSize = 64 << 20;
+
 fs::path DownloadFolder() { return Application::Get().DataFolder() / "bundles"; }
 
 /// What was downloaded comes last, and so overrides what was shipped.
@@ -34,12 +36,8 @@ std::int64_t SizeOf(const std::vector<BundleInfo>& bundles) {
 /// Stores a bundle, provided that it is the one that the manifest describes.
 class BundleDownloadHandler final : public BufferDownloadHandler {
  public:
-  explicit BundleDownloadHandler(BundleInfo bundle) : bundle_(std::move(bundle)) {}
-
-  void ReceiveData(std::string_view chunk) override {
-    BufferDownloadHandler::ReceiveData(chunk);
-    if (std::ssize(Data()) > bundle_.Size) throw FormatError("The bundle is larger than its manifest says");
-  }
+  explicit BundleDownloadHandler(BundleInfo bundle)
+      : BufferDownloadHandler(static_cast<size_t>(bundle.Size)), bundle_(std::move(bundle)) {}
 
   void CompleteContent(const std::string&) override {
     if (!bundle_.Matches(Data())) throw FormatError("The bundle does not match its checksum");
@@ -113,7 +111,7 @@ AssetLibrary& BundleManager::Assets() {
 Routine BundleManager::UpdateManifest(std::string name) {
   const std::string fileName = BundleManifest::FileName(name);
   if (downloadUrl_.empty()) co_return;
-  const auto request = WebRequest::Get(UrlOf(fileName));
+  const auto request = WebRequest::Get(UrlOf(fileName), std::make_shared<BufferDownloadHandler>(kMaxManifestSize));
   co_yield request;
   if (request->Failed()) throw IoError(request->ErrorMessage());
   try {

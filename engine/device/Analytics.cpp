@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "base/Debug.h"
 #include "base/Error.h"
 #include "base/Global.h"
@@ -19,19 +21,19 @@ void Analytics::Initialize(std::string_view appKey, std::string channel) {
   channel_ = std::move(channel);
 }
 
-void Analytics::LogEvent(std::string_view name, const std::map<std::string, std::string>& attributes) {
-  Debug::Guard([&] {
-    Json::Object members;
-    for (const auto& [key, value] : attributes) members.emplace(key, value);
-    const Json record = Json::Object{
-        {"time", DateTimeText(LocalNow())}, {"channel", channel_}, {"event", name}, {"attributes", std::move(members)}};
-    const std::string line = record.Write();
-    if (logEnabled_) Debug::Log("Analytics: " + line);
+void Analytics::LogEvent(std::string_view name, const std::map<std::string, std::string>& attributes) try {
+  Json::Object members;
+  for (const auto& [key, value] : attributes) members.emplace(key, value);
+  const Json record = Json::Object{
+      {"time", DateTimeText(LocalNow())}, {"channel", channel_}, {"event", name}, {"attributes", std::move(members)}};
+  const std::string line = record.Write();
+  if (logEnabled_) Debug::Log("Analytics: " + line);
 
-    const std::filesystem::path& folder = Application::Get().DataFolder();
-    std::filesystem::create_directories(folder);
-    AppendToFile(folder / kFileName, line + '\n');
-  });
+  const std::filesystem::path& folder = Application::Get().DataFolder();
+  CreateFolder(folder);
+  AppendToFile(folder / kFileName, line + '\n');
+} catch (const std::exception& error) {
+  Debug::LogError(fmt::format("The analytics event {} is lost. {}", name, error.what()));
 }
 
 }  // namespace pulselane

@@ -62,6 +62,13 @@ class KeyValueStore::File {
     written_ = revision;
   }
 
+  /// For the writes that nobody asked for, and so nobody would catch the failure of.
+  void TryWrite(const Entries& entries, std::uint64_t revision) try {
+    Write(entries, revision);
+  } catch (const std::exception& error) {
+    Debug::LogError(fmt::format("The latest changes are not saved. {}", error.what()));
+  }
+
  private:
   void SetAsideIfDamaged() {
     if (!damaged_) return;
@@ -80,12 +87,10 @@ KeyValueStore::KeyValueStore()
       entries_(file_->Read()),
       frame_(Application::Get().Subscribe(FramePhase::EndOfFrame, [this] { SaveInBackground(); })),
       pause_(Application::Get().PauseChanged.Add([this](bool paused) {
-        if (paused) Save();
+        if (paused) file_->TryWrite(entries_, revision_);
       })) {}
 
-KeyValueStore::~KeyValueStore() {
-  Debug::Guard([this] { Save(); });
-}
+KeyValueStore::~KeyValueStore() { file_->TryWrite(entries_, revision_); }
 
 KeyValueStore& KeyValueStore::Get() { return Global<KeyValueStore>::Get(); }
 
@@ -109,12 +114,13 @@ void KeyValueStore::Save() { file_->Write(entries_, revision_); }
 // tried again at the next change, or after a while.
 void KeyValueStore::SaveInBackground() {
   if (file_->Busy || file_->WrittenRevision() == revision_) return;
+  if (file_->WrittenRevision() < attempted_ && std::exchange(reported_, attempted_) != attempted_) SaveFailed.Invoke();
   if (attempted_ == revision_ && Clock::RealTime() < retryAt_) return;
   attempted_ = revision_;
   retryAt_ = Clock::RealTime() + kRetrySeconds;
   file_->Busy = true;
   ThreadPool::Ins().Run([file = file_, entries = entries_, revision = revision_] {
-    Debug::Guard([&] { file->Write(entries, revision); });
+    file->TryWrite(entries, revision);
     file->Busy = false;
   });
 }

@@ -32,6 +32,9 @@ class KeyValueStore {
   /// Returns once every change is on the disk. Throws IoError when it cannot be.
   void Save();
 
+  /// Raised on the main thread when a change could not be written. The later tries of that change raise nothing.
+  Event<> SaveFailed;
+
  private:
   using Entries = std::map<std::string, std::string, std::less<>>;
   class File;
@@ -42,6 +45,7 @@ class KeyValueStore {
   Entries entries_;
   std::uint64_t revision_ = 0;  // Counts the changes.
   std::uint64_t attempted_ = 0;
+  std::uint64_t reported_ = 0;
   double retryAt_ = 0;
 
   Subscription frame_;

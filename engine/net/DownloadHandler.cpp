@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "engine/assets/Asset.h"
 
@@ -17,6 +19,12 @@ constexpr std::int64_t kMaxReserve = 32 << 20;
 
 void BufferDownloadHandler::BeginContent(std::int64_t contentLength) {
   data_.reserve(static_cast<size_t>(std::clamp<std::int64_t>(contentLength, 0, kMaxReserve)));
+}
+
+void BufferDownloadHandler::ReceiveData(std::string_view chunk) {
+  if (chunk.size() > maxSize_ - data_.size())
+    throw FormatError(fmt::format("The body is larger than {} bytes", maxSize_));
+  data_ += chunk;
 }
 
 std::string BufferDownloadHandler::TakeData() { return std::exchange(data_, {}); }

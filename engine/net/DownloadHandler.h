@@ -31,16 +31,20 @@ class DownloadHandler {
 /// Collects the body in memory, to be read as text or bytes once the request is done.
 class BufferDownloadHandler : public DownloadHandler {
  public:
+  /// A body of more than `maxSize` bytes fails the request, so that one without an end cannot use up the memory.
+  explicit BufferDownloadHandler(size_t maxSize = SIZE_MAX) : maxSize_(maxSize) {}
+
   const std::string& Data() const { return data_; }
 
   void BeginContent(std::int64_t contentLength) override;
-  void ReceiveData(std::string_view chunk) override { data_ += chunk; }
+  void ReceiveData(std::string_view chunk) override;
   void DiscardContent() noexcept override { TakeData(); }
 
  protected:
   std::string TakeData();
 
  private:
+  const size_t maxSize_;
   std::string data_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <numeric>
 
+#include "engine/device/KeyValueStore.h"
 #include "framework/core/StartAttributes.h"
 #include "framework/services/log/Log.h"
 #include "framework/services/preferences/Preferences.h"
+#include "game/data/FailureToast.h"
 #include "game/data/songs/SongData.h"
 
 namespace pulselane {
@@ -58,6 +60,7 @@ void UserManager::OnCreate() {
     const auto save = [store, name = property.Name](const Any& value) { store->SetObject(name, value); };
     property.Observable->AddListener(save).Detach();
   }
+  saveFailed_ = KeyValueStore::Get().SaveFailed.Add(FailureToast::ShowStorageFailure);
   if (store->ContainsKey(kFirstLoginMarker)) FirstLogin.SetValue(false);
   store->SetBool(kFirstLoginMarker, true);
 }

@@ -63,6 +63,8 @@ class UserManager : public MonoSingleton<UserManager> {
 
  private:
   void OnCreate() override;
+
+  Subscription saveFailed_;
 };
 
 }  // namespace pulselane

@@ -1,10 +1,9 @@
 #include "game/startup/RunDomains.h"
 
-#include "framework/Runtime/UI/messages/Toast.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/asynchronous/Await.h"
+#include "game/data/FailureToast.h"
 #include "game/data/UserManager.h"
-#include "game/data/tables/Tables.h"
 #include "game/play/player/PlayerModel.h"
 #include "game/play/run/GameCtrl.h"
 #include "game/windows/Window_Await.h"
@@ -29,7 +28,7 @@ Task<> RetreatToMenu() {
   // A window that opens after a toast is stacked over it.
   const ViewResult menu = UIManager::Ins().OpenAsync<Window_Main>();
   co_await menu;
-  Toast::Show(LanguageData::GetStr("run_failed"), 56, 3);
+  FailureToast::Show("run_failed", 56);
 }
 
 }  // namespace

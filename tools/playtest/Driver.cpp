@@ -177,6 +177,16 @@ Handle<SceneObject> Driver::Require(std::string_view path) const {
   throw KeyNotFoundError(fmt::format("There is no object {}.", path));
 }
 
+std::vector<Driver::Control> Driver::Controls() const {
+  std::vector<Control> controls;
+  for (const auto& control : UiRoot()->Owner().GetComponentsInChildren<Selectable>()) {
+    const SceneObject& object = *control->GetSceneObject();
+    const Vector2 centre = CentreOf(object);
+    if (PressReaches(centre, object)) controls.push_back({object.Name(), centre});
+  }
+  return controls;
+}
+
 Json Driver::Get(std::string_view path) const {
   const auto object = Require(path);
   Json answer = Json::Object{{"active", object->ActiveInHierarchy()}};

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/Json.h"
 #include "engine/scene/SceneObject.h"
@@ -23,6 +25,12 @@ class HeadlessHost;
 class Driver {
  public:
   static constexpr double kFrameMs = 1000.0 / 60;
+
+  /// A control's name, and its centre in screen pixels.
+  struct Control {
+    std::string Name;
+    Vector2 Centre;
+  };
 
   /// `adjust` may change the application's settings, to give a seed or other content. A `host` takes the place of
   /// the headless one, and frames then last as long as it makes them.
@@ -58,6 +66,8 @@ class Driver {
 
   /// Empty when there is no such object.
   Handle<SceneObject> Find(std::string_view path) const;
+  /// The controls that a press would reach now, back to front.
+  std::vector<Control> Controls() const;
   /// "active", and "text" or "fill" where the object has them. Throws when it is missing.
   Json Get(std::string_view path) const;
   /// The frame, the domain, the windows, the catalogue, the profile and the run; see docs/playtest.md.

@@ -13,6 +13,7 @@ namespace pulselane {
 namespace {
 
 constexpr int kMostHealth = 99;
+constexpr std::size_t kMaxTuningSize = 1 << 20;
 
 /// What stands between each opening parenthesis and the next closing one of the same line.
 std::vector<std::string_view> Parenthesised(std::string_view text) {
@@ -40,7 +41,7 @@ void ConfigCtrl::OnCreate() {
 }
 
 Task<> ConfigCtrl::Fetch(std::string address) {
-  const auto request = WebRequest::Get(address);
+  const auto request = WebRequest::Get(address, std::make_shared<BufferDownloadHandler>(kMaxTuningSize));
   co_await request;
   if (request->Failed()) co_return;
   for (const std::string_view pair : Parenthesised(request->Text())) {

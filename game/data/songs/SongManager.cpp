@@ -8,18 +8,17 @@
 #include "engine/host/Application.h"
 #include "engine/host/Clock.h"
 #include "engine/net/WebRequest.h"
-#include "framework/Runtime/UI/messages/Toast.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/asynchronous/MulResult.h"
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/download/FileDownloader.h"
 #include "framework/services/log/Log.h"
+#include "game/data/FailureToast.h"
 #include "game/data/GameConfig.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/AnalyzeMgr.h"
 #include "game/data/songs/SongList.h"
-#include "game/data/tables/Tables.h"
 #include "game/startup/Launch.h"
 
 namespace pulselane::SongManager {
@@ -94,10 +93,13 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
   co_return std::nullopt;
 }
 
-void FinishDownload(const SongData& song, bool failed) {
+void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
   DownloadingSongs().erase(song.ID);
-  if (failed) Toast::Show(LanguageData::GetStr("download_failed"), 70, 3);
-  AnalyzeMgr::LogEvent(failed ? "song_load_fail" : "song_load_success", {{"song_id", song.AnalyticsId()}});
+  if (failure) {
+    Log::Warning("Song", song.ID, "cannot be downloaded:", failure);
+    FailureToast::Show("download_failed", 70);
+  }
+  AnalyzeMgr::LogEvent(failure ? "song_load_fail" : "song_load_success", {{"song_id", song.AnalyticsId()}});
 }
 
 }  // namespace
@@ -161,10 +163,22 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
   files->AddAsyncResult(Download(song->MapPath, song->MapLocalPath(), ConstData::DownloadOvertimeTime));
   files->AddAsyncResult(Download(song->SongPath, song->SongLocalPath(), ConstData::DownloadOvertimeTime));
   DownloadingSongs()[songId] = files;
-  files->Callbackable().OnCallback([song](auto& done) { FinishDownload(*song, done.Exception() != nullptr); });
+  files->Callbackable().OnCallback([song](auto& done) { FinishDownload(*song, done.Exception()); });
   return files;
 } catch (const KeyNotFoundError&) {
   return std::make_shared<ImmutableProgressResult<float>>(std::current_exception(), 0.0f);
+}
+
+void DiscardDamagedFile(const std::string& path, std::string_view source) try {
+  if (source.empty() || !FileExists(path)) return;
+  RemovePath(path + ".damaged");  // a server may send the same garbage any number of times
+  Log::Warning("A damaged file will be downloaded again. It is kept as", SetFileAside(path).string());
+  for (const int id : std::vector(SongData::SongIds())) {
+    const auto song = SongData::Require(id);
+    if (path == song->SongLocalPath() || path == song->MapLocalPath()) SongData::TriggerDataChanged(id);
+  }
+} catch (const IoError& error) {
+  Log::Error(error);
 }
 
 DownloadState CheckSongDownloadState(int songId) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/async/Routine.h"
@@ -46,6 +47,10 @@ Task<> InitSongCover();
 /// Downloads the chart and the audio; callers of a running download share one result. A failure shows a toast. For an
 /// id that the catalogue lacks, the result has failed from the start.
 std::shared_ptr<IProgressResult<float>> DownloadSong(int songId);
+
+/// Sets aside a song's file that has proved unusable, since one that is on the device is never downloaded again. A file
+/// without a `source` to download it from stays.
+void DiscardDamagedFile(const std::string& path, std::string_view source);
 
 DownloadState CheckSongDownloadState(int songId);
 

@@ -5,6 +5,7 @@
 #include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "framework/services/scene/TransformExtension.h"
+#include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/chart/TrackModel.h"
 #include "game/play/run/RunTemplates.h"
@@ -26,6 +27,7 @@ std::shared_ptr<TrackModel> CreateModel(int soundId, std::shared_ptr<PlayerModel
   try {
     for (const SoundNoteConfig& note : ParseChart(ReadFile(song->MapLocalPath()), hasLane)) model->AddNote(note);
   } catch (const FormatError& fault) {
+    SongManager::DiscardDamagedFile(song->MapLocalPath(), song->MapPath);
     throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song->MapLocalPath(), fault.what()));
   }
   return model;

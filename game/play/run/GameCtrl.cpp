@@ -99,6 +99,7 @@ Task<> GameCtrl::LoadSound(std::string path) {
 }
 
 void GameCtrl::MeasureSong() {
+  if (!bgAudioPlayer_->HasClip()) SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
   for (const auto& player : {bgAudioPlayer_, hitAudioPlayer_}) {
     if (!player->HasClip()) throw IoError(fmt::format("The sound \"{}\" could not be loaded.", player->ClipPath()));
   }

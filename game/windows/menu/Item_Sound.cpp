@@ -1,5 +1,6 @@
 #include "game/windows/menu/Item_Sound.h"
 
+#include "base/files/Files.h"
 #include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
@@ -101,11 +102,16 @@ bool Item_Sound::IsNearScreen() const {
 }
 
 Task<> Item_Sound::LoadIcon(std::string path) {
-  if (path.empty()) co_return;
+  const auto song = Vm<Item_SoundVM>().SongData;
+  if (path.empty() || !FileExists(song->CoverLocalPath())) co_return;
   const int load = ++latestIconLoad_;
   const auto request = WebRequest::Get<Texture>(path);
   co_await request;
-  if (!request->Failed() && HeadIcon && load == latestIconLoad_) HeadIcon->SetTexture(request->GetAsset<Texture>());
+  if (request->Failed()) {
+    SongManager::DiscardDamagedFile(song->CoverLocalPath(), song->Cover);
+  } else if (HeadIcon && load == latestIconLoad_) {
+    HeadIcon->SetTexture(request->GetAsset<Texture>());
+  }
 }
 
 }  // namespace pulselane

@@ -37,7 +37,7 @@ std::shared_ptr<Window_MainVM> Window_MainVM::Create() {
 void Window_MainVM::Init() {
   kMenuVisits.Count();
   preview_ = std::make_shared<SongPreview>(WhileOpen(&Window_MainVM::RandomPlaySong),
-                                           WhileOpen(&Window_MainVM::PauseAllSongs));
+                                           WhileOpen(&Window_MainVM::OnPreviewFailed));
   RefreshSoundList();
   RefreshSound(SoundType::AllMusic);
   RandomPlaySong();
@@ -110,6 +110,14 @@ void Window_MainVM::RandomPlaySong() {
 
 void Window_MainVM::PauseAllSongs() {
   for (const auto& item : SoundVms) item->OnPauseClick();
+}
+
+void Window_MainVM::OnPreviewFailed() {
+  const auto item = std::ranges::find_if(SoundVms, [](const auto& each) { return each->IsPlayingSong.Value(); });
+  if (item == SoundVms.end()) return;
+  const auto song = (*item)->SongData;
+  PauseAllSongs();
+  SongManager::DiscardDamagedFile(song->SongLocalPath(), song->SongPath);
 }
 
 void Window_MainVM::OnPause(bool paused) {

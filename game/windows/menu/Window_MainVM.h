@@ -49,6 +49,7 @@ class Window_MainVM : public ViewModel {
   void PlaySong(const std::string& clipPath);
   void RandomPlaySong();
   void PauseAllSongs();
+  void OnPreviewFailed();
   void OnPause(bool paused);
 
   std::unordered_map<int, std::shared_ptr<Item_SoundVM>> songId2Vm_;

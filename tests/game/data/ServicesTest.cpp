@@ -19,7 +19,7 @@ using testing::HasSubstr;
 
 TEST(RemoteTuning, ReadsHealthFromThePairsOfTheFile) {
   const struct {
-    const char* Text;
+    std::string Text;
     int Status;
     std::optional<int> Hp, ResurgenceHp;
   } cases[] = {
@@ -30,6 +30,7 @@ TEST(RemoteTuning, ReadsHealthFromThePairsOfTheFile) {
       {"(Hp:0)(ResurgenceHp:100)", 200, {}, {}},
       {"(Hp:2.5)(ResurgenceHp:99999999999)", 200, {}, {}},
       {"(Hp:3)", 404, {}, {}},
+      {"(Hp:3)" + std::string(2 << 20, ' '), 200, {}, {}},  // stands for a body without an end
   };
   LoopbackServer server;
   for (const auto& [text, status, hp, resurgenceHp] : cases) {

@@ -253,10 +253,36 @@ TEST_F(MainMenu, ADamagedSoundIsNotPassedOffAsPlaying) {
   EXPECT_THAT(Playing(), IsEmpty());
   EXPECT_EQ(Heard(), kSilence);
   EXPECT_EQ(log_.Errors().size(), 1u);
+  EXPECT_THAT(ToDownload(), ElementsAre(4, 5));
 
   TapPlay(2);
   AwaitIdle();
   EXPECT_EQ(Heard(), 2);
+}
+
+TEST_F(MainMenu, GarbageFromTheServerSpoilsASongOnlyUntilItsNextDownload) {
+  const struct {
+    const char* Path;
+    const char* File;
+    std::string Body;
+  } cases[] = {{"/4/chart", "songs/<b>Far 4ExtremeMap.json", Shipped("1-chart.json")},
+               {"/4/sound", "songs/<b>Far 4.mp3", SoundOf(4)}};
+  StartToMenu();
+  for (const auto& [path, file, body] : cases) {
+    SCOPED_TRACE(path);
+    server_.Serve(path, "<html>Sign in to this network</html>");
+    RemovePath(DataFile(file));
+    game_->Tap(Card(4, "StartBtn"));
+    AwaitWindow("Toast");
+    Await([&] { return !IsOpen("Toast"); }, "the toast to go");
+    EXPECT_THAT(ToDownload(), ElementsAre(4, 5));
+
+    server_.Serve(path, body);
+    game_->Tap(Card(4, "StartBtn"));
+    AwaitHint();
+    EXPECT_EQ(State("run/song").AsInt(), 4);
+    OpenMenuAtOnce();
+  }
 }
 
 TEST_F(MainMenu, StartDownloadsTheSongUnderTheOverlayAndPlaysItOnce) {
@@ -345,6 +371,7 @@ TEST_F(MainMenu, CoversAndSongsThatArriveLateAreShownAndADamagedCoverIsNot) {
   Await([&] { return HasCover(4); }, "the downloaded cover");
   AwaitIdle();
   EXPECT_FALSE(HasCover(5));
+  EXPECT_FALSE(FileExists(SongData::Require(5)->CoverLocalPath())) << "so that the next start fetches it again";
 
   TapTab("HotBtn");
   SongData::Load(Json(Json::Array{Song(6, "Newcomer", "Easy", "Default")}).Write());

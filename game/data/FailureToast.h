@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+/// Tells the player that something did not work.
+namespace pulselane::FailureToast {
+
+/// Shows the language table's text for `key`. When the data folder is full or read-only it says that instead, as that
+/// is then the likely cause, and the one that the player can do something about.
+void Show(std::string_view key, float fontSize);
+
+/// Says that the data folder cannot be written.
+void ShowStorageFailure();
+
+}  // namespace pulselane::FailureToast
