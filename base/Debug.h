@@ -41,5 +41,11 @@ void Guard(Callback&& callback) noexcept {
   }
 }
 
+/// Raises an event so that a listener's failure is logged, and costs the listeners after it nothing.
+template <class... Args, class... Values>
+void GuardEach(const Event<Args...>& event, const Values&... values) {
+  event.ForEach([&](const auto& listener) { Guard([&] { listener(values...); }); });
+}
+
 }  // namespace Debug
 }  // namespace pulselane

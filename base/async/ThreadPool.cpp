@@ -19,7 +19,7 @@ std::size_t CoreCount() {
 
 }  // namespace
 
-ThreadPool& ThreadPool::Ins() { return Global<ThreadPool>::Get(); }
+ThreadPool& ThreadPool::Get() { return Global<ThreadPool>::Get(); }
 
 void ThreadPool::Run(std::function<void()> job) {
   std::unique_lock lock(mutex_);

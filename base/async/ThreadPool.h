@@ -17,7 +17,7 @@ namespace pulselane {
 class ThreadPool {
  public:
   /// The application's pool.
-  static ThreadPool& Ins();
+  static ThreadPool& Get();
 
   ThreadPool() = default;
   ~ThreadPool() { Shutdown(); }

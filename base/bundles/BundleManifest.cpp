@@ -12,7 +12,7 @@
 namespace pulselane {
 namespace {
 
-constexpr size_t kSha256Digits = 64;
+constexpr std::size_t kSha256Digits = 64;
 /// A bundle is held in memory while it is used.
 constexpr std::int64_t kMaxBundleSize = 1 << 30;
 

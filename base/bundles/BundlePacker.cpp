@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using FileContents = std::map<std::string, std::string>;
 
 std::map<std::string, FileContents> GroupByTopFolder(const fs::path& resources, const std::string& looseGroup) {
-  if (!fs::is_directory(resources)) throw FileNotFoundError(fmt::format("{} is not a folder.", resources.native()));
+  RequireFolder(resources);
   std::map<std::string, FileContents> groups;
   for (const auto& entry : fs::recursive_directory_iterator(resources)) {
     if (!entry.is_regular_file()) continue;

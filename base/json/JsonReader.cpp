@@ -124,7 +124,7 @@ class JsonReader {
   }
 
   [[noreturn]] void Fail(std::string_view reason) const {
-    const std::string_view read(text_.data(), position_);
+    const std::string_view read = text_.substr(0, position_ - text_.data());
     const std::size_t lineStart = read.rfind('\n') + 1;
     throw FormatError(fmt::format("Invalid JSON at line {}, column {}: {}", std::ranges::count(read, '\n') + 1,
                                   read.size() - lineStart, reason));

@@ -40,7 +40,8 @@ std::optional<Color> Color::FromHex(std::string_view text) {
   float channels[] = {0, 0, 0, 1};
   for (float* channel = channels; !text.empty(); text.remove_prefix(digits)) {
     unsigned value = 0;
-    if (std::from_chars(text.data(), text.data() + digits, value, 16).ptr != text.data() + digits) return std::nullopt;
+    const char* const first = &text.front();
+    if (std::from_chars(first, first + digits, value, 16).ptr != first + digits) return std::nullopt;
     *channel++ = static_cast<float>(value) / (digits == 2 ? 255 : 15);
   }
   return Color{channels[0], channels[1], channels[2], channels[3]};
@@ -61,6 +62,8 @@ Vector3 ToEuler(const Quaternion& rotation) {
                              : Vector3(std::asin(sinX), std::atan2(m[2][0], m[2][2]), std::atan2(m[0][1], m[1][1]));
   return glm::mod(glm::degrees(angles) + 360.f, 360.f);
 }
+
+Vector3 ToSignedEuler(const Quaternion& rotation) { return glm::mod(ToEuler(rotation) + 180.f, 360.f) - 180.f; }
 
 void Describe(TypeBuilder<Vector2>& type) { DescribeAxes(type.Constructor<float, float>(), "Vector2"); }
 

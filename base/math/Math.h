@@ -90,6 +90,7 @@ inline Color Lerp(const Color& from, const Color& to, float t) {
 }
 
 inline Color32 ToColor32(const Color& color) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and lround would cost a call for every texel
   const auto byte = [](float channel) { return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f); };
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
@@ -100,6 +101,8 @@ Quaternion FromEuler(Vector3 degrees);
 
 /// The angles that `FromEuler` turns into this rotation, each from 0 up to 360.
 Vector3 ToEuler(const Quaternion& rotation);
+/// The same from -180 up to 180, so that blending from them to small angles takes the short way round.
+Vector3 ToSignedEuler(const Quaternion& rotation);
 
 void Describe(TypeBuilder<Vector2>& type);
 void Describe(TypeBuilder<Vector3>& type);

@@ -140,7 +140,8 @@ void Any::StoreValue(T value) {
     }
     return nullptr;
   }();
-  static constexpr Box kBox{typeid(T), &TypeOf<T>, [](std::any& held) -> void* { return std::any_cast<T>(&held); },
+  static constexpr Box kBox{typeid(T), &TypeOf<T>,
+                            [](std::any& held) { return static_cast<void*>(std::any_cast<T>(&held)); },
                             [](const void* left, const void* right) -> bool {
                               if constexpr (Comparable<T>) {
                                 return *static_cast<const T*>(left) == *static_cast<const T*>(right);

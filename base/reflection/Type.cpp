@@ -16,7 +16,7 @@ namespace detail {
 /// The types of compiled classes. They are facts about the program, not state, so they outlive applications.
 class CompiledTypes {
  public:
-  static CompiledTypes& Instance() {
+  static CompiledTypes& Get() {
     static CompiledTypes types;
     return types;
   }
@@ -58,11 +58,11 @@ class CompiledTypes {
   int depth_ = 0;
 };
 
-const Type& FindCompiledType(const std::type_info& id) { return CompiledTypes::Instance().Find(id); }
+const Type& FindCompiledType(const std::type_info& id) { return CompiledTypes::Get().Find(id); }
 
 const Type& DescribeCompiledType(const std::type_info& id, void (*describe)(TypeDefinition&),
                                  std::atomic<const Type*>& cache) {
-  return CompiledTypes::Instance().Describe(id, describe, cache);
+  return CompiledTypes::Get().Describe(id, describe, cache);
 }
 
 void ThrowDuplicateKey(const Any& key) {
@@ -141,6 +141,7 @@ const FieldInfo* Type::FindField(std::string_view name) const {
 
 std::vector<const MethodInfo*> Type::Methods() const {
   std::vector<const MethodInfo*> methods;
+  methods.reserve(definition_.Methods.size());
   for (const auto& method : definition_.Methods) methods.push_back(&method);
   const auto inheritFrom = [&](const Type& parent) {
     for (const MethodInfo* inherited : parent.Methods()) {

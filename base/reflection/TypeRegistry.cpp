@@ -11,7 +11,7 @@ const Type* Module::Find(std::string_view fullName) const {
   return found == Types.end() ? nullptr : *found;
 }
 
-TypeRegistry& TypeRegistry::Ins() { return Global<TypeRegistry>::Get(); }
+TypeRegistry& TypeRegistry::Get() { return Global<TypeRegistry>::Get(); }
 
 const Module& TypeRegistry::Add(Module module) {
   const std::scoped_lock lock(mutex_);

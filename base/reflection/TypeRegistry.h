@@ -27,7 +27,7 @@ struct Module {
 /// The modules of the running application, in the order in which they were added. Any thread may use it.
 class TypeRegistry {
  public:
-  static TypeRegistry& Ins();
+  static TypeRegistry& Get();
 
   const Module& Add(Module module);
   const Module* FindModule(std::string_view name) const;

@@ -64,7 +64,7 @@ void AssetPreloader::Enqueue(const AssetId& id) {
     if (!seen_.insert(id).second) return;
     ++started_;
   }
-  ThreadPool::Ins().Run([self = shared_from_this(), id] { self->Store(id, self->Preload(id)); });
+  ThreadPool::Get().Run([self = shared_from_this(), id] { self->Store(id, self->Preload(id)); });
 }
 
 AssetPreloader::Outcome AssetPreloader::Preload(const AssetId& id) {

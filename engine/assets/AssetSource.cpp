@@ -7,8 +7,7 @@ namespace pulselane {
 std::optional<std::string> FolderSource::Read(const std::string& name) const {
   if (!StaysInsideFolder(name)) return std::nullopt;
   for (const auto& folder : folders_) {
-    std::error_code ignored;
-    if (const auto file = folder / name; std::filesystem::is_regular_file(file, ignored)) return ReadFile(file);
+    if (const auto file = folder / name; FileExists(file)) return ReadFile(file);
   }
   return std::nullopt;
 }

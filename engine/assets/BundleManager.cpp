@@ -124,8 +124,8 @@ Routine BundleManager::UpdateManifest(std::string name) {
 std::shared_ptr<BundleCheck> BundleManager::CheckDownloadSize() {
   Manifests newest = fetched_;
   newest.insert(inEffect_.begin(), inEffect_.end());
-  const auto check = std::make_shared<BundleCheck>();
-  ThreadPool::Ins().Run([this, check, bundles = BundlesOf(newest), folders = BundleFolders()]() mutable {
+  auto check = std::make_shared<BundleCheck>();
+  ThreadPool::Get().Run([this, check, bundles = BundlesOf(newest), folders = BundleFolders()]() mutable {
     std::set<std::string> intact;
     for (const BundleInfo& bundle : bundles) {
       if (IsIntact(bundle, folders)) intact.insert(bundle.FileName());

@@ -55,8 +55,8 @@ class ConstantResolver {
     if (!text.starts_with('$')) return text;
     if (text.starts_with("$$")) return text.substr(1);
     // What follows a slash stays on the value, for the reader of colours.
-    const size_t slash = std::min(text.find('/'), text.size());
-    const Json value = Lookup(text.substr(1, slash - 1), path);
+    const std::size_t slash = std::min(text.find('/'), text.size());
+    Json value = Lookup(text.substr(1, slash - 1), path);
     if (slash == text.size()) return value;
     if (!value.IsString()) ThrowDocumentError(key_, path, fmt::format("{} needs a \"#rrggbb\" colour.", text));
     return value.AsString() + text.substr(slash);

@@ -48,13 +48,13 @@ T ReadNumber(const Json& value) {
 }
 
 /// A list of `N` numbers, or one number for all of them, as a `T` made of these.
-template <class T, size_t N, class Number = float>
+template <class T, std::size_t N, class Number = float>
 T ReadTuple(const Json& value) {
   if (!value.IsNumber() && !(value.IsArray() && value.AsArray().size() == N)) {
     ThrowExpected(fmt::format("{} numbers", N), value);
   }
   std::array<Number, N> numbers;
-  for (size_t i = 0; i < N; ++i) numbers[i] = ReadNumber<Number>(value.IsArray() ? value.AsArray()[i] : value);
+  for (std::size_t i = 0; i < N; ++i) numbers[i] = ReadNumber<Number>(value.IsArray() ? value.AsArray()[i] : value);
   return std::apply([](auto... number) { return T{number...}; }, numbers);
 }
 
@@ -65,7 +65,7 @@ Color ReadColor(const Json& value) {
   const std::vector<std::string> parts = Split(value.ToString(), '/');
   std::optional<Color> color = Color::FromHex(parts.front());
   if (!color) ThrowExpected("a colour such as \"#rrggbb\"", value);
-  for (size_t i = 1; i < parts.size(); ++i) color->a *= ParseNumber<float>(parts[i]);
+  for (std::size_t i = 1; i < parts.size(); ++i) color->a *= ParseNumber<float>(parts[i]);
   return *color;
 }
 

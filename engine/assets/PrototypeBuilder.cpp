@@ -21,15 +21,15 @@ const Type& TransformTypeOf(const Json& node) {
 
 /// The type that a key of "components" names; "Image#2" is a second `Image`.
 const Type* FindComponentType(std::string_view key) {
-  const Type* type = TypeRegistry::Ins().Find(key.substr(0, key.find('#')));
+  const Type* type = TypeRegistry::Get().Find(key.substr(0, key.find('#')));
   return type && type->IsAssignableTo(TypeOf<Component>()) ? type : nullptr;
 }
 
 Any FindEntity(const SceneObject& origin, const std::string& path, const Type& type) {
-  const Handle<SceneObject> object = origin.Find(path);
+  Handle<SceneObject> object = origin.Find(path);
   if (!object) throw FormatError(fmt::format("There is no node at \"{}\".", path));
   if (type.Is<SceneObject>()) return object;
-  if (const Handle<Component> component = object->GetComponent(type)) return component;
+  if (Handle<Component> component = object->GetComponent(type)) return component;
   throw FormatError(fmt::format("The node at \"{}\" has no {}.", path, type.Name()));
 }
 

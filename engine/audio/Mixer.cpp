@@ -63,7 +63,7 @@ void Mixer::SetHeld(bool held) {
 // Publishing every frame follows moving emitters, and frees the waves that the output's older lists still hold.
 void Mixer::Update() {
   const double heardUntil = Now() - kTailSeconds;
-  for (size_t i = playing_.size(); i-- > 0;) {
+  for (std::size_t i = playing_.size(); i-- > 0;) {
     if (playing_[i]->HasRunOutBy(heardUntil)) playing_[i]->Stop();
   }
   Publish();

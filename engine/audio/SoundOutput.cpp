@@ -1,6 +1,5 @@
 #include "engine/audio/SoundOutput.h"
 
-#include <chrono>
 #include <vector>
 
 #include <SDL.h>
@@ -8,15 +7,12 @@
 
 #include "base/Debug.h"
 #include "base/Error.h"
+#include "base/System.h"
 #include "engine/audio/BufferSchedule.h"
 #include "engine/audio/TripleBuffer.h"
 
 namespace pulselane {
 namespace {
-
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 class SilentOutput final : public SoundOutput {
  public:

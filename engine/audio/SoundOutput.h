@@ -13,7 +13,7 @@ namespace pulselane {
 class SoundOutput {
  public:
   /// How many voices are heard at once.
-  static constexpr size_t kMaxVoices = 32;
+  static constexpr std::size_t kMaxVoices = 32;
 
   virtual ~SoundOutput() = default;
 

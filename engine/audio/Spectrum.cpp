@@ -32,7 +32,7 @@ void SpectrumAnalyser::Analyse(std::span<const float> stereo, int channel, Spect
   if (channel != 0 && channel != 1) throw ArgumentOutOfRangeError("The channel must be 0 (left) or 1 (right).");
   if (bands.empty()) return;
 
-  const size_t frames = bands.size() * 2;
+  const std::size_t frames = bands.size() * 2;
   if (signal_.size() != frames) {
     transform_.reset(kiss_fftr_alloc(static_cast<int>(frames), 0, nullptr, nullptr),
                      [](void* p) { kiss_fftr_free(p); });
@@ -41,13 +41,14 @@ void SpectrumAnalyser::Analyse(std::span<const float> stereo, int channel, Spect
   }
 
   float totalWeight = 0;
-  for (size_t i = 0; i < frames; ++i) {
+  for (std::size_t i = 0; i < frames; ++i) {
     const float weight = Weight(window, static_cast<float>(i) / static_cast<float>(frames));
     signal_[i] = stereo[2 * i + channel] * weight;
     totalWeight += weight;
   }
   kiss_fftr(transform_.get(), signal_.data(), reinterpret_cast<kiss_fft_cpx*>(bins_.data()));
-  for (size_t i = 0; i < bands.size(); ++i) bands[i] = std::hypot(bins_[2 * i], bins_[2 * i + 1]) * 2 / totalWeight;
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    bands[i] = std::hypot(bins_[2 * i], bins_[2 * i + 1]) * 2 / totalWeight;
 }
 
 }  // namespace pulselane

@@ -7,15 +7,15 @@ namespace pulselane {
 namespace {
 
 /// The sample of a frame that may lie outside the wave: a loop goes round, any other wave holds its ends.
-float SampleAt(const Waveform& wave, int64_t frames, bool loop, int64_t frame, int channel) {
+float SampleAt(const Waveform& wave, std::int64_t frames, bool loop, std::int64_t frame, int channel) {
   if (frame < 0 || frame >= frames)
-    frame = loop ? (frame + frames) % frames : std::clamp<int64_t>(frame, 0, frames - 1);
+    frame = loop ? (frame + frames) % frames : std::clamp<std::int64_t>(frame, 0, frames - 1);
   return wave.Samples[frame * wave.Channels + channel] * (1.0f / 32768);
 }
 
 // A cubic through four samples; a straight line between two would dull the treble whenever the rates differ.
-float Interpolate(const Waveform& wave, int64_t frames, bool loop, double position, int channel) {
-  const auto frame = static_cast<int64_t>(position);
+float Interpolate(const Waveform& wave, std::int64_t frames, bool loop, double position, int channel) {
+  const auto frame = static_cast<std::int64_t>(position);
   const auto t = static_cast<float>(position - static_cast<double>(frame));
   const auto at = [&](int offset) { return SampleAt(wave, frames, loop, frame + offset, channel); };
   const float a = at(-1), b = at(0), c = at(1), d = at(2);
@@ -24,13 +24,13 @@ float Interpolate(const Waveform& wave, int64_t frames, bool loop, double positi
 
 void AddVoice(const Voice& voice, double time, double sampleRate, std::span<float> stereo) {
   const Waveform& wave = *voice.Wave;
-  const int64_t frames = wave.FrameCount();
+  const std::int64_t frames = wave.FrameCount();
   const auto end = static_cast<double>(frames);
   const double step = voice.Pitch * wave.SampleRate / sampleRate;
   const double first = std::max(0.0, std::ceil((voice.StartTime - time) * sampleRate));
 
   double position = std::max(0.0, voice.PositionAt(time + first / sampleRate)) * wave.SampleRate;
-  for (size_t i = static_cast<size_t>(first) * 2; i + 1 < stereo.size(); i += 2, position += step) {
+  for (std::size_t i = static_cast<std::size_t>(first) * 2; i + 1 < stereo.size(); i += 2, position += step) {
     if (position >= end) {
       if (!voice.Loop) return;
       position = std::fmod(position, end);

@@ -35,7 +35,7 @@ struct MemoryFile {
   static sf_count_t Read(void* target, sf_count_t wanted, void* self) {
     const auto rest = Of(self).Content.subspan(Tell(self));
     const auto count = std::clamp<sf_count_t>(wanted, 0, std::ssize(rest));
-    std::copy_n(rest.begin(), count, static_cast<uint8_t*>(target));
+    std::copy_n(rest.begin(), count, static_cast<std::uint8_t*>(target));
     Of(self).Offset += count;
     return count;
   }
@@ -54,9 +54,9 @@ SoundFile OpenSoundFile(MemoryFile& memory, SF_INFO& info) {
 }
 
 // Decoded MP3 overshoots full scale, which libsndfile's own conversion would wrap around into a crack.
-int16_t ToSample(float value) {
+std::int16_t ToSample(float value) {
   const float scaled = value * 32768.0f;
-  return static_cast<int16_t>(std::min(32767.0f, std::max(-32768.0f, scaled + std::copysign(0.5f, scaled))));
+  return static_cast<std::int16_t>(std::min(32767.0f, std::max(-32768.0f, scaled + std::copysign(0.5f, scaled))));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ Waveform Waveform::Decode(ByteSpan file) {
   if (info.frames > 0 && info.frames <= kMaxSamples / info.channels) wave.Samples.reserve(info.frames * info.channels);
 
   std::array<float, 8192> decoded;
-  std::array<int16_t, decoded.size()> converted;
+  std::array<std::int16_t, decoded.size()> converted;
   for (sf_count_t count; (count = sf_read_float(sound.get(), decoded.data(), decoded.size())) > 0;) {
     if (std::ssize(wave.Samples) + count > kMaxSamples) throw FormatError("The sound is too long.");
     std::transform(decoded.begin(), decoded.begin() + count, converted.begin(), ToSample);

@@ -11,9 +11,9 @@ namespace pulselane {
 struct Waveform {
   int SampleRate = 44100;
   int Channels = 1;
-  std::vector<int16_t> Samples;
+  std::vector<std::int16_t> Samples;
 
-  int64_t FrameCount() const { return static_cast<int64_t>(Samples.size()) / Channels; }
+  std::int64_t FrameCount() const { return static_cast<std::int64_t>(Samples.size()) / Channels; }
   double Seconds() const { return static_cast<double>(FrameCount()) / SampleRate; }
 
   /// Decodes an MP3 or WAV file, told apart by content. Safe on any thread. Throws FormatError.

@@ -41,12 +41,6 @@ Touch DrawPlaceholder(double secondsLeft) {
   return closed ? Touch::Close : clicked ? Touch::Advertisement : Touch::None;
 }
 
-/// One listener's failure must not cost the others their report, least of all a reward.
-template <class... Args, class... Values>
-void Report(const Event<Args...>& event, const Values&... values) {
-  event.ForEach([&](const auto& listener) { Debug::Guard([&] { listener(values...); }); });
-}
-
 }  // namespace
 
 Advertising::Advertising() : frame_(ImmediateUi::Subscribe([this] { Update(); })) {}
@@ -81,7 +75,7 @@ void Advertising::ShowRewardedVideo(const std::string& placement) {
   const bool wasReady = readyVideos_.erase(placement) > 0;
   Application::Get().Post([this, placement, wasReady] {
     if (wasReady && !showing_) return Start(placement);
-    Report(RewardedVideo.PlayFailed, placement, AdFailure{"not-ready", "No video is ready to be shown."});
+    Debug::GuardEach(RewardedVideo.PlayFailed, placement, AdFailure{"not-ready", "No video is ready to be shown."});
   });
 }
 
@@ -89,9 +83,10 @@ void Advertising::Load(const std::string& placement, std::set<std::string>& read
   Trace("loading", placement);
   Application::Get().Post([this, placement, &ready, &reports] {
     if (!initialized_)
-      return Report(reports.LoadFailed, placement, AdFailure{"not-started", "Advertising has not been started."});
+      return Debug::GuardEach(reports.LoadFailed, placement,
+                              AdFailure{"not-started", "Advertising has not been started."});
     ready.insert(placement);
-    Report(reports.Loaded, placement);
+    Debug::GuardEach(reports.Loaded, placement);
   });
 }
 
@@ -99,7 +94,7 @@ void Advertising::Start(const std::string& placement) {
   Trace("showing", placement);
   showing_ = {.Placement = placement, .CountedAt = Clock::RealTime()};
   Application::Get().SetPaused(PauseReason::Advertising, true);
-  Report(RewardedVideo.PlayStarted, placement);
+  Debug::GuardEach(RewardedVideo.PlayStarted, placement);
 }
 
 void Advertising::Update() {
@@ -110,7 +105,7 @@ void Advertising::Update() {
   if (showing_->SecondsLeft <= 0) return Close(true);
 
   const Touch touch = DrawPlaceholder(showing_->SecondsLeft);
-  if (touch == Touch::Advertisement) Report(RewardedVideo.Clicked, showing_->Placement);
+  if (touch == Touch::Advertisement) Debug::GuardEach(RewardedVideo.Clicked, showing_->Placement);
   if (touch == Touch::Close) Close(false);
 }
 
@@ -119,10 +114,10 @@ void Advertising::Close(bool rewarded) {
   Trace("closing", placement);
   Application::Get().SetPaused(PauseReason::Advertising, false);
   if (rewarded) {
-    Report(RewardedVideo.Rewarded, placement);
-    Report(RewardedVideo.PlayEnded, placement);
+    Debug::GuardEach(RewardedVideo.Rewarded, placement);
+    Debug::GuardEach(RewardedVideo.PlayEnded, placement);
   }
-  Report(RewardedVideo.Closed, placement, rewarded);
+  Debug::GuardEach(RewardedVideo.Closed, placement, rewarded);
 }
 
 void Advertising::Trace(std::string_view what, const std::string& placement) const {

@@ -17,7 +17,7 @@
 namespace pulselane {
 namespace {
 
-constexpr size_t kTranscriptLines = 16;
+constexpr std::size_t kTranscriptLines = 16;
 constexpr std::string_view kToggleKey = "`";
 // In the order of Console::Argument.
 constexpr std::string_view kTypeNames[] = {"integer", "number", "true|false", "text"};
@@ -28,7 +28,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
   while (!(line = TrimStart(line)).empty()) {
     const bool quoted = line.front() == '"';
     if (quoted) line.remove_prefix(1);
-    const size_t end = line.find_first_of(quoted ? "\"" : kWhiteSpace);
+    const std::size_t end = line.find_first_of(quoted ? "\"" : kWhiteSpace);
     if (quoted && end == line.npos) throw FormatError("A quote is not closed.");
     words.emplace_back(line.substr(0, end));
     line.remove_prefix(end == line.npos ? line.size() : end + 1);
@@ -91,7 +91,7 @@ std::string Console::Reply(std::string_view line) {
   // A copy, which takes the arguments and lets the action replace its own command.
   auto [description, arguments, run] = found->second;
   if (words.size() != arguments.size() + 1) return fmt::format("Usage: {}", Usage(name));
-  for (size_t i = 0; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = words[i + 1];
     const bool fits = std::visit([&](auto& argument) { return ParseInto(argument, word); }, arguments[i]);
     if (!fits) return fmt::format("\"{}\" does not fit. Usage: {}", word, Usage(name));

@@ -33,8 +33,6 @@ class Console {
   /// the reply, which for bad input or a failed action says what went wrong.
   std::string Execute(std::string_view line);
 
-  bool IsVisible() const { return visible_; }
-  void SetVisible(bool visible);
   /// The latest lines typed and their replies, oldest first.
   const std::deque<std::string>& Transcript() const { return transcript_; }
 
@@ -50,7 +48,7 @@ class Console {
   template <class... Parameters>
   void RegisterTyped(std::string name, std::string description, std::function<void(Parameters...)> action) {
     auto run = [action = std::move(action)](std::span<const Argument> arguments) {
-      [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
+      [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
         action(std::get<std::decay_t<Parameters>>(arguments[kIndex])...);
       }
       (std::index_sequence_for<Parameters...>());
@@ -61,6 +59,7 @@ class Console {
   std::string Reply(std::string_view line);
   std::string Usage(const std::string& name) const;
   void Print(std::string_view text);
+  void SetVisible(bool visible);
   void ReadKeys();
   void Draw() const;
 

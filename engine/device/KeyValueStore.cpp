@@ -42,6 +42,7 @@ class KeyValueStore::File {
       for (const auto& [key, value] : stored.AsObject()) entries.emplace(key, value.AsString());
       return entries;
     } catch (const FileNotFoundError&) {
+      // Nothing has been stored yet.
     } catch (const Error& error) {
       Debug::LogError(
           fmt::format("\"{}\" cannot be read, so the store starts empty: {}", path_.string(), error.what()));
@@ -119,7 +120,7 @@ void KeyValueStore::SaveInBackground() {
   attempted_ = revision_;
   retryAt_ = Clock::RealTime() + kRetrySeconds;
   file_->Busy = true;
-  ThreadPool::Ins().Run([file = file_, entries = entries_, revision = revision_] {
+  ThreadPool::Get().Run([file = file_, entries = entries_, revision = revision_] {
     file->TryWrite(entries, revision);
     file->Busy = false;
   });

@@ -13,6 +13,7 @@
 #include <sys/utsname.h>
 
 #include "base/Error.h"
+#include "base/System.h"
 #include "base/crypto/Crypto.h"
 #include "base/files/Files.h"
 #include "base/text/Strings.h"
@@ -24,8 +25,7 @@ namespace {
 /// The language, then any script and region, in lower case: "zh_TW.UTF-8" gives {"zh", "tw"}.
 std::vector<std::string> LocaleParts() {
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    const std::string_view text = value ? value : "";
+    const std::string_view text = EnvironmentVariable(name);
     const std::string_view locale = text.substr(0, text.find_first_of(":.@"));
     if (!locale.empty()) return Split(ToLower(Replace(locale, "-", "_")), '_');
   }
@@ -88,8 +88,7 @@ std::string DeviceName() { return Kernel().nodename; }
 
 DeviceType GetDeviceType() {
   const Platform platform = Application::Get().GetPlatform();
-  return platform == Platform::AndroidPlayer || platform == Platform::IPhonePlayer ? DeviceType::Handheld
-                                                                                   : DeviceType::Desktop;
+  return platform == Platform::Android || platform == Platform::Ios ? DeviceType::Handheld : DeviceType::Desktop;
 }
 
 std::string DeviceUniqueIdentifier() {
@@ -127,8 +126,7 @@ NetworkReachability Reachability() {
   for (const ifaddrs* interface = first; interface; interface = interface->ifa_next) {
     if (!LeadsOutside(*interface)) continue;
     const bool isModem = std::string_view(interface->ifa_name).starts_with("ww");
-    best =
-        std::max(best, isModem ? NetworkReachability::ViaCarrierDataNetwork : NetworkReachability::ViaLocalAreaNetwork);
+    best = std::max(best, isModem ? NetworkReachability::Carrier : NetworkReachability::LocalNetwork);
   }
   return best;
 }

@@ -27,7 +27,7 @@ enum class DeviceType { Unknown, Handheld, Desktop };
 enum class BatteryStatus { Unknown, Charging, Discharging, NotCharging, Full };
 
 /// The way to the network, if there is one.
-enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+enum class NetworkReachability { NotReachable, Carrier, LocalNetwork };
 
 /// What the operating system says about the machine and its user. Nothing is cached.
 namespace SystemInfo {

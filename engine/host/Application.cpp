@@ -1,11 +1,11 @@
 #include "engine/host/Application.h"
 
-#include <cstdlib>
 #include <random>
 
 #include "base/Debug.h"
 #include "base/Error.h"
 #include "base/Global.h"
+#include "base/System.h"
 #include "base/async/Continuation.h"
 #include "base/async/ThreadPool.h"
 #include "base/files/Files.h"
@@ -22,12 +22,9 @@ namespace pulselane {
 namespace {
 
 std::filesystem::path DefaultDataFolder() {
-  const auto variable = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::filesystem::path(value ? value : "");
-  };
-  const auto dataHome = variable("XDG_DATA_HOME");
-  return (dataHome.is_absolute() ? dataHome : variable("HOME") / ".local/share") / "pulselane";
+  const std::filesystem::path home = EnvironmentVariable("HOME");
+  const std::filesystem::path dataHome = EnvironmentVariable("XDG_DATA_HOME");
+  return (dataHome.is_absolute() ? dataHome : home / ".local/share") / "pulselane";
 }
 
 ApplicationSettings WithDefaults(ApplicationSettings settings) {
@@ -47,8 +44,8 @@ Application::Application(std::unique_ptr<Host> host, ApplicationSettings setting
   Heap::MapLargeBlocks();
 
   // Made first, so that they outlive every slot that may use them as it goes.
-  TypeRegistry::Ins();
-  ThreadPool::Ins();
+  TypeRegistry::Get();
+  ThreadPool::Get();
   Clock::Get();
   BehaviourList::Get();
   RoutineRunner::Get();
@@ -71,7 +68,7 @@ Application& Application::Get() {
 }
 
 void Application::StartModules() {
-  for (const Module& module : settings_.Modules) TypeRegistry::Ins().Add(module);
+  for (const Module& module : settings_.Modules) TypeRegistry::Get().Add(module);
   for (const Module& module : settings_.Modules) {
     if (module.Start) module.Start();
   }
@@ -117,7 +114,7 @@ void Application::SetPaused(PauseReason reason, bool paused) {
   if (IsPaused() == wasPaused) return;
   Clock::Get().SetPaused(paused);
   BehaviourList::Get().Pause(paused);
-  PauseChanged.ForEach([&](const auto& listener) { Debug::Guard([&] { listener(paused); }); });
+  Debug::GuardEach(PauseChanged, paused);
 }
 
 void Application::SetFocused(bool focused) {
@@ -128,9 +125,7 @@ Subscription Application::Subscribe(FramePhase phase, std::function<void()> work
   return phases_[static_cast<std::size_t>(phase)].Add(std::move(work));
 }
 
-void Application::RunPhase(FramePhase phase) const {
-  phases_[static_cast<std::size_t>(phase)].ForEach([](const auto& work) { Debug::Guard(work); });
-}
+void Application::RunPhase(FramePhase phase) const { Debug::GuardEach(phases_[static_cast<std::size_t>(phase)]); }
 
 void Application::Post(std::function<void()> work) {
   const std::scoped_lock lock(postedMutex_);
@@ -149,7 +144,7 @@ void Application::RunPosted() {
 
 bool Application::IsBusy() const {
   // In this order: a job posts before it ends.
-  if (AsyncOperation::AnyPending() || !ThreadPool::Ins().IsIdle()) return true;
+  if (AsyncOperation::AnyPending() || !ThreadPool::Get().IsIdle()) return true;
   const std::scoped_lock lock(postedMutex_);
   return !posted_.empty();
 }
@@ -166,9 +161,9 @@ std::vector<std::filesystem::path> Application::ResourceFolders() const {
 // First everyone is told, then the other threads end, and only then is anything that they could touch freed.
 void Application::End() {
   BehaviourList::Get().Quit();
-  Quitting.ForEach([](const auto& listener) { Debug::Guard(listener); });
+  Debug::GuardEach(Quitting);
   playing_ = false;
-  ThreadPool::Ins().Shutdown();
+  ThreadPool::Get().Shutdown();
 
   const auto dropPendingWork = [this] {
     TakePosted();

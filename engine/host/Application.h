@@ -20,12 +20,12 @@ namespace pulselane {
 /// The kind of device that the application reports running on.
 enum class Platform {
   MacEditor = 0,
-  MacPlayer = 1,
-  WindowsPlayer = 2,
+  Mac = 1,
+  Windows = 2,
   WindowsEditor = 7,
-  IPhonePlayer = 8,
-  AndroidPlayer = 11,
-  LinuxPlayer = 13,
+  Ios = 8,
+  Android = 11,
+  Linux = 13,
   LinuxEditor = 16,
 };
 
@@ -45,7 +45,7 @@ struct ApplicationSettings {
   std::vector<std::filesystem::path> ExtraResourceFolders;
   /// By default the one that the build made.
   std::filesystem::path StreamingFolder;
-  Platform ReportedPlatform = Platform::LinuxPlayer;
+  Platform ReportedPlatform = Platform::Linux;
   /// By default each run differs.
   std::optional<std::uint64_t> Seed;
 };

@@ -12,7 +12,7 @@ void AsyncOperation::Complete() {
   if (std::exchange(done_, true)) return;
   --pending_;
   const auto self = weak_from_this().lock();  // a listener may drop the last reference
-  Completed.ForEach([](const auto& listener) { Debug::Guard(listener); });
+  Debug::GuardEach(Completed);
   Completed.Clear();
 }
 

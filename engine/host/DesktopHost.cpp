@@ -7,7 +7,9 @@
 #include <thread>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
+#include "base/System.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlWindow.h"
@@ -50,7 +52,7 @@ DesktopHost::DesktopHost(const std::string& title)
 
 DesktopHost::~DesktopHost() = default;
 
-double DesktopHost::Now() const { return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count(); }
+double DesktopHost::Now() const { return SteadySeconds(); }
 
 void DesktopHost::PollEvents(Application& application) {
   if (signals_->Received()) application.Quit();
@@ -129,9 +131,9 @@ void DesktopHost::OnInputEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: return OnFinger(event);
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: return input.FeedKey(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+    case SDL_KEYDOWN: return input.FeedKeyStroke(SDL_GetKeyName(event.key.keysym.sym));
     case SDL_TEXTINPUT: return input.FeedText(event.text.text);
+    default: return;
   }
 }
 

@@ -8,34 +8,21 @@
 #include "engine/host/Application.h"
 
 namespace pulselane {
-namespace {
-
-auto IsKey(std::string_view key) {
-  return [key](const std::string& other) { return EqualsIgnoringCase(key, other); };
-}
-
-}  // namespace
 
 Input::Input() : frame_(Application::Get().Subscribe(FramePhase::Input, [this] { BeginFrame(); })) {}
 
 Input& Input::Get() { return Global<Input>::Get(); }
 
-bool Input::KeyPressed(std::string_view key) const { return std::ranges::any_of(pressedKeys_, IsKey(key)); }
-
-bool Input::KeyHeld(std::string_view key) const { return std::ranges::any_of(heldKeys_, IsKey(key)); }
+bool Input::KeyPressed(std::string_view key) const {
+  return std::ranges::any_of(pressedKeys_, [key](const std::string& other) { return EqualsIgnoringCase(key, other); });
+}
 
 void Input::FeedPointer(Vector2 position, bool down, int id) { fedPointers_.push_back({id, position, down}); }
 
-void Input::FeedKey(std::string_view key, bool down) { fedKeys_.push_back({std::string(key), down}); }
-
-void Input::FeedKeyStroke(std::string_view key) {
-  FeedKey(key, true);
-  FeedKey(key, false);
-}
-
 void Input::BeginFrame() {
   ApplyPointerEvents();
-  ApplyKeyEvents();
+  pressedKeys_.swap(fedKeys_);
+  fedKeys_.clear();
   wheel_ = std::exchange(fedWheel_, {});
   typedText_.swap(fedText_);
   fedText_.clear();
@@ -45,7 +32,7 @@ void Input::ApplyPointerEvents() {
   std::erase_if(pointers_, [](const Pointer& pointer) { return pointer.Id != kPrimaryPointer && !pointer.Held; });
   for (Pointer& pointer : pointers_) pointer.Pressed = pointer.Released = false;
 
-  size_t waiting = 0;
+  std::size_t waiting = 0;
   for (const PointerEvent& event : fedPointers_) {
     Pointer& pointer = PointerWithId(event.Id);
     if (pointer.Pressed || pointer.Released) {
@@ -59,17 +46,6 @@ void Input::ApplyPointerEvents() {
     pointer.Presses += pointer.Pressed;
   }
   fedPointers_.resize(waiting);
-}
-
-void Input::ApplyKeyEvents() {
-  pressedKeys_.clear();
-  for (KeyEvent& event : fedKeys_) {
-    std::erase_if(heldKeys_, IsKey(event.Key));
-    if (!event.Down) continue;
-    heldKeys_.push_back(event.Key);
-    pressedKeys_.push_back(std::move(event.Key));
-  }
-  fedKeys_.clear();
 }
 
 Pointer& Input::PointerWithId(int id) {

@@ -38,7 +38,6 @@ class Input {
 
   /// Keys go by SDL's names ("A", "Return", "Left Shift", "`"), in any letter case. Auto-repeat counts as a press.
   bool KeyPressed(std::string_view key) const;
-  bool KeyHeld(std::string_view key) const;
   /// This frame's presses, in order.
   std::span<const std::string> PressedKeys() const { return pressedKeys_; }
   /// The UTF-8 text typed in this frame.
@@ -48,9 +47,7 @@ class Input {
   /// the quickest tap is seen as a press and then a release.
   void FeedPointer(Vector2 position, bool down, int id = kPrimaryPointer);
   void FeedWheel(Vector2 notches) { fedWheel_ += notches; }
-  void FeedKey(std::string_view key, bool down);
-  /// A press and its release.
-  void FeedKeyStroke(std::string_view key);
+  void FeedKeyStroke(std::string_view key) { fedKeys_.emplace_back(key); }
   void FeedText(std::string_view text) { fedText_ += text; }
 
  private:
@@ -59,25 +56,19 @@ class Input {
     Vector2 Position;
     bool Down;
   };
-  struct KeyEvent {
-    std::string Key;
-    bool Down;
-  };
 
   void BeginFrame();
   void ApplyPointerEvents();
-  void ApplyKeyEvents();
   Pointer& PointerWithId(int id);
 
   std::vector<Pointer> pointers_{1};
   Vector2 wheel_;
   std::vector<std::string> pressedKeys_;
-  std::vector<std::string> heldKeys_;
   std::string typedText_;
 
   std::vector<PointerEvent> fedPointers_;
   Vector2 fedWheel_;
-  std::vector<KeyEvent> fedKeys_;
+  std::vector<std::string> fedKeys_;
   std::string fedText_;
 
   Subscription frame_;

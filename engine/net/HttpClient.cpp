@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/Error.h"
+#include "base/text/Strings.h"
 #include "engine/net/Transfer.h"
 
 namespace pulselane {
@@ -24,11 +25,7 @@ constexpr int kIdleWaitMs = 60'000;
 bool IsSuccess(int status) { return status >= 200 && status < 300; }
 
 /// Addresses in song lists are often made of song names, and libcurl refuses blanks.
-std::string EscapeBlanks(std::string_view url) {
-  std::string escaped;
-  for (const char c : url) c == ' ' ? escaped += "%20" : escaped += c;
-  return escaped;
-}
+std::string EscapeBlanks(std::string_view url) { return Replace(url, " ", "%20"); }
 
 /// One transfer as libcurl runs it.
 class Exchange {
@@ -72,7 +69,7 @@ class Exchange {
            Set(CURLOPT_WRITEFUNCTION, &Exchange::Write) && Set(CURLOPT_WRITEDATA, this);
   }
 
-  static size_t Write(char* data, size_t, size_t size, void* self) {
+  static std::size_t Write(char* data, std::size_t, std::size_t size, void* self) {
     auto& exchange = *static_cast<Exchange*>(self);
     return exchange.Begin() && exchange.transfer_->Receive({data, size}) ? size : CURL_WRITEFUNC_ERROR;
   }

@@ -30,7 +30,7 @@ bool Transfer::Begin(std::int64_t contentLength) {
 
 bool Transfer::Receive(std::string_view data) {
   return Deliver([&] {
-    for (size_t at = 0; at < data.size(); at += DownloadHandler::kMaxChunkSize) {
+    for (std::size_t at = 0; at < data.size(); at += DownloadHandler::kMaxChunkSize) {
       handler_->ReceiveData(data.substr(at, DownloadHandler::kMaxChunkSize));
     }
     receivedBytes_ += std::ssize(data);
@@ -84,7 +84,7 @@ void Transfer::ReadFrom(const std::filesystem::path& file) {
   if (!Begin(static_cast<std::int64_t>(size))) return;
   std::array<char, 8 * DownloadHandler::kMaxChunkSize> buffer;
   while (WantsBody() && stream.read(buffer.data(), buffer.size()).gcount() > 0) {
-    if (!Receive({buffer.data(), static_cast<size_t>(stream.gcount())})) return;
+    if (!Receive({buffer.data(), static_cast<std::size_t>(stream.gcount())})) return;
   }
   Complete();
 }

@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> LocalFileOf(std::string_view url) {
   for (const std::string_view prefix : {"file://", "file:"}) {
     if (url.starts_with(prefix)) return Application::Get().StreamingFolder() / url.substr(prefix.size());
   }
-  const size_t schemeEnd = url.find("://");
+  const std::size_t schemeEnd = url.find("://");
   if (schemeEnd != std::string_view::npos && schemeEnd < url.find('/')) return std::nullopt;
   return Application::Get().StreamingFolder() / url;
 }
@@ -44,7 +44,7 @@ class Network {
   void Start(const std::shared_ptr<WebRequest>& request) {
     running_.push_back({request, Clock::FrameCount()});
     if (auto file = LocalFileOf(request->Url())) {
-      ThreadPool::Ins().Run([transfer = request->transfer_, file = std::move(*file)] { transfer->ReadFrom(file); });
+      ThreadPool::Get().Run([transfer = request->transfer_, file = std::move(*file)] { transfer->ReadFrom(file); });
     } else {
       Client().Start(request->transfer_);
     }
@@ -64,13 +64,13 @@ class Network {
   HttpClient& Client() {
     if (client_) return *client_;
     return client_.emplace([](std::shared_ptr<Transfer> arrived) {
-      ThreadPool::Ins().Run([transfer = std::move(arrived)] { transfer->Complete(); });
+      ThreadPool::Get().Run([transfer = std::move(arrived)] { transfer->Complete(); });
     });
   }
 
   // By index, because a listener may send further requests.
   void CompleteEnded() {
-    for (size_t index = 0; index < running_.size(); ++index) {
+    for (std::size_t index = 0; index < running_.size(); ++index) {
       const Running running = running_[index];
       if (running.Request->transfer_->HasEnded() && running.StartFrame != Clock::FrameCount()) {
         running.Request->Complete();

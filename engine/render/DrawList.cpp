@@ -12,12 +12,12 @@ namespace {
 struct Outline {
   // A cut adds one corner to a convex outline, and at worst half as many again to a folded one.
   std::array<DrawVertex, 20> Corners;
-  size_t Count = 0;
+  std::size_t Count = 0;
 
   /// The part where `side * (position[axis] - limit)` is not negative.
   Outline Cut(int axis, float side, float limit) const {
     Outline kept;
-    for (size_t i = 0; i < Count; ++i) {
+    for (std::size_t i = 0; i < Count; ++i) {
       const DrawVertex& from = Corners[i];
       const DrawVertex& to = Corners[(i + 1) % Count];
       const float fromDepth = side * (from.Position[axis] - limit);
@@ -37,9 +37,9 @@ struct Outline {
 
 void DrawList::AddQuads(std::span<const DrawVertex> corners, const Texture* texture, const Material* material) {
   if (corners.size() % 4 != 0) throw ArgumentError("Each quad takes four corners.");
-  const size_t before = vertices_.size();
+  const std::size_t before = vertices_.size();
   if (clip_) {
-    for (size_t i = 0; i < corners.size(); i += 4) AddClipped(corners.subspan(i).first<4>());
+    for (std::size_t i = 0; i < corners.size(); i += 4) AddClipped(corners.subspan(i).first<4>());
   } else {
     vertices_.insert(vertices_.end(), corners.begin(), corners.end());
   }
@@ -75,7 +75,7 @@ void DrawList::AddClipped(std::span<const DrawVertex, 4> quad) {
 
   const Outline whole{{quad[0], quad[1], quad[2], quad[3]}, 4};
   const auto [corners, count] = whole.Cut(0, 1, min.x).Cut(0, -1, max.x).Cut(1, 1, min.y).Cut(1, -1, max.y);
-  for (size_t i = 1; i + 1 < count; i += 2) {
+  for (std::size_t i = 1; i + 1 < count; i += 2) {
     vertices_.insert(vertices_.end(), {corners[0], corners[i], corners[i + 1], corners[std::min(i + 2, count - 1)]});
   }
 }

@@ -26,7 +26,7 @@ class DrawList {
   struct Run {
     const Texture* Picture;
     const Material* Look;
-    size_t VertexCount;
+    std::size_t VertexCount;
   };
 
   /// Confines what is added from now on to a rectangle of the screen; none lifts the limit.

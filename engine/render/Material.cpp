@@ -4,7 +4,7 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/render/ColorVector.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 namespace {

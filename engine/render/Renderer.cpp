@@ -13,12 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorVector.h"
 #include "engine/render/Material.h"
-#include "engine/render/ScenePainter.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/Batcher.h"
 #include "engine/render/gl/DeviceQuery.h"
 #include "engine/render/gl/Framebuffer.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/render/pictures/Texture.h"
+#include "engine/render/world/ScenePainter.h"
 
 namespace pulselane {
 namespace {
@@ -43,7 +43,7 @@ void PaintRun(Batcher& batcher, const DrawList::Run& run, std::span<const DrawVe
     style.Apply(corner.Uv, vertex);
     batcher.AddVertex(vertex);
   }
-  for (size_t quad = 0; quad < corners.size(); quad += 4) batcher.AddQuad(first + quad);
+  for (std::size_t quad = 0; quad < corners.size(); quad += 4) batcher.AddQuad(first + quad);
   batcher.EndPiece(style);
 }
 

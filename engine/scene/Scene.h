@@ -14,8 +14,6 @@ class Scene {
  public:
   static Scene& Get();
 
-  /// The objects without a parent. For walks that change nothing in the hierarchy.
-  std::span<Transform* const> Roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
   /// The first active object with this name, depth first.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/Debug.h"
 #include "base/Error.h"
 #include "engine/scene/Scene.h"

@@ -29,8 +29,6 @@ class Transform : public Component {
   void SetPosition(const Vector3& position);
   Quaternion Rotation() const;
   void SetRotation(const Quaternion& rotation);
-  Vector3 EulerAngles() const { return ToEuler(Rotation()); }
-  void SetEulerAngles(const Vector3& angles) { SetRotation(FromEuler(angles)); }
 
   /// The product of the scales up the hierarchy, which ignores the skew that rotated children get.
   Vector3 WorldScale() const;

@@ -131,7 +131,7 @@ class SequenceTween final : public TweenState {
     return Stage::Completed;
   }
 
-  size_t next_ = 0;
+  std::size_t next_ = 0;
 };
 
 /// Steps every tween once a frame, in the order in which they were made.
@@ -142,7 +142,7 @@ class TweenRunner {
  private:
   void Step() {
     // Callbacks add tweens, which wait for the next frame.
-    for (size_t i = 0, count = tweens_.size(); i < count; ++i) {
+    for (std::size_t i = 0, count = tweens_.size(); i < count; ++i) {
       float seconds = Clock::DeltaTime();
       if (!tweens_[i]->InSequence) tweens_[i]->Advance(seconds);
     }
@@ -179,9 +179,7 @@ Tween Tween::MoveZ(Handle<Transform> target, float to, float seconds) {
 }
 
 Tween Tween::LocalRotate(Handle<Transform> target, Vector3 degrees, float seconds) {
-  const auto signedAngles = [](const Transform& transform) {
-    return glm::mod(transform.LocalEulerAngles() + 180.0f, 360.0f) - 180.0f;
-  };
+  const auto signedAngles = [](const Transform& transform) { return ToSignedEuler(transform.LocalRotation()); };
   return Tween(Change(std::move(target), signedAngles, &Transform::SetLocalEulerAngles, degrees, seconds));
 }
 

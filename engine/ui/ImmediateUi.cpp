@@ -74,7 +74,7 @@ class Pass {
   }
 
   std::vector<Item> items_;  // those beyond the count keep their memory for later passes
-  size_t itemCount_ = 0;
+  std::size_t itemCount_ = 0;
   Subscription clearing_;
   Subscription drawing_;
 };

@@ -168,6 +168,7 @@ class TaskYieldInstruction : public YieldInstruction {
     try {
       task_.Result();
     } catch (const OperationCanceledError&) {
+      // A cancelled task ends the wait like a finished one.
     }
     return false;
   }

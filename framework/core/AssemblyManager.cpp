@@ -12,7 +12,7 @@ const Type* FindIn(const Module* module, std::string_view typeName) {
 
 }  // namespace
 
-const Module* GetAssembly(std::string_view name) { return TypeRegistry::Ins().FindModule(name); }
+const Module* GetAssembly(std::string_view name) { return TypeRegistry::Get().FindModule(name); }
 
 const Module* DefaultScriptAssembly() {
   const auto settings = ConfigBase::Load<FrameworkRuntimeConfig>();

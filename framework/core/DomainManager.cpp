@@ -1,5 +1,7 @@
 #include "framework/core/DomainManager.h"
 
+#include <fmt/format.h>
+
 namespace pulselane {
 namespace {
 

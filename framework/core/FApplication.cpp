@@ -18,16 +18,16 @@ std::string Address(const std::filesystem::path& folder, bool prefixed) {
 std::string GetPlatformPath(int platform) {
   switch (static_cast<Platform>(platform)) {
     case Platform::MacEditor:
-    case Platform::MacPlayer: return "OSX";
-    case Platform::WindowsPlayer:
+    case Platform::Mac: return "OSX";
+    case Platform::Windows:
     case Platform::WindowsEditor: return "Windows";
-    case Platform::IPhonePlayer: return "iOS";
-    case Platform::AndroidPlayer: return "Android";
+    case Platform::Ios: return "iOS";
+    case Platform::Android: return "Android";
     default: return "";
   }
 }
 
-bool IsMobile() { return RunsOn(Platform::AndroidPlayer) || RunsOn(Platform::IPhonePlayer); }
+bool IsMobile() { return RunsOn(Platform::Android) || RunsOn(Platform::Ios); }
 
 bool IsEditor() { return IsWindowsOrMacEditor() || RunsOn(Platform::LinuxEditor); }
 

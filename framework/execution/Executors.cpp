@@ -90,7 +90,7 @@ void detail::CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IP
 }
 
 void detail::CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise) {
-  ThreadPool::Ins().Run([work = std::move(work), promise = std::move(promise)] { RunAndComplete(work, *promise); });
+  ThreadPool::Get().Run([work = std::move(work), promise = std::move(promise)] { RunAndComplete(work, *promise); });
 }
 
 void detail::DoRunOnCoroutine(Routine routine, std::shared_ptr<RoutinePromise> promise) {
@@ -131,7 +131,7 @@ void SetUseFixedUpdate(bool useFixedUpdate) { State().Executor->UseFixedUpdate =
 
 bool IsMainThread() { return std::this_thread::get_id() == State().MainThread; }
 
-std::stop_token QuitToken() { return ThreadPool::Ins().StopToken(); }
+std::stop_token QuitToken() { return ThreadPool::Get().StopToken(); }
 
 void Sleep(std::chrono::nanoseconds duration) {
   std::mutex mutex;

@@ -11,7 +11,7 @@ ApplicationSettings SettingsFor(const GameOptions& options) {
   ApplicationSettings settings;
   settings.Modules = {FrameworkModule(), GameModule()};
   settings.DataFolder = options.DataFolder;
-  if (options.Phone) settings.ReportedPlatform = Platform::AndroidPlayer;
+  if (options.Phone) settings.ReportedPlatform = Platform::Android;
   return settings;
 }
 

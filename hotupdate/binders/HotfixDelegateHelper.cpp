@@ -2,10 +2,10 @@
 
 #include "base/json/Json.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/render/Font.h"
+#include "engine/render/pictures/Font.h"
 #include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Surface.h"
+#include "engine/render/pictures/Sprite.h"
+#include "engine/render/pictures/Surface.h"
 #include "engine/ui/events/PointerHandlers.h"
 #include "hotupdate/adaptors/ComponentAdapter.h"
 #include "hotupdate/adaptors/FrameworkAdapters.h"

@@ -99,7 +99,7 @@ void ReadClassBody(lua_State* lua, int index, ScriptType::Declaration& declarati
 
 template <class... Description>
 const Type& PushNewType(lua_State* lua, Description... description) {
-  const Type& type = TypeRegistry::Ins().Adopt(std::make_unique<ScriptType>(DomainOf(lua), std::move(description)...));
+  const Type& type = TypeRegistry::Get().Adopt(std::make_unique<ScriptType>(DomainOf(lua), std::move(description)...));
   PushType(lua, type);
   return type;
 }

@@ -96,7 +96,7 @@ void ScriptDomain::LoadModule(const std::string& name, std::string_view module,
     loadedTypes_.resize(earlier);
     throw;
   }
-  TypeRegistry::Ins().Add({.Name = name, .Types = {loadedTypes_.begin() + earlier, loadedTypes_.end()}});
+  TypeRegistry::Get().Add({.Name = name, .Types = {loadedTypes_.begin() + earlier, loadedTypes_.end()}});
 }
 
 Any ScriptDomain::Evaluate(std::string_view text) {
@@ -193,7 +193,7 @@ void ScriptDomain::Expose(const Type& type, std::string_view name) {
 
 const Type* ScriptDomain::FindCompiledType(std::string_view name) const {
   if (const auto found = exposed_.find(name); found != exposed_.end()) return found->second;
-  const Type* type = TypeRegistry::Ins().Find(name);
+  const Type* type = TypeRegistry::Get().Find(name);
   return ScriptType::From(type) ? nullptr : type;
 }
 

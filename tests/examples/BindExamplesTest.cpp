@@ -2,7 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/input/Input.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/graphics/Image.h"
 #include "examples/Examples.h"

@@ -119,7 +119,7 @@ TEST_F(Host, LogsAModuleThatCannotBeLoadedAndGoesOn) {
     EXPECT_THAT(app.Log.Errors().back(), AllOf(HasSubstr(kLoadFailure), HasSubstr(reason)));
     EXPECT_FALSE(HotfixHelper::GetType("Good")) << reason;
   }
-  EXPECT_FALSE(TypeRegistry::Ins().FindModule("Game@hotfix"));
+  EXPECT_FALSE(TypeRegistry::Get().FindModule("Game@hotfix"));
 }
 
 TEST_F(Host, WithoutAModuleOrTheSwitchOnlyLogs) {
@@ -156,7 +156,7 @@ TEST_F(Host, KeepsTheTypesOfTheFirstLoad) {
   LoadModuleIn(app);
   const Type* first = HotfixHelper::GetType("Game.First");
   ASSERT_TRUE(first);
-  EXPECT_EQ(TypeRegistry::Ins().Find("Game.First"), first);
+  EXPECT_EQ(TypeRegistry::Get().Find("Game.First"), first);
   EXPECT_FALSE(HotfixHelper::GetType("game.first"));
 
   const auto earlier = HotfixHelper::Appdomain().get();

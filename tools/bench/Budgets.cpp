@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "base/files/Files.h"
 #include "tools/bench/Gauges.h"

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "base/files/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"

@@ -23,7 +23,7 @@ void RunMicroBenchmarks(bool quick) {
   std::string words[] = {"bench", quick ? "--benchmark_min_time=0.001" : "--benchmark_min_time=0.5"};
   char* arguments[] = {words[0].data(), words[1].data()};
   int count = std::size(arguments);
-  std::cout << std::endl;
+  std::cout << '\n' << std::flush;
   benchmark::Initialize(&count, arguments);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

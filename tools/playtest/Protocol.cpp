@@ -131,7 +131,7 @@ void Serve(Driver& driver, std::istream& commands, std::ostream& answers) {
     } catch (const std::exception& error) {
       text = Json(Json::Object{{"ok", false}, {"error", error.what()}}).Write();
     }
-    answers << text << std::endl;
+    answers << text << '\n' << std::flush;
   }
 }
 

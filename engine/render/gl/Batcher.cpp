@@ -6,7 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/render/Material.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 namespace {
@@ -26,6 +26,11 @@ void SetDepthUse(DepthUse use) {
   glDepthMask(opaque);
 }
 
+/// OpenGL takes offsets into the bound buffer as pointers.
+const void* BufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 float OrDefault(float value, float fallback) { return value != 0 ? value : fallback; }
 
 }  // namespace
@@ -39,7 +44,7 @@ Batcher::Batcher() {
   for (GLuint attribute = 0; attribute < 4; ++attribute) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(attribute * sizeof(Vector4)));
+                          BufferOffset(attribute * sizeof(Vector4)));
   }
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
@@ -146,8 +151,7 @@ int Batcher::Submit(Color fogColor, float time) {
     if (look.FlowLight) SetFlowLight(program, *look.FlowLight, time);
     textures_.Bind(look.Picture, 0);
     SetDepthUse(look.Depth);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, BufferOffset(firstIndex * sizeof(std::uint32_t)));
   }
   return batches_.size();
 }

@@ -69,8 +69,8 @@ class Batcher {
  private:
   struct Batch {
     Style Look;
-    size_t FirstIndex;
-    size_t IndexCount;
+    std::size_t FirstIndex;
+    std::size_t IndexCount;
     float Area;
 
     bool TryAbsorb(const Batch& next);
@@ -84,8 +84,8 @@ class Batcher {
   std::vector<BatchVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Batch> batches_;
-  size_t pieceFirstVertex_ = 0;
-  size_t pieceFirstIndex_ = 0;
+  std::size_t pieceFirstVertex_ = 0;
+  std::size_t pieceFirstIndex_ = 0;
   float pieceArea_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <link.h>
 
 #include "base/Error.h"
@@ -27,7 +28,7 @@ const char* DisplayDrivers() {
 // each time, which leak detection rightly reports; so every library that is loaded by now stays.
 void KeepDriverLoaded() {
   std::vector<std::string> libraries;
-  const auto note = [](dl_phdr_info* library, size_t, void* names) {
+  const auto note = [](dl_phdr_info* library, std::size_t, void* names) {
     static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
     return 0;
   };

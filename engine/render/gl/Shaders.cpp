@@ -3,6 +3,7 @@
 #include <string>
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 
 #include "base/Error.h"
 

@@ -5,7 +5,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 

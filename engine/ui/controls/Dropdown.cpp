@@ -6,7 +6,7 @@
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -16,16 +16,16 @@
 namespace pulselane {
 namespace {
 
-constexpr size_t kMostRowsInView = 6;
+constexpr std::size_t kMostRowsInView = 6;
 constexpr float kGap = 8;
 constexpr float kTextMargin = 28;
 constexpr float kCornerRadius = 16;
 
-size_t CheckedIndex(int index, size_t end) {
-  if (index < 0 || static_cast<size_t>(index) >= end) {
+std::size_t CheckedIndex(int index, std::size_t end) {
+  if (index < 0 || static_cast<std::size_t>(index) >= end) {
     throw ArgumentOutOfRangeError(fmt::format("The dropdown has no place {} for an option.", index));
   }
-  return static_cast<size_t>(index);
+  return static_cast<std::size_t>(index);
 }
 
 void AddRoundedImage(const RectTransform& rect, Color color) {

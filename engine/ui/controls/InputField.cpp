@@ -72,7 +72,7 @@ void TextInput::Type(std::string_view typed) {
   std::u32string characters = DecodeUtf8(typed);
   std::erase_if(characters, [](char32_t code) { return code < U' '; });
   if (CharacterLimit > 0) {
-    const size_t limit = static_cast<size_t>(CharacterLimit);
+    const std::size_t limit = static_cast<std::size_t>(CharacterLimit);
     characters = characters.substr(0, limit - std::min(limit, CharacterCount(text_)));
   }
   Splice(caret_, 0, characters);
@@ -90,12 +90,12 @@ void TextInput::HandleKey(std::string_view key) {
   if (is("Escape") || is("Return") || is("Keypad Enter")) EventSystem::Get().SetSelected(nullptr);
 }
 
-void TextInput::Splice(size_t first, size_t count, std::u32string_view replacement) {
+void TextInput::Splice(std::size_t first, std::size_t count, std::u32string_view replacement) {
   caret_ = first + replacement.size();
   SetText(EncodeUtf8(DecodeUtf8(text_).replace(first, count, replacement)));
 }
 
-void TextInput::MoveCaret(size_t index) {
+void TextInput::MoveCaret(std::size_t index) {
   caret_ = std::min(index, CharacterCount(text_));
   ShowText();
 }

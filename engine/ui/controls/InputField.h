@@ -17,7 +17,6 @@ class TextInput : public Selectable, public SelectionHandler {
 
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);
-  bool IsEditing() const { return editing_; }
 
   /// Raised for every change, whether by the player or by code.
   Event<std::string> OnValueChanged;
@@ -44,14 +43,14 @@ class TextInput : public Selectable, public SelectionHandler {
  private:
   void Type(std::string_view typed);
   void HandleKey(std::string_view key);
-  void Splice(size_t first, size_t count, std::u32string_view replacement);
-  void MoveCaret(size_t index);
+  void Splice(std::size_t first, std::size_t count, std::u32string_view replacement);
+  void MoveCaret(std::size_t index);
   void EndEdit();
   void ShowText() const;
 
   std::string text_;
   std::string textBeforeEdit_;
-  size_t caret_ = 0;  // in characters
+  std::size_t caret_ = 0;  // in characters
   bool editing_ = false;
   bool tags_;
 };

@@ -213,11 +213,6 @@ Rect ScrollArea::CoveringBounds() const {
   return Rect::FromCorners(min, min + content.Size() + missing);
 }
 
-void ScrollArea::SetNormalizedPosition(Vector2 position) {
-  SetHorizontalNormalizedPosition(position.x);
-  SetVerticalNormalizedPosition(position.y);
-}
-
 float ScrollArea::Progress(Axis axis) const {
   const auto extent = Extent(axis);
   if (!extent) return 0.5f;
@@ -241,13 +236,13 @@ void ScrollArea::SetProgress(Axis axis, float progress) {
 }
 
 void ScrollArea::SetScrollbar(Axis axis, Handle<Scrollbar> scrollbar) {
-  bars_[static_cast<size_t>(axis)].Control = std::move(scrollbar);
+  bars_[static_cast<std::size_t>(axis)].Control = std::move(scrollbar);
   ListenToScrollbars();
 }
 
 void ScrollArea::ListenToScrollbars() {
   for (const Axis axis : kBothAxes) {
-    auto& [control, moved] = bars_[static_cast<size_t>(axis)];
+    auto& [control, moved] = bars_[static_cast<std::size_t>(axis)];
     moved.Reset();
     if (control && IsActiveAndEnabled()) {
       moved = control->OnValueChanged.Add([this, axis](float value) { SetProgress(axis, value); });
@@ -257,7 +252,7 @@ void ScrollArea::ListenToScrollbars() {
 
 void ScrollArea::UpdateScrollbars() const {
   for (const Axis axis : kBothAxes) {
-    const auto& bar = bars_[static_cast<size_t>(axis)].Control;
+    const auto& bar = bars_[static_cast<std::size_t>(axis)].Control;
     if (!bar) continue;
     const auto extent = Extent(axis);
     const float view = Along(ViewBounds().Size(), axis);

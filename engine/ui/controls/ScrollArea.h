@@ -52,7 +52,6 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
 
   /// How far the view is through the content: 0 to 1, and beyond while the content is pulled past an end.
   Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
-  void SetNormalizedPosition(Vector2 position);
   float HorizontalNormalizedPosition() const { return Progress(Axis::Horizontal); }
   void SetHorizontalNormalizedPosition(float position) { SetProgress(Axis::Horizontal, position); }
   float VerticalNormalizedPosition() const { return VerticalPositionOf(Progress(Axis::Vertical)); }
@@ -60,7 +59,6 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
 
   /// In UI units a second.
   Vector2 Velocity() const { return velocity_; }
-  void SetVelocity(Vector2 velocity) { velocity_ = velocity; }
   void StopMovement() { velocity_ = {}; }
   bool IsDragging() const { return dragPointer_.has_value(); }
 

@@ -37,8 +37,6 @@ bool Selectable::AcceptsInput() const {
 
 Handle<Graphic> Selectable::TargetGraphic() const { return targetGraphic_ ? targetGraphic_ : GetComponent<Graphic>(); }
 
-void Selectable::SetTargetGraphic(Handle<Graphic> graphic) { targetGraphic_ = std::move(graphic); }
-
 void Selectable::OnPointerDown(const PointerEvent&) { SetPointerState(AcceptsInput(), true); }
 
 void Selectable::OnPointerUp(const PointerEvent&) { SetPointerState(false, inside_); }

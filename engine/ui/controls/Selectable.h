@@ -22,12 +22,11 @@ class Selectable : public Behaviour, public CanvasElement, public PressHandler, 
   /// Whether it is running and interactable, and every canvas group above it is too.
   bool AcceptsInput() const;
 
-  Transition GetTransition() const { return transition_; }
   void SetTransition(Transition transition) { transition_ = transition; }
 
-  /// The graphic that stands for the control: the one on its own object unless another was set. May be empty.
+  /// The graphic that stands for the control: the one on its own object unless its template names another. May be
+  /// empty.
   Handle<Graphic> TargetGraphic() const;
-  void SetTargetGraphic(Handle<Graphic> graphic);
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;

@@ -32,7 +32,7 @@ SceneObject* NearestWith(SceneObject* object) {
 // Any handler may destroy the object or change its components, so both are looked at afresh for each.
 template <class Handler, class Visitor>
 void ForEachHandler(Handle<SceneObject> object, Visitor visit) {
-  for (size_t index = 0; object && index < object->Components().size(); ++index) {
+  for (std::size_t index = 0; object && index < object->Components().size(); ++index) {
     if (Handler* handler = AsHandler<Handler>(*object->Components()[index])) Debug::Guard([&] { visit(*handler); });
   }
 }
@@ -126,7 +126,7 @@ void EventSystem::Hover(Gesture& gesture, SceneObject* hit) {
   }
   std::erase(hovered, Handle<SceneObject>());
 
-  const size_t known = hovered.size();
+  const std::size_t known = hovered.size();
   for (SceneObject* object = target.Get(); (object = NearestWith<HoverHandler>(object)); object = ParentOf(*object)) {
     if (std::ranges::find(hovered, Handle(object)) == hovered.end()) hovered.emplace_back(object);
   }

@@ -7,7 +7,7 @@
 
 #include "base/Global.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 
 namespace pulselane {
 namespace {

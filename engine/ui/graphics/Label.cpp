@@ -64,7 +64,7 @@ float TextGraphic::PreferredSize(Axis axis) const {
   return Along(ArrangedFor({width, kUnlimited}).Size(), axis);
 }
 
-void TextGraphic::SetCaret(std::optional<size_t> index) {
+void TextGraphic::SetCaret(std::optional<std::size_t> index) {
   caret_ = index;
   if (!index) {
     scroll_ = 0;
@@ -77,7 +77,7 @@ void TextGraphic::SetCaret(std::optional<size_t> index) {
   scroll_ = std::max(0.f, std::min(std::clamp(scroll_, caret - room, caret), end - room));
 }
 
-size_t TextGraphic::CaretAt(Vector2 screenPoint) const {
+std::size_t TextGraphic::CaretAt(Vector2 screenPoint) const {
   const RectTransform& rect = RectOf(*this);
   return Arranged().NearestCaret(FromScreen(rect, screenPoint).x - rect.GetRect().x + scroll_);
 }

@@ -29,9 +29,9 @@ class TextGraphic : public Graphic, public Measurable {
   float PreferredSize(Axis axis) const override;
 
   /// Shows a caret before a character of a one-line, left-aligned text, and scrolls the text to keep it in view.
-  void SetCaret(std::optional<size_t> index);
+  void SetCaret(std::optional<std::size_t> index);
   /// The caret position that is closest to a point of the screen.
-  size_t CaretAt(Vector2 screenPoint) const;
+  std::size_t CaretAt(Vector2 screenPoint) const;
 
   /// Clear for no shadow.
   Color ShadowColor = Color::Clear();
@@ -55,7 +55,7 @@ class TextGraphic : public Graphic, public Measurable {
 
   std::string text_;
   TextStyle style_;
-  std::optional<size_t> caret_;
+  std::optional<std::size_t> caret_;
   float scroll_ = 0;
   double caretMovedAt_ = 0;
   mutable TextLayout layout_;

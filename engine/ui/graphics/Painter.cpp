@@ -2,7 +2,7 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Font.h"
+#include "engine/render/pictures/Font.h"
 
 namespace pulselane {
 
@@ -19,7 +19,7 @@ void Painter::SetGradient(const Gradient& gradient, const Rect& area) {
 void Painter::AddQuad(const std::array<Corner, 4>& corners, Color color, const Texture* texture) {
   const Color tint = color * tint_;
   std::array<DrawVertex, 4> vertices;
-  for (size_t i = 0; i < corners.size(); ++i) {
+  for (std::size_t i = 0; i < corners.size(); ++i) {
     const auto& [position, uv] = corners[i];
     vertices[i] = {toScreen_(position), uv, gradient_ ? tint * GradientAt(position) : tint};
   }

@@ -1,7 +1,7 @@
 #include "engine/ui/graphics/RawImage.h"
 
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 

@@ -7,14 +7,14 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/text/Utf8.h"
-#include "engine/render/Font.h"
+#include "engine/render/pictures/Font.h"
 #include "engine/ui/graphics/Painter.h"
 
 namespace pulselane {
 namespace {
 
 constexpr char32_t kEllipsis = U'…';
-constexpr size_t kLongestTag = 32;
+constexpr std::size_t kLongestTag = 32;
 // Keeps rounding errors from breaking a line in a box that was sized to fit it exactly.
 constexpr float kTolerance = 0.01f;
 
@@ -35,7 +35,7 @@ void TextLayout::Arrange(std::string_view text, const TextStyle& style, Vector2 
   style_ = style;
   ReadCharacters(text);
   BreakLines(style.Wrap ? box.x : std::numeric_limits<float>::infinity());
-  if (style.Ellipsis) CutToFit(box);
+  if (style.Ellipsis && !characters_.empty()) CutToFit(box);
   size_ = {std::ranges::max(lines_, {}, &Line::Width).Width, lines_.back().Bottom};
 }
 
@@ -53,7 +53,7 @@ void TextLayout::ReadCharacters(std::string_view text) {
 // Whatever is not a well-formed tag stays in the text, so that "a < b" shows as written.
 bool TextLayout::TakeTag(std::string_view& text, Look& look) {
   if (text.front() != '<') return false;
-  const size_t end = text.substr(0, kLongestTag).find('>');
+  const std::size_t end = text.substr(0, kLongestTag).find('>');
   if (end == text.npos) return false;
   const std::string_view tag = text.substr(1, end - 1);
 
@@ -83,7 +83,7 @@ bool TextLayout::TakeTag(std::string_view& text, Look& look) {
 void TextLayout::Append(char32_t code, const Look& look) {
   Character character{code, look};
   if (code != U'\n') {
-    Font& font = Font::Default();
+    Font& font = Font::Get();
     character.Advance = font.Advance(code, look.Size, look.Bold);
     if (!characters_.empty()) character.Kerning = font.Kerning(characters_.back().Code, code, look.Size, look.Bold);
   }
@@ -92,19 +92,19 @@ void TextLayout::Append(char32_t code, const Look& look) {
 
 void TextLayout::BreakLines(float width) {
   lines_.clear();
-  size_t begin = 0;
+  std::size_t begin = 0;
   do {
-    const size_t end = FindLineEnd(begin, width);
+    const std::size_t end = FindLineEnd(begin, width);
     AddLine(begin, end);
     begin = end;
   } while (begin < characters_.size());
 }
 
 // Places the characters of the line on the way. Every line takes at least one, however narrow the box is.
-size_t TextLayout::FindLineEnd(size_t begin, float width) {
-  size_t lastBreak = begin;
+std::size_t TextLayout::FindLineEnd(std::size_t begin, float width) {
+  std::size_t lastBreak = begin;
   float pen = 0;
-  for (size_t i = begin; i < characters_.size(); ++i) {
+  for (std::size_t i = begin; i < characters_.size(); ++i) {
     Character& character = characters_[i];
     character.X = i == begin ? 0 : pen + character.Kerning;
     pen = character.X + character.Advance;
@@ -116,55 +116,55 @@ size_t TextLayout::FindLineEnd(size_t begin, float width) {
   return characters_.size();
 }
 
-void TextLayout::AddLine(size_t begin, size_t end) {
+void TextLayout::AddLine(std::size_t begin, std::size_t end) {
   float largest = begin == end ? style_.FontSize : 0;
-  for (size_t i = begin; i < end; ++i) largest = std::max(largest, characters_[i].Style.Size);
+  for (std::size_t i = begin; i < end; ++i) largest = std::max(largest, characters_[i].Style.Size);
   while (end > begin && IsBlank(characters_[end - 1].Code)) --end;
 
-  const LineMetrics metrics = Font::Default().Metrics(largest);
+  const LineMetrics metrics = Font::Get().Metrics(largest);
   const float top = lines_.empty() ? 0 : lines_.back().Bottom + metrics.Height() * (style_.LineSpacing - 1);
   const float width = end > begin ? characters_[end - 1].X + characters_[end - 1].Advance : 0;
   lines_.push_back({begin, end, width, top + metrics.Ascent, top + metrics.Height()});
 }
 
 void TextLayout::CutToFit(Vector2 box) {
-  const size_t lineCount = lines_.size();
+  const std::size_t lineCount = lines_.size();
   while (lines_.size() > 1 && lines_.back().Bottom > box.y + kTolerance) lines_.pop_back();
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
     const bool linesAreMissing = i + 1 == lines_.size() && lines_.size() < lineCount;
     if (linesAreMissing || lines_[i].Width > box.x + kTolerance) EndWithEllipsis(i, box.x);
   }
 }
 
 // The mark takes the place of the first character that is cut off, so the other lines keep their indices.
-void TextLayout::EndWithEllipsis(size_t lineIndex, float width) {
+void TextLayout::EndWithEllipsis(std::size_t lineIndex, float width) {
   Line& line = lines_[lineIndex];
   const Look look = characters_[line.Begin].Style;
-  const float advance = Font::Default().Advance(kEllipsis, look.Size, look.Bold);
-  const auto penAt = [&](size_t index) {
+  const float advance = Font::Get().Advance(kEllipsis, look.Size, look.Bold);
+  const auto penAt = [&](std::size_t index) {
     return index > line.Begin ? characters_[index - 1].X + characters_[index - 1].Advance : 0;
   };
-  size_t cut = std::min(line.End, characters_.size() - 1);
+  std::size_t cut = std::min(line.End, characters_.size() - 1);
   while (cut > line.Begin && (penAt(cut) + advance > width || IsBlank(characters_[cut - 1].Code))) --cut;
   characters_[cut] = {kEllipsis, look, 0, advance, penAt(cut)};
   line.End = cut + 1;
   line.Width = penAt(line.End);
 }
 
-std::u32string TextLayout::LineText(size_t line) const {
+std::u32string TextLayout::LineText(std::size_t line) const {
   std::u32string text;
-  for (size_t i = lines_.at(line).Begin; i < lines_[line].End; ++i) text += characters_[i].Code;
+  for (std::size_t i = lines_.at(line).Begin; i < lines_[line].End; ++i) text += characters_[i].Code;
   return text;
 }
 
-float TextLayout::CaretOffset(size_t index) const {
+float TextLayout::CaretOffset(std::size_t index) const {
   if (index < characters_.size()) return characters_[index].X;
   return characters_.empty() ? 0 : characters_.back().X + characters_.back().Advance;
 }
 
-size_t TextLayout::NearestCaret(float offset) const {
+std::size_t TextLayout::NearestCaret(float offset) const {
   const auto endsAfter = [&](const Character& character) { return character.X + character.Advance / 2 > offset; };
-  return static_cast<size_t>(std::ranges::find_if(characters_, endsAfter) - characters_.begin());
+  return static_cast<std::size_t>(std::ranges::find_if(characters_, endsAfter) - characters_.begin());
 }
 
 void TextLayout::Paint(Painter& painter, const Rect& box, float scale, Color color) const {
@@ -176,12 +176,12 @@ void TextLayout::PaintSilhouette(Painter& painter, const Rect& box, float scale,
 }
 
 void TextLayout::PaintLines(Painter& painter, const Rect& box, float scale, Color color, bool obeyTags) const {
-  Font& font = Font::Default();
+  Font& font = Font::Get();
   const Vector2 share = LeadingShare(style_.Align);
   const float top = box.Max().y - (box.height - size_.y) * share.y;
   for (const Line& line : lines_) {
     const Vector2 start = painter.Snap({box.x + (box.width - line.Width) * share.x, top - line.Baseline});
-    for (size_t i = line.Begin; i < line.End; ++i) {
+    for (std::size_t i = line.Begin; i < line.End; ++i) {
       const Character& character = characters_[i];
       const auto& [size, bold, tint] = character.Style;
       const Glyph& glyph =

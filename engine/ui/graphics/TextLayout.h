@@ -29,13 +29,13 @@ class TextLayout {
 
   /// The width of the longest line and the height of all lines.
   Vector2 Size() const { return size_; }
-  size_t LineCount() const { return lines_.size(); }
+  std::size_t LineCount() const { return lines_.size(); }
   /// The characters that a line shows, without tags and without the blanks at which it was broken.
-  std::u32string LineText(size_t line) const;
+  std::u32string LineText(std::size_t line) const;
   /// How far from the start of the first line a caret before character `index` stands.
-  float CaretOffset(size_t index) const;
+  float CaretOffset(std::size_t index) const;
   /// The index for which CaretOffset comes closest to `offset`.
-  size_t NearestCaret(float offset) const;
+  std::size_t NearestCaret(float offset) const;
 
   /// `scale` is the screen's pixels to a unit. Colour tags replace `color`, except for its alpha.
   void Paint(Painter& painter, const Rect& box, float scale, Color color) const;
@@ -56,8 +56,8 @@ class TextLayout {
     float X = 0;  ///< From the start of its line.
   };
   struct Line {
-    size_t Begin = 0;
-    size_t End = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
     float Width = 0;
     float Baseline = 0;  ///< Down from the top of the text, as is Bottom.
     float Bottom = 0;
@@ -71,10 +71,10 @@ class TextLayout {
   bool TakeTag(std::string_view& text, Look& look);
   void Append(char32_t code, const Look& look);
   void BreakLines(float width);
-  size_t FindLineEnd(size_t begin, float width);
-  void AddLine(size_t begin, size_t end);
+  std::size_t FindLineEnd(std::size_t begin, float width);
+  void AddLine(std::size_t begin, std::size_t end);
   void CutToFit(Vector2 box);
-  void EndWithEllipsis(size_t lineIndex, float width);
+  void EndWithEllipsis(std::size_t lineIndex, float width);
   void PaintLines(Painter& painter, const Rect& box, float scale, Color color, bool obeyTags) const;
 
   TextStyle style_;

@@ -132,8 +132,8 @@ std::vector<T>& AddRange(std::vector<T>& selfArray, std::vector<T> plusArray) {
 
 /// Sets `rest` to `array` without `length` elements from `startIndex`, or from its end for -1. A cut that does not fit
 /// leaves `rest` as it was. Returns `array`.
-template <class T>
-const std::vector<T>& SubRange(const std::vector<T>& array, std::vector<T>& rest, int length, int startIndex = -1) {
+template <class Array>
+Array& SubRange(Array& array, std::remove_const_t<Array>& rest, int length, int startIndex = -1) {
   const std::ptrdiff_t size = std::ssize(array);
   if (startIndex >= size || std::ptrdiff_t{startIndex} + length > size) return array;
   if (length < 0 || startIndex < -1) detail::ThrowBadIndex(std::min(length, startIndex));

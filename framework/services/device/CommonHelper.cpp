@@ -34,7 +34,7 @@ NetworkReachability GetNetworkStatus() { return SystemInfo::Reachability(); }
 
 bool NetAvailable() { return GetNetworkStatus() != NetworkReachability::NotReachable; }
 
-bool IsWifi() { return GetNetworkStatus() == NetworkReachability::ViaLocalAreaNetwork; }
+bool IsWifi() { return GetNetworkStatus() == NetworkReachability::LocalNetwork; }
 
 bool IsPad() {
   static const bool isPad = IsPadModel(SystemInfo::DeviceModel());

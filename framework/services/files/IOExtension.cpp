@@ -143,7 +143,7 @@ std::string Normalize(std::string_view path) {
 std::string GetStreamPath(std::string_view fileName) {
   const Application& app = Application::Get();
   // On Android the folder is an address already: it lies inside the package.
-  const std::string_view scheme = app.GetPlatform() == Platform::AndroidPlayer ? "" : "file://";
+  const std::string_view scheme = app.GetPlatform() == Platform::Android ? "" : "file://";
   return fmt::format("{}{}/{}", scheme, app.StreamingFolder().native(), fileName);
 }
 

@@ -25,7 +25,7 @@ class Converters {
   static void Set(const Type& type, std::function<Signature> converter) {
     auto& self = Global<Converters>::Get();
     const std::scoped_lock lock(self.mutex_);
-    self.byType_[&type] = std::move(converter);
+    self.byType_.insert_or_assign(&type, std::move(converter));
   }
 
   /// Empty when the type has none.

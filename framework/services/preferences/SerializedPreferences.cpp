@@ -34,6 +34,7 @@ std::vector<Any> SerializedPreferences::GetArray(std::string_view key, const Typ
 
 void SerializedPreferences::SetArray(std::string_view key, const std::vector<Any>& values) {
   std::vector<std::string> pieces;
+  pieces.reserve(values.size());
   for (const Any& value : values) pieces.push_back(serializer_->Serialize(value));
   WriteText(key, pieces.empty() ? std::nullopt : std::optional(Join(pieces, {&ARRAY_SEPARATOR, 1})));
 }

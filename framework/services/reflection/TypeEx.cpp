@@ -32,9 +32,9 @@ Any DefaultForType(const Type& targetType) {
 }
 
 const Type* FindType(std::string_view fullName) {
-  const Module* framework = TypeRegistry::Ins().FindModule("Framework");
+  const Module* framework = TypeRegistry::Get().FindModule("Framework");
   const Type* found = framework ? framework->Find(fullName) : nullptr;
-  if (!found) found = TypeRegistry::Ins().Find(fullName);
+  if (!found) found = TypeRegistry::Get().Find(fullName);
 
   const auto consider = [&]<class T>(T) {
     if (TypeOf<T>().FullName() == fullName) found = &TypeOf<T>();

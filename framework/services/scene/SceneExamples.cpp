@@ -1,5 +1,5 @@
 #include "base/Debug.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "framework/services/scene/CameraExtension.h"
 #include "framework/services/scene/ComponentExtension.h"
 #include "framework/services/scene/LightmapExtension.h"

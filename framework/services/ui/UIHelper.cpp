@@ -1,7 +1,7 @@
 #include "framework/services/ui/UIHelper.h"
 
 #include "base/text/Utf8.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Label.h"
 #include "framework/execution/TimerExecutor.h"

@@ -2,7 +2,7 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/ui/graphics/Image.h"
 
 namespace pulselane {

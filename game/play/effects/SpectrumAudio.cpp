@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
 #include "engine/assets/Template.h"

@@ -6,7 +6,7 @@
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/world/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/asynchronous/AsyncResult.h"
 #include "game/play/effects/Tools.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/Drawable.h"
+#include "engine/render/world/Drawable.h"
 
 namespace pulselane {
 

@@ -6,7 +6,7 @@
 #include "engine/device/Vibration.h"
 #include "engine/host/Clock.h"
 #include "engine/input/Input.h"
-#include "engine/render/Animator.h"
+#include "engine/render/motion/Animator.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
 #include "framework/asynchronous/Await.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/motion/ParticleSystem.h"
 #include "framework/services/scene/GameObjectExtension.h"
 #include "game/play/run/GameCtrl.h"
 #include "game/play/run/Themes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Event.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/world/Drawable.h"
 #include "engine/scene/Behaviour.h"
 #include "game/play/run/GameContext.h"
 #include "game/play/run/GameState.h"

@@ -4,7 +4,7 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/host/Clock.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/world/Drawable.h"
 #include "framework/services/scene/TransformExtension.h"
 #include "game/play/scenery/MapTint.h"
 

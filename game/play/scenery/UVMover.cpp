@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/world/Drawable.h"
 #include "game/play/scenery/MapTint.h"
 
 namespace pulselane {

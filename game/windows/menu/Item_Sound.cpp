@@ -3,7 +3,7 @@
 #include "base/files/Files.h"
 #include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Label.h"

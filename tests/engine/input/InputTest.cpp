@@ -47,7 +47,6 @@ TEST(Input, FurtherFingersComeAndGo) {
 TEST(Input, KeysTextAndWheelLastOneFrame) {
   HeadlessApp app;
   Input& input = Input::Get();
-  input.FeedKey("Left Shift", true);
   input.FeedKeyStroke("A");
   input.FeedText("你");
   input.FeedText("好");
@@ -55,12 +54,10 @@ TEST(Input, KeysTextAndWheelLastOneFrame) {
   input.FeedWheel({0, 2});
   app.Step();
   EXPECT_TRUE(input.KeyPressed("a"));
-  EXPECT_FALSE(input.KeyHeld("A"));
   EXPECT_EQ(input.TypedText(), "你好");
   EXPECT_EQ(input.Wheel(), Vector2(0, 3));
 
   app.Step();
-  EXPECT_TRUE(input.KeyHeld("Left Shift"));
   EXPECT_THAT(input.PressedKeys(), testing::IsEmpty());
   EXPECT_EQ(input.TypedText(), "");
   EXPECT_EQ(input.Wheel(), Vector2(0));

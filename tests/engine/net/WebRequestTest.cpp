@@ -2,7 +2,7 @@
 
 #include "base/files/Files.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
 

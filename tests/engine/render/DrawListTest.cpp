@@ -1,5 +1,5 @@
-#include "engine/render/Font.h"
 #include "engine/render/Material.h"
+#include "engine/render/pictures/Font.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace pulselane {
@@ -45,7 +45,7 @@ TEST_F(FlatDrawing, SpritesGlyphsAndPlainQuadsShareADrawCallWithoutBleeding) {
     list.AddRect({0, 0, 100, 100}, Color::White(), red.get());
     list.AddRect({100, 0, 100, 100}, {1, 1, 1, 0.5f}, green.get());
     list.AddRect({200, 0, 100, 100}, {0, 0, 1, 1});
-    list.AddRect({300, 0, 100, 100}, Color::White(), Font::Default().GetGlyph(U'十', 80).Image);
+    list.AddRect({300, 0, 100, 100}, Color::White(), Font::Get().GetGlyph(U'十', 80).Image);
   });
   EXPECT_THAT(Pixel(99, 99), IsRgb(128, 0, 0));
   EXPECT_THAT(Pixel(100, 0), IsRgb(0, 128, 0));

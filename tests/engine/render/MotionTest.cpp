@@ -1,6 +1,6 @@
 #include "base/Error.h"
-#include "engine/render/Animator.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/motion/Animator.h"
+#include "engine/render/motion/ParticleSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace pulselane {

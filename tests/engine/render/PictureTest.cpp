@@ -3,8 +3,8 @@
 #include "base/Error.h"
 #include "base/files/Files.h"
 #include "engine/assets/Resources.h"
-#include "engine/render/Font.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Font.h"
+#include "engine/render/pictures/Sprite.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {
@@ -38,6 +38,9 @@ TEST(Texture, RefusesDamagedAndAbsurdPictures) {
       {png.substr(0, 45), "cannot be read"},
       {std::string(png).replace(16, 4, "\0\1\0\0"s), "65536 x 2 pixels is refused"},
       {"\xff\xd8\xff\xe0\0\2\xff\xc0\0\x11\x08\xff\xff\0\1"s, "1 x 65535 pixels is refused"},
+      {"\xff\xd8\xff\xff\xc0\0\x11\x08\xff\xff\0\1"s, "1 x 65535 pixels is refused"},
+      // A restart marker has no length, so a decoder would meet the huge frame before the small one.
+      {"\xff\xd8\xff\xd0\0\x0b\xff\xc0\0\x11\x08\xff\xff\0\1\xff\xc0\0\x11\x08\0\1\0\1"s, "damaged"},
       {Svg(R"(width="100000" height="8")"), "refused"},
       {Svg(R"(viewBox="0 0 8 1e9")"), "refused"},
       {Svg(R"(width="8in" height="8")"), "no width"},
@@ -66,7 +69,7 @@ TEST(Sprite, LoadsFromSvgWithItsBorderAndTheTopRowLast) {
 
 TEST(Font, GlyphsStandOnTheBaseline) {
   HeadlessApp app;
-  Font& font = Font::Default();
+  Font& font = Font::Get();
   for (const int size : {40, 2 * Font::kMaxRasterSize}) {
     const Glyph& capital = font.GetGlyph(U'H', size);
     EXPECT_NEAR(capital.Quad.y, 0, 0.04f * size);
@@ -85,10 +88,10 @@ TEST(Font, HasChineseAndBold) {
   HeadlessApp app;
   const auto ink = [](char32_t character, bool bold) {
     int total = 0;
-    for (const Color32& pixel : Font::Default().GetGlyph(character, 40, bold).Image->Pixels()) total += pixel.a;
+    for (const Color32& pixel : Font::Get().GetGlyph(character, 40, bold).Image->Pixels()) total += pixel.a;
     return total;
   };
-  EXPECT_FLOAT_EQ(Font::Default().Advance(U'轨', 40), 40);
+  EXPECT_FLOAT_EQ(Font::Get().Advance(U'轨', 40), 40);
   EXPECT_GT(ink(U'轨', false), 3 * ink(U'一', false));
   for (const char32_t character : {U'H', U'轨'}) EXPECT_GT(ink(character, true), 1.1 * ink(character, false));
 }

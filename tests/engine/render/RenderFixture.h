@@ -8,7 +8,7 @@
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {

@@ -1,5 +1,5 @@
 #include "base/Error.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/world/MeshRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace pulselane {
@@ -147,7 +147,7 @@ TEST_F(SceneDrawing, WhatCannotBeSeenIsNotDrawn) {
 TEST_F(SceneDrawing, CameraProjectsToWhereItDrawsAndCapturesWithoutTheUi) {
   EXPECT_LT(glm::distance(camera_->WorldToScreenPoint({1, 2, 4.8f}), Vector3(320, 580, 9.6f)), 0.01f);
 
-  camera_->GetTransform()->SetEulerAngles({10, -5, 30});
+  camera_->GetTransform()->SetRotation(FromEuler({10, -5, 30}));
   AddMesh(R"({"Size": 0.1})", "", {1, 1, 0});
   const Subscription ui = Renderer::Get().CollectUi.Add([](DrawList& list) { list.AddRect({0, 0, 540, 960}, {}); });
   const Vector3 place = camera_->WorldToScreenPoint({1, 1, 0});

@@ -95,6 +95,13 @@ std::string Lines(const TextLayout& layout) {
   return lines;
 }
 
+TEST(TextLayout, AnEmptyTextGetsNoEllipsisEvenInABoxSqueezedPastZero) {
+  HeadlessApp app;
+  TextLayout layout;
+  layout.Arrange("", {.Ellipsis = true}, {-10, 50});
+  EXPECT_EQ(layout.LineText(0), U"");
+}
+
 TEST(TextLayout, BreaksCutsAndReadsTags) {
   const struct {
     const char* text;

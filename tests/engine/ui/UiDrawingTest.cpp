@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/graphics/Image.h"
 #include "tests/engine/render/RenderFixture.h"

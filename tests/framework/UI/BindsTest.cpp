@@ -3,7 +3,7 @@
 #include "base/files/Files.h"
 #include "base/text/Numbers.h"
 #include "engine/input/Input.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"

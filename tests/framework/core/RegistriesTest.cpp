@@ -93,7 +93,7 @@ TEST(GameLoop, RepublishesTheFrameAndTheApplicationsEvents) {
 }
 
 TEST(FApplication, OnAPhoneOnlyTheDataFolderIsAnAddress) {
-  HeadlessApp app({.DataFolder = "/data", .StreamingFolder = "/app", .ReportedPlatform = Platform::AndroidPlayer});
+  HeadlessApp app({.DataFolder = "/data", .StreamingFolder = "/app", .ReportedPlatform = Platform::Android});
   EXPECT_EQ(FApplication::persistentDataPath(), "file:////data");
   EXPECT_EQ(FApplication::streamingAssetsPath(), "/app");
 }

@@ -35,8 +35,7 @@ TEST(PathTexts, AreTakenApartAndPutTogether) {
 }
 
 TEST(PathTexts, AStreamPathIsAnAddressExceptOnAndroid) {
-  for (const auto& [platform, path] :
-       {std::pair(Platform::LinuxPlayer, "file:///s/a"), {Platform::AndroidPlayer, "/s/a"}}) {
+  for (const auto& [platform, path] : {std::pair(Platform::Linux, "file:///s/a"), {Platform::Android, "/s/a"}}) {
     HeadlessApp app({.StreamingFolder = "/s", .ReportedPlatform = platform});
     EXPECT_EQ(GetStreamPath("a"), path);
   }

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "framework/services/device/CommonHelper.h"
 #include "framework/services/device/FPSHelper.h"
 #include "framework/services/scene/GameObjectExtension.h"

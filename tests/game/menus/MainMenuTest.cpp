@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/graphics/Label.h"
 #include "engine/ui/graphics/RawImage.h"

@@ -30,7 +30,7 @@ class AudioPlayerTest : public testing::TestWithParam<bool> {
 
   void Pass(int ms) { app_.Step(ms / 10, 0.01); }
 
-  HeadlessApp app_{{.ReportedPlatform = Platform::AndroidPlayer}};
+  HeadlessApp app_{{.ReportedPlatform = Platform::Android}};
   TemporaryFolder folder_;
   int finishes_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
 #include "engine/ui/graphics/Image.h"
 #include "game/GameModule.h"
 #include "game/play/effects/FlowLight.h"

@@ -1,5 +1,5 @@
-#include "engine/render/Drawable.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/motion/ParticleSystem.h"
+#include "engine/render/world/Drawable.h"
 #include "game/data/UserManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/scenery/IMap.h"

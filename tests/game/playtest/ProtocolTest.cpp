@@ -4,7 +4,7 @@
 #include "base/text/Strings.h"
 #include "engine/host/Clock.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 #include "tests/game/GameTest.h"
 #include "tools/playtest/Protocol.h"
 

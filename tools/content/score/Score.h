@@ -7,6 +7,7 @@
 
 namespace pulselane {
 
+/// The raw sound of an oscillator.
 enum class WaveShape { Sine, Saw, Pulse, Noise };
 
 /// One oscillator of an instrument with its envelope and filters. Times are in seconds; docs/songs.md has the units.
@@ -72,8 +73,11 @@ struct ScoreTrack {
   std::vector<ScoreNote> Notes;
 };
 
+/// How demanding a chart is made.
 enum class SongDifficulty { Easy, Hard, Extreme };
+/// The badge that a song wears in the menu.
 enum class SongMark { Default, New, Hot };
+/// The lane layout that a chart is made for.
 enum class SongLanes { Five, Nine };
 
 /// The enumerators as scores and the song list spell them.
@@ -81,6 +85,7 @@ inline const std::vector<std::string_view> kSongDifficultyNames = {"Easy", "Hard
 inline const std::vector<std::string_view> kSongMarkNames = {"Default", "New", "Hot"};
 inline const std::vector<std::string_view> kSongLanesNames = {"Five", "Nine"};
 
+/// The picture that a cover is drawn around.
 enum class CoverMotif { Sunrise, Rings, Waves, Skyline, Heart, Planet, Tunnel, Burst };
 
 /// What a cover shows, and its two neon colours as "#rrggbb".

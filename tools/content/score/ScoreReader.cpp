@@ -147,7 +147,7 @@ class Harmony {
     }
   }
 
-  const Chord* At(size_t bar, size_t step, size_t steps) const {
+  const Chord* At(std::size_t bar, std::size_t step, std::size_t steps) const {
     if (bars_.empty()) return nullptr;
     const auto& chords = bars_[bar % bars_.size()];
     return &chords[step * chords.size() / steps];
@@ -274,7 +274,7 @@ class ScoreReader {
   void Play(const ScoreLine& part, const Section& section, const Harmony& harmony) {
     const PartStyle style(part);
     const Pattern pattern = ReadBars(part);
-    const auto bars = static_cast<size_t>(section.Bars);
+    const auto bars = static_cast<std::size_t>(section.Bars);
     if (bars % pattern.size() != 0) {
       part.Fail(fmt::format("{} bars do not fit a section of {}", pattern.size(), bars));
     }
@@ -282,11 +282,11 @@ class ScoreReader {
     const bool pitched = std::ranges::any_of(
         track.Patch.Layers, [](const SynthLayer& layer) { return layer.Wave != WaveShape::Noise && layer.Hertz == 0; });
 
-    size_t firstSounding = track.Notes.size();
-    for (size_t bar = 0; bar < bars; ++bar) {
+    std::size_t firstSounding = track.Notes.size();
+    for (std::size_t bar = 0; bar < bars; ++bar) {
       const PatternBar& steps = pattern[bar % pattern.size()];
       const double stepBeats = static_cast<double>(Score::kBeatsPerBar) / steps.size();
-      for (size_t i = 0; i < steps.size(); ++i) {
+      for (std::size_t i = 0; i < steps.size(); ++i) {
         const double beat = beats_ + bar * Score::kBeatsPerBar + i * stepBeats;
         const double progress = (beat - beats_) / (bars * Score::kBeatsPerBar);
         const Chord* chord = pitched ? harmony.At(bar, i, steps.size()) : nullptr;
@@ -301,7 +301,7 @@ class ScoreReader {
                .Section = sectionCount_,
                .Charted = style.Charted});
         }
-        for (size_t n = firstSounding; n < track.Notes.size(); ++n) {
+        for (std::size_t n = firstSounding; n < track.Notes.size(); ++n) {
           track.Notes[n].Length = SecondsAt(beat + stepBeats) - track.Notes[n].Start;
         }
       }

@@ -15,12 +15,12 @@ constexpr int kDeepestInclude = 8;
 
 ScoreLine ParseLine(const std::filesystem::path& file, int number, std::string_view content) {
   ScoreLine line{file, number};
-  const size_t colon = content.find(':');
+  const std::size_t colon = content.find(':');
   if (colon != content.npos) line.Body = Trim(content.substr(colon + 1));
   for (const std::string& word : SplitScoreText(content.substr(0, colon), ' ')) {
     if (line.Keyword.empty()) {
       line.Keyword = word;
-    } else if (const size_t equals = word.find('='); equals != word.npos) {
+    } else if (const std::size_t equals = word.find('='); equals != word.npos) {
       line.Settings[word.substr(0, equals)] = word.substr(equals + 1);
     } else {
       line.Words.push_back(word);
@@ -61,7 +61,7 @@ ScoreError::ScoreError(const std::filesystem::path& file, int line, std::string_
 
 void ScoreLine::Fail(std::string_view reason) const { throw ScoreError(File, Number, reason); }
 
-const std::string& ScoreLine::Word(size_t index, std::string_view what) const {
+const std::string& ScoreLine::Word(std::size_t index, std::string_view what) const {
   if (index >= Words.size()) Fail(fmt::format("'{}' needs {}", Keyword, what));
   return Words[index];
 }

@@ -38,7 +38,7 @@ struct ScoreLine {
   [[noreturn]] void Fail(std::string_view reason) const;
 
   /// The word at `index`; fails, saying that `what` is missing, when there is none.
-  const std::string& Word(size_t index, std::string_view what) const;
+  const std::string& Word(std::size_t index, std::string_view what) const;
 
   /// Stores the line's settings. Fails on one that is not listed, not a number or out of its range.
   void ReadSettings(std::initializer_list<ScoreSetting> known) const;

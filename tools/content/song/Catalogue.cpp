@@ -51,10 +51,10 @@ Json RecordOf(const SongHeader& song) {
   return Json::Object{{"ID", song.Id},
                       {"SongName", song.Name},
                       {"Artist", song.Artist},
-                      {"Difficulty", kSongDifficultyNames[static_cast<size_t>(song.Difficulty)]},
-                      {"Property", kSongMarkNames[static_cast<size_t>(song.Mark)]},
+                      {"Difficulty", kSongDifficultyNames[static_cast<std::size_t>(song.Difficulty)]},
+                      {"Property", kSongMarkNames[static_cast<std::size_t>(song.Mark)]},
                       {"Lock", false},
-                      {"TrackCount", kSongLanesNames[static_cast<size_t>(song.Lanes)]}};
+                      {"TrackCount", kSongLanesNames[static_cast<std::size_t>(song.Lanes)]}};
 }
 
 void RequireChart(const fs::path& file) {

@@ -20,8 +20,8 @@ constexpr int kPhraseBeats = 4 * Score::kBeatsPerBar;
 
 /// What a difficulty asks of the player.
 struct Demands {
-  int MoveTime;           ///< Milliseconds from the end of a note to the next.
-  size_t HitsToDropTime;  ///< The combo that fills the energy bar.
+  int MoveTime;                ///< Milliseconds from the end of a note to the next.
+  std::size_t HitsToDropTime;  ///< The combo that fills the energy bar.
 };
 
 Demands DemandsOf(SongDifficulty difficulty) {
@@ -71,6 +71,7 @@ std::vector<ScoreNote> PickNotes(const Score& score, int moveTime) {
     if (neighbour == byTime.end() || neighbour->first >= time + moveTime) byTime[time] = note;
   }
   std::vector<ScoreNote> picked;
+  picked.reserve(byTime.size());
   for (const auto& [time, note] : byTime) picked.push_back(note);
   return picked;
 }
@@ -79,7 +80,7 @@ std::vector<ScoreNote> PickNotes(const Score& score, int moveTime) {
 LanePlace PlaceByPitch(const ScoreNote& note, const std::set<int>& phrasePitches, SongLanes lanes) {
   const auto ladder = Ladder(lanes);
   const auto rank = static_cast<double>(std::distance(phrasePitches.begin(), phrasePitches.find(note.Pitch)));
-  LanePlace place = ladder[static_cast<size_t>((rank + 0.5) / phrasePitches.size() * ladder.size())];
+  LanePlace place = ladder[static_cast<std::size_t>((rank + 0.5) / phrasePitches.size() * ladder.size())];
   if (PhraseOf(note) % 2 == 1) place.X = -place.X;
   return place;
 }
@@ -119,7 +120,7 @@ std::vector<ChartNote> MakeChart(const Score& score) {
   const std::vector<int> lanes = AssignLanes(notes, song.Lanes, demands.MoveTime);
 
   std::vector<ChartNote> chart;
-  for (size_t i = 0; i < notes.size(); ++i) {
+  for (std::size_t i = 0; i < notes.size(); ++i) {
     const ScoreNote& note = notes[i];
     const int time = Milliseconds(note.Start);
     int end = Milliseconds(note.Start + note.Length);

@@ -16,7 +16,7 @@ namespace pulselane {
 namespace {
 
 constexpr int kSize = 256;
-constexpr float kMiddle = kSize / 2;
+constexpr float kMiddle = kSize / 2.0f;
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 constexpr std::string_view kNight = "#0a0720";
 constexpr std::string_view kBlend = "url(#blend)";
@@ -178,8 +178,8 @@ void DrawHeart(Painter& painter) {
   constexpr float kCell = 16;
   std::string body;
   std::string shine;
-  for (size_t row = 0; row < std::size(kRows); ++row) {
-    for (size_t column = 0; column < kRows[row].size(); ++column) {
+  for (std::size_t row = 0; row < std::size(kRows); ++row) {
+    for (std::size_t column = 0; column < kRows[row].size(); ++column) {
       if (kRows[row][column] == ' ') continue;
       (kRows[row][column] == 'o' ? shine : body) += Box(41 + column * kCell, 44 + row * kCell, kCell - 2, kCell - 2);
     }

@@ -22,22 +22,22 @@ void PlayTrack(const ScoreTrack& track, Signal& out) {
     Signal& voice = voices[{note.Pitch, milliseconds, toneSteps}];
     if (voice.empty()) voice = RenderVoice(track.Patch, note.Pitch, milliseconds / 1000.0, toneSteps / 8.0);
 
-    const size_t start = SamplesIn(note.Start);
+    const std::size_t start = SamplesIn(note.Start);
     const auto velocity = static_cast<float>(note.Velocity);
-    for (size_t i = 0; i < voice.size() && start + i < out.size(); ++i) out[start + i] += voice[i] * velocity;
+    for (std::size_t i = 0; i < voice.size() && start + i < out.size(); ++i) out[start + i] += voice[i] * velocity;
   }
 }
 
 /// For each sample, how far the ducking channels have given way to the pumping ones, from 0 to 1.
-std::vector<float> SideChain(const Score& score, size_t samples) {
-  const size_t dip = SamplesIn(0.004);
-  const size_t recovery = SamplesIn(0.7 * score.BeatSeconds());
+std::vector<float> SideChain(const Score& score, std::size_t samples) {
+  const std::size_t dip = SamplesIn(0.004);
+  const std::size_t recovery = SamplesIn(0.7 * score.BeatSeconds());
   std::vector<float> depth(samples);
   for (const ScoreTrack& track : score.Tracks) {
     if (track.Patch.Mix.Pumps == 0) continue;
     for (const ScoreNote& note : track.Notes) {
-      const size_t start = SamplesIn(note.Start);
-      for (size_t i = 0; i < recovery && start + i < samples; ++i) {
+      const std::size_t start = SamplesIn(note.Start);
+      for (std::size_t i = 0; i < recovery && start + i < samples; ++i) {
         const float back = static_cast<float>(i) / recovery;
         const float shape = std::min(static_cast<float>(i) / dip, 1 - back * back * (3 - 2 * back));
         depth[start + i] = std::max(depth[start + i], shape);
@@ -48,8 +48,8 @@ std::vector<float> SideChain(const Score& score, size_t samples) {
 }
 
 void FadeOut(Signal& signal) {
-  const size_t fade = std::min(SamplesIn(1.5), signal.size() / 4);
-  for (size_t i = 0; i < fade; ++i) {
+  const std::size_t fade = std::min(SamplesIn(1.5), signal.size() / 4);
+  for (std::size_t i = 0; i < fade; ++i) {
     StereoSample& sample = signal[signal.size() - 1 - i];
     sample = sample * (static_cast<float>(i) / fade);
   }
@@ -66,7 +66,7 @@ void Master(Signal& mix, double loudness) {
 }  // namespace
 
 Signal MixDown(const Score& score) {
-  const size_t samples = SamplesIn(score.Length);
+  const std::size_t samples = SamplesIn(score.Length);
   const std::vector<float> sideChain = SideChain(score, samples);
   Signal mix(samples);
   Signal echoSend(samples);
@@ -78,7 +78,7 @@ Signal MixDown(const Score& score) {
     const ChannelStrip& strip = track.Patch.Mix;
     const StereoSample gains =
         PanGains(strip.Pan) * DecibelsToGain(kChannelLoudness + strip.Level - MeasureLoudness(channel));
-    for (size_t i = 0; i < samples; ++i) {
+    for (std::size_t i = 0; i < samples; ++i) {
       const StereoSample sample = channel[i] * gains * static_cast<float>(1 - strip.Duck * sideChain[i]);
       mix[i] += sample;
       echoSend[i] += sample * static_cast<float>(strip.Echo);

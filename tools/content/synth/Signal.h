@@ -26,7 +26,7 @@ struct StereoSample {
 /// Sound at kSynthRate.
 using Signal = std::vector<StereoSample>;
 
-inline size_t SamplesIn(double seconds) { return static_cast<size_t>(std::lround(seconds * kSynthRate)); }
+inline std::size_t SamplesIn(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSynthRate)); }
 
 inline float DecibelsToGain(double decibels) { return static_cast<float>(std::pow(10, decibels / 20)); }
 

@@ -6,8 +6,8 @@ namespace pulselane {
 namespace {
 
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
-constexpr double kSixtyDecibels = 6.908;  // Decay and release are the times of a fall by 60 dB.
-constexpr size_t kControlSamples = 8;     // Pitch, filter and modulation depth move once in so many samples.
+constexpr double kSixtyDecibels = 6.908;    // Decay and release are the times of a fall by 60 dB.
+constexpr std::size_t kControlSamples = 8;  // Pitch, filter and modulation depth move once in so many samples.
 
 /// What to take off a unit-phase waveform's jump at phase 0 to round it off over two samples, against aliasing.
 float StepResidual(float phase, float step) {
@@ -63,7 +63,7 @@ class Oscillator {
 class Envelope {
  public:
   Envelope(const SynthLayer& layer, double seconds)
-      : attack_(std::max<size_t>(1, SamplesIn(layer.Attack))),
+      : attack_(std::max<std::size_t>(1, SamplesIn(layer.Attack))),
         sustain_(layer.Sustain),
         decayFactor_(FallPerSample(layer.Decay)),
         releaseFactor_(layer.Release > 0 ? FallPerSample(layer.Release) : 1),
@@ -73,7 +73,7 @@ class Envelope {
     length_ = SamplesIn(layer.Release == 0 ? ringing : layer.Sustain > 0 ? released : std::min(ringing, released));
   }
 
-  size_t Length() const { return length_; }
+  std::size_t Length() const { return length_; }
 
   float Next() {
     if (++position_ > attack_) decay_ *= decayFactor_;
@@ -85,13 +85,13 @@ class Envelope {
  private:
   static double FallPerSample(double seconds) { return std::exp(-kSixtyDecibels / (seconds * kSynthRate)); }
 
-  size_t attack_;
+  std::size_t attack_;
   double sustain_;
   double decayFactor_;
   double releaseFactor_;
-  size_t releaseAt_;
-  size_t length_ = 0;
-  size_t position_ = 0;
+  std::size_t releaseAt_;
+  std::size_t length_ = 0;
+  std::size_t position_ = 0;
   double decay_ = 1;
   double release_ = 1;
 };
@@ -109,17 +109,18 @@ StereoSample Saturate(StereoSample in, float drive) {
 
 void AddLayer(const SynthLayer& layer, int pitch, double seconds, double tone, std::minstd_rand& seeds, Signal& out) {
   std::vector<Oscillator> oscillators;
+  oscillators.reserve(static_cast<std::size_t>(layer.Voices));
   for (int i = 0; i < static_cast<int>(layer.Voices); ++i) oscillators.emplace_back(layer, i, seeds() / 7);
   Envelope envelope(layer, seconds);
   ResonantFilter lowPass;
   ResonantFilter highPass;
   highPass.Tune(layer.HighPass, 0.7);
 
-  const size_t start = SamplesIn(layer.Wait);
+  const std::size_t start = SamplesIn(layer.Wait);
   out.resize(std::max(out.size(), start + envelope.Length()));
   float step = 0;
   float modulation = 0;
-  for (size_t i = 0; i < envelope.Length(); ++i) {
+  for (std::size_t i = 0; i < envelope.Length(); ++i) {
     if (i % kControlSamples == 0) {
       const double time = static_cast<double>(i) / kSynthRate;
       step = static_cast<float>(FrequencyAt(layer, pitch, time) / kSynthRate);

@@ -45,7 +45,7 @@ void DefaultBindList::Add(int index, const CopyCallback& onCreate) {
 void DefaultBindList::Remove(int index, const CopyCallback& onDestroy) {
   if (index < 0 || index >= std::ssize(copies_)) throw ArgumentOutOfRangeError("index");
   const auto position = copies_.begin() + index;
-  const auto copy = *position;
+  const auto copy = std::move(*position);
   copies_.erase(position);
   DestroyCopy(copy);  // at the end of the frame, so the callback still finds it whole
   onDestroy(copy);

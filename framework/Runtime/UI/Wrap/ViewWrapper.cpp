@@ -56,7 +56,7 @@ void ViewWrapper::AddItem(int index, const std::shared_ptr<ViewModel>& viewModel
 
 void ViewWrapper::RemoveItem(int index) {
   const auto position = At(index, std::ssize(existViews_));
-  const auto view = *position;
+  const auto view = std::move(*position);
   existViews_.erase(position);
   End(view);
 }

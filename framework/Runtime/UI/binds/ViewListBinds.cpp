@@ -46,6 +46,7 @@ void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view patte
                                const Type& viewType) {
   Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
   std::vector<std::shared_ptr<View>> views;
+  views.reserve(root->ChildCount());
   for (int index = 0; index < root->ChildCount(); ++index) views.push_back(ViewOn(root->GetChild(index), viewType));
   for (int index = 0; const auto& view : views) {
     if (index < list.Count()) view->SetVm(list.At(index++));

@@ -142,7 +142,7 @@ float LoopScrollList::ShowItem(int item, Side side) {
 }
 
 void LoopScrollList::Announce(const Handle<Transform>& cell, int item) const {
-  OnItemShow.ForEach([&](const auto& listener) { Debug::Guard([&] { listener(cell, item); }); });
+  Debug::GuardEach(OnItemShow, cell, item);
 }
 
 void LoopScrollList::ClearTempPool() {

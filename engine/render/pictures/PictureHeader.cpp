@@ -1,4 +1,6 @@
-#include "engine/render/PictureHeader.h"
+#include "engine/render/pictures/PictureHeader.h"
+
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/text/Numbers.h"
@@ -10,9 +12,9 @@ namespace {
 constexpr std::string_view kPngSignature = "\x89PNG";
 constexpr std::string_view kJpegSignature = "\xff\xd8";
 constexpr std::string_view kSvgRoot = "<svg";
-constexpr size_t kNowhere = std::string_view::npos;
+constexpr std::size_t kNowhere = std::string_view::npos;
 
-std::uint32_t BigEndian(std::string_view file, size_t offset, size_t length) {
+std::uint32_t BigEndian(std::string_view file, std::size_t offset, std::size_t length) {
   if (offset + length > file.size()) throw FormatError("The picture is cut short.");
   std::uint32_t value = 0;
   for (const char byte : file.substr(offset, length)) value = value << 8 | static_cast<unsigned char>(byte);
@@ -21,15 +23,19 @@ std::uint32_t BigEndian(std::string_view file, size_t offset, size_t length) {
 
 Vector2 PngSize(std::string_view file) { return {BigEndian(file, 16, 4), BigEndian(file, 20, 4)}; }
 
+// The decoder searches past whatever is no segment. That is refused here, or it could find another size than we do.
 Vector2 JpegSize(std::string_view file) {
-  for (size_t segment = kJpegSignature.size();; segment += 2 + BigEndian(file, segment + 2, 2)) {
+  for (std::size_t segment = kJpegSignature.size();; segment += 2 + BigEndian(file, segment + 2, 2)) {
+    while (BigEndian(file, segment, 2) == 0xffff) ++segment;  // padding
     const std::uint32_t marker = BigEndian(file, segment, 2);
+    const bool hasLength = marker >= 0xffc0 && (marker < 0xffd0 || marker > 0xffd9);
+    if (!hasLength) throw FormatError("The JPEG picture is damaged.");
     const bool startsFrame = (marker & 0xfff0) == 0xffc0 && marker != 0xffc4 && marker != 0xffc8 && marker != 0xffcc;
     if (startsFrame) return {BigEndian(file, segment + 7, 2), BigEndian(file, segment + 5, 2)};
   }
 }
 
-float SvgLength(std::string_view file, std::string_view name, size_t placeInViewBox) {
+float SvgLength(std::string_view file, std::string_view name, std::size_t placeInViewBox) {
   std::optional<float> length;
   if (const auto attribute = SvgRootAttribute(file, name)) {
     length = TryParseNumber<float>(TrimEnd(*attribute, "px"));
@@ -58,14 +64,14 @@ PictureHeader PictureHeader::Read(std::string_view file) {
 }
 
 std::optional<std::string_view> SvgRootAttribute(std::string_view file, std::string_view name) {
-  const size_t root = file.find(kSvgRoot);
+  const std::size_t root = file.find(kSvgRoot);
   if (root == kNowhere) return std::nullopt;
   std::string_view rest = file.substr(root + kSvgRoot.size());
   rest = rest.substr(0, rest.find('>'));
 
   std::optional<std::string_view> value;
-  for (size_t open; (open = rest.find_first_of("\"'")) != kNowhere;) {
-    const size_t close = rest.find(rest[open], open + 1);
+  for (std::size_t open; (open = rest.find_first_of("\"'")) != kNowhere;) {
+    const std::size_t close = rest.find(rest[open], open + 1);
     if (close == kNowhere) break;
     if (Trim(rest.substr(0, rest.find('='))) == name) value = rest.substr(open + 1, close - open - 1);
     rest.remove_prefix(close + 1);

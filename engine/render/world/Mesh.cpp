@@ -1,14 +1,15 @@
-#include "engine/render/Mesh.h"
+#include "engine/render/world/Mesh.h"
 
 #include <algorithm>
 #include <numbers>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "base/Error.h"
 #include "engine/render/ColorVector.h"
-#include "engine/render/Shape.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
+#include "engine/render/world/Shape.h"
 
 namespace pulselane {
 namespace {
@@ -73,8 +74,8 @@ Path RimOf(const Shape& shape) {
 }
 
 /// Where a corner of the rim goes when both of its edges move one unit away from the centre.
-Vector3 OutwardAt(const Path& rim, size_t index, Vector3 centre) {
-  const Vector3 corner = rim[index];
+Vector3 OutwardAt(const Path& rim, std::size_t index, Vector3 centre) {
+  const Vector3& corner = rim[index];
   const auto normalOfEdgeTo = [&](Vector3 neighbour) {
     const Vector3 along = glm::normalize(neighbour - corner), away = corner - centre;
     return glm::normalize(away - along * glm::dot(away, along));
@@ -159,7 +160,7 @@ class ShapeWriter {
     if (shape_.Feather <= 0) return;
     const float place = ofHole ? shape_.Hole : 1, width = ofHole ? -shape_.Feather : shape_.Feather;
     const std::uint32_t outer = NextVertex();
-    for (size_t i = 0; i < rim_.size(); ++i) {
+    for (std::size_t i = 0; i < rim_.size(); ++i) {
       mesh_.Vertices.push_back(VertexAt(Lerp(centre, rim_[i], place) + OutwardAt(rim_, i, centre) * width, !ofHole));
       mesh_.Vertices.back().Tint.a = 0;
     }

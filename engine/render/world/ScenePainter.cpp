@@ -1,4 +1,4 @@
-#include "engine/render/ScenePainter.h"
+#include "engine/render/world/ScenePainter.h"
 
 #include <algorithm>
 #include <numbers>
@@ -7,9 +7,9 @@
 #include "engine/host/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorVector.h"
-#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
+#include "engine/render/world/Drawable.h"
 
 namespace pulselane {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/math/Math.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/gl/Batcher.h"
+#include "engine/render/world/Mesh.h"
 
 namespace pulselane {
 
@@ -52,7 +52,7 @@ class ScenePainter {
     float Facing = 1;
     float LineScale = 1;
     std::span<const Billboard> Billboards;
-    size_t Sequence = 0;
+    std::size_t Sequence = 0;
 
     bool IsOpaque() const;
   };

@@ -1,11 +1,11 @@
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/motion/ParticleSystem.h"
 
 #include <algorithm>
 #include <numbers>
 
 #include "base/Global.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/ScenePainter.h"
+#include "engine/render/world/ScenePainter.h"
 #include "engine/scene/Transform.h"
 
 namespace pulselane {
@@ -17,7 +17,7 @@ template <class T>
 T Along(const std::vector<T>& steps, float life, T whenEmpty) {
   if (steps.empty()) return whenEmpty;
   const float place = Clamp01(life) * (steps.size() - 1);
-  const size_t index = place;
+  const std::size_t index = place;
   return Lerp(steps[index], steps[std::min(index + 1, steps.size() - 1)], place - index);
 }
 

@@ -1,8 +1,9 @@
-#include "engine/render/Surface.h"
+#include "engine/render/pictures/Surface.h"
 
 #include <algorithm>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "base/Error.h"
 

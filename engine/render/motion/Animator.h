@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/math/Math.h"
-#include "engine/render/Playing.h"
 #include "engine/render/PropertyId.h"
+#include "engine/render/motion/Playing.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
 
@@ -82,14 +82,14 @@ class Animator : public Component {
     AnimatorState State;
     PropertyId Name;
     PropertyId Parameter;
-    std::vector<size_t> Channels;  ///< One for each track.
+    std::vector<std::size_t> Channels;  ///< One for each track.
     float Length = 0;
     float Time = 0;
     float Weight = 0;
     bool Requested = false;
   };
 
-  size_t ChannelOf(const AnimationTrack& track);
+  std::size_t ChannelOf(const AnimationTrack& track);
   bool IsOn(const Layer& layer) const;
   void Advance(float seconds);
   void AdvanceLayer(Layer& layer, float seconds);

@@ -5,7 +5,7 @@
 
 #include "base/math/Math.h"
 #include "engine/assets/Asset.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 

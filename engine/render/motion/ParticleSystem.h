@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/math/Math.h"
-#include "engine/render/Drawable.h"
-#include "engine/render/Playing.h"
+#include "engine/render/motion/Playing.h"
+#include "engine/render/world/Drawable.h"
 
 namespace pulselane {
 

@@ -1,8 +1,10 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/world/MeshRenderer.h"
+
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/ScenePainter.h"
+#include "engine/render/world/ScenePainter.h"
 #include "engine/scene/Transform.h"
 
 namespace pulselane {
@@ -25,7 +27,7 @@ void MeshRenderer::SetShapes(std::vector<Shape> shapes) {
 
 void MeshRenderer::Submit(ScenePainter& painter) {
   const Matrix4& toWorld = GetTransform()->LocalToWorld();
-  for (size_t slot = 0; slot < meshes_.size(); ++slot) painter.Add(meshes_[slot], toWorld, MaterialToDraw(slot));
+  for (std::size_t slot = 0; slot < meshes_.size(); ++slot) painter.Add(meshes_[slot], toWorld, MaterialToDraw(slot));
 }
 
 }  // namespace pulselane

@@ -1,16 +1,17 @@
-#include "engine/render/Font.h"
+#include "engine/render/pictures/Font.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/Global.h"
 #include "base/text/Utf8.h"
 #include "engine/host/Application.h"
-#include "engine/render/Surface.h"
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Surface.h"
+#include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 namespace {
@@ -171,7 +172,7 @@ Font::Font() : faces_(std::make_unique<Faces>()) {}
 
 Font::~Font() = default;
 
-Font& Font::Default() { return Global<Font>::Get(); }
+Font& Font::Get() { return Global<Font>::Get(); }
 
 const Glyph& Font::GetGlyph(char32_t character, int pixelSize, bool bold) {
   const auto draw = [&] {

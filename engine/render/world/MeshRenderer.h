@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/render/Drawable.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Shape.h"
+#include "engine/render/world/Drawable.h"
+#include "engine/render/world/Mesh.h"
+#include "engine/render/world/Shape.h"
 
 namespace pulselane {
 

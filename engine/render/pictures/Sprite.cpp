@@ -1,10 +1,12 @@
-#include "engine/render/Sprite.h"
+#include "engine/render/pictures/Sprite.h"
+
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
-#include "engine/render/PictureHeader.h"
+#include "engine/render/pictures/PictureHeader.h"
 
 namespace pulselane {
 namespace {

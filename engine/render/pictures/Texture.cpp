@@ -1,13 +1,14 @@
-#include "engine/render/Texture.h"
+#include "engine/render/pictures/Texture.h"
 
 #include <mutex>
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
-#include "engine/render/PictureHeader.h"
-#include "engine/render/Surface.h"
+#include "engine/render/pictures/PictureHeader.h"
+#include "engine/render/pictures/Surface.h"
 
 namespace pulselane {
 namespace {
@@ -35,7 +36,7 @@ void PrepareCodecs() {
 
 Texture::Texture(int width, int height, std::vector<Color32> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {
-  if (width < 1 || height < 1 || pixels_.size() != static_cast<size_t>(width) * height) {
+  if (width < 1 || height < 1 || pixels_.size() != static_cast<std::size_t>(width) * height) {
     throw ArgumentError(fmt::format("{} pixels do not make a texture of {} x {}.", pixels_.size(), width, height));
   }
 }

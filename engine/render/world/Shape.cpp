@@ -1,4 +1,4 @@
-#include "engine/render/Shape.h"
+#include "engine/render/world/Shape.h"
 
 #include "base/reflection/TypeBuilder.h"
 

@@ -1,6 +1,8 @@
-#include "engine/render/Animator.h"
+#include "engine/render/motion/Animator.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
@@ -21,8 +23,7 @@ Vector3 Sample(const std::vector<Keyframe>& keys, float time) {
 Vector3 Read(const Transform& transform, TrackProperty property) {
   if (property == TrackProperty::Position) return transform.LocalPosition();
   if (property == TrackProperty::Scale) return transform.LocalScale();
-  // From -180 to 180, so that blending from the rest takes the short way round.
-  return glm::mod(ToEuler(transform.LocalRotation()) + 180.0f, 360.0f) - 180.0f;
+  return ToSignedEuler(transform.LocalRotation());
 }
 
 void Write(Transform& transform, TrackProperty property, Vector3 value) {
@@ -84,7 +85,7 @@ void Animator::OnCreate() {
   }
 }
 
-size_t Animator::ChannelOf(const AnimationTrack& track) {
+std::size_t Animator::ChannelOf(const AnimationTrack& track) {
   const Handle<Transform> target = GetTransform()->Find(track.Target);
   if (!target) throw ArgumentError(fmt::format("The animator of {} finds no \"{}\".", Name(), track.Target));
   if (track.Keys.empty() || !std::ranges::is_sorted(track.Keys, {}, &Keyframe::Time)) {
@@ -92,7 +93,7 @@ size_t Animator::ChannelOf(const AnimationTrack& track) {
         fmt::format("The animator of {} needs keys in order of time for \"{}\".", Name(), track.Target));
   }
   const auto isSame = [&](const Channel& other) { return other.Target == target && other.Property == track.Property; };
-  const size_t index = std::ranges::find_if(channels_, isSame) - channels_.begin();
+  const std::size_t index = std::ranges::find_if(channels_, isSame) - channels_.begin();
   if (index == channels_.size()) channels_.push_back({target, track.Property, Read(*target, track.Property)});
   return index;
 }
@@ -124,7 +125,7 @@ void Animator::AdvanceLayer(Layer& layer, float seconds) {
     layer.Time = layer.State.Loop && layer.Length > 0 ? std::fmod(layer.Time, layer.Length) : layer.Length;
   }
   const float share = Eased(Ease::InOutQuad, layer.Weight);
-  for (size_t track = 0; track < layer.Channels.size(); ++track) {
+  for (std::size_t track = 0; track < layer.Channels.size(); ++track) {
     Vector3& value = channels_[layer.Channels[track]].Value;
     value = glm::mix(value, Sample(layer.State.Tracks[track].Keys, layer.Time), share);
   }

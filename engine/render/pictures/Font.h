@@ -33,7 +33,7 @@ class Font {
 
   Font();
   ~Font();
-  static Font& Default();
+  static Font& Get();
 
   /// The glyph and its image live as long as the font.
   const Glyph& GetGlyph(char32_t character, int pixelSize, bool bold = false);

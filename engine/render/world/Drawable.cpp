@@ -1,4 +1,4 @@
-#include "engine/render/Drawable.h"
+#include "engine/render/world/Drawable.h"
 
 #include "base/Global.h"
 #include "base/reflection/TypeBuilder.h"
@@ -22,7 +22,7 @@ void Drawable::Describe(TypeBuilder<Drawable>& type) {
 std::span<Drawable* const> Drawable::Shown() { return ShownDrawables::Get(); }
 
 const Drawable::Materials& Drawable::GetMaterials() {
-  for (size_t slot = 0; slot < materials_.size(); ++slot) OwnMaterial(slot);
+  for (std::size_t slot = 0; slot < materials_.size(); ++slot) OwnMaterial(slot);
   return materials_;
 }
 
@@ -53,11 +53,11 @@ void Drawable::OnDisable() {
   if (auto* shown = ShownDrawables::Find()) std::erase(*shown, this);
 }
 
-const Material& Drawable::MaterialToDraw(size_t slot) const {
+const Material& Drawable::MaterialToDraw(std::size_t slot) const {
   return slot < materials_.size() && materials_[slot] ? *materials_[slot] : PlainMaterial::Get();
 }
 
-const std::shared_ptr<Material>& Drawable::OwnMaterial(size_t slot) {
+const std::shared_ptr<Material>& Drawable::OwnMaterial(std::size_t slot) {
   std::shared_ptr<Material>& material = materials_[slot];
   if (material && owned_[slot]) return material;
   material = MaterialToDraw(slot).Copy();

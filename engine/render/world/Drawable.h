@@ -41,10 +41,10 @@ class Drawable : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  const Material& MaterialToDraw(size_t slot) const;
+  const Material& MaterialToDraw(std::size_t slot) const;
 
  private:
-  const std::shared_ptr<Material>& OwnMaterial(size_t slot);
+  const std::shared_ptr<Material>& OwnMaterial(std::size_t slot);
 
   Materials materials_{1};
   std::vector<bool> owned_{false};
