@@ -2,8 +2,8 @@
 
 #include "base/json/Json.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/render/pictures/Font.h"
 #include "engine/render/Material.h"
+#include "engine/render/pictures/Font.h"
 #include "engine/render/pictures/Sprite.h"
 #include "engine/render/pictures/Surface.h"
 #include "engine/ui/events/PointerHandlers.h"

@@ -14,7 +14,7 @@
 namespace pulselane {
 namespace {
 
-constexpr Vector2 kSquare[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+constexpr Vector2 kBillboardCorners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 constexpr int kCapSteps = 6;
 /// A line that reaches fewer pixels than this looks the same without round ends.
 constexpr float kSmallestCap = 2;
@@ -156,7 +156,7 @@ void ScenePainter::PaintBillboards(const Item& item) {
 
     const std::uint32_t first = batcher_.NextVertex();
     BatchVertex vertex = Shade(centre, ToVector(billboard.Tint), material);
-    for (const Vector2& corner : kSquare) {
+    for (const Vector2& corner : kBillboardCorners) {
       vertex.Position = centre + Vector4((right * corner.x + up * corner.y) * lens_, 0, 0);
       style.Apply((corner + 1.0f) / 2.0f, vertex);
       batcher_.AddVertex(vertex);
