@@ -29,6 +29,16 @@ void SetDepthUse(DepthUse use) {
 /// OpenGL takes offsets into the bound buffer as pointers.
 const void* BufferOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+
+/// The buffer only ever grows. One made anew in every frame leaves a software driver's heap riddled with holes.
+template <class Element>
+void Upload(GLenum buffer, const std::vector<Element>& elements) {
+  GLint size = 0;
+  glGetBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
+  if (size / sizeof(Element) < elements.size()) {
+    glBufferData(buffer, elements.capacity() * sizeof(Element), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(buffer, 0, elements.size() * sizeof(Element), elements.data());
 }
 
 float OrDefault(float value, float fallback) { return value != 0 ? value : fallback; }
@@ -136,8 +146,8 @@ bool Batcher::Batch::TryAbsorb(const Batch& next) {
 }
 
 int Batcher::Submit(Color fogColor, float time) {
-  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(BatchVertex), vertices_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(), GL_STREAM_DRAW);
+  Upload(GL_ARRAY_BUFFER, vertices_);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, indices_);
   if (std::ranges::any_of(batches_, [](const Batch& batch) { return batch.Look.Depth != DepthUse::None; })) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
