@@ -29,19 +29,20 @@ void SetDepthUse(DepthUse use) {
 /// OpenGL takes offsets into the bound buffer as pointers.
 const void* BufferOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
-  /// The buffer only ever grows. One made anew in every frame leaves a software driver's heap riddled with holes.
-  template <class Element>
-  void Upload(GLenum buffer, const std::vector<Element>& elements) {
-    GLint size = 0;
-    glGetBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
-    if (size / sizeof(Element) < elements.size()) {
-      glBufferData(buffer, elements.capacity() * sizeof(Element), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(buffer, 0, elements.size() * sizeof(Element), elements.data());
+/// The buffer only ever grows. One made anew in every frame leaves a software driver's heap riddled with holes.
+template <class Element>
+void Upload(GLenum buffer, const std::vector<Element>& elements) {
+  GLint size = 0;
+  glGetBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
+  if (size / sizeof(Element) < elements.size()) {
+    glBufferData(buffer, elements.capacity() * sizeof(Element), nullptr, GL_DYNAMIC_DRAW);
   }
+  glBufferSubData(buffer, 0, elements.size() * sizeof(Element), elements.data());
+}
 
-  float OrDefault(float value, float fallback) { return value != 0 ? value : fallback; }
+float OrDefault(float value, float fallback) { return value != 0 ? value : fallback; }
 
 }  // namespace
 
