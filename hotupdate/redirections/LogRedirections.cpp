@@ -2,7 +2,6 @@
 
 #include "base/text/Strings.h"
 #include "framework/services/log/Log.h"
-#include "hotupdate/interpreter/ScriptDomain.h"
 #include "hotupdate/redirections/Statics.h"
 
 namespace pulselane::LogRedirections {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "engine/scene/Scene.h"
 #include "hotupdate/adaptors/ComponentAdapter.h"
 #include "hotupdate/adaptors/FrameworkAdapters.h"
