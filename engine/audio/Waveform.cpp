@@ -71,11 +71,12 @@ Waveform Waveform::Decode(ByteSpan file) {
   Waveform wave{info.samplerate, info.channels};
   if (info.frames > 0 && info.frames <= kMaxSamples / info.channels) wave.Samples.reserve(info.frames * info.channels);
 
-  std::array<float, 8192> decoded;
+  std::array<float, 8192> decoded{};
   std::array<std::int16_t, decoded.size()> converted;
   for (sf_count_t count; (count = sf_read_float(sound.get(), decoded.data(), decoded.size())) > 0;) {
     if (std::ssize(wave.Samples) + count > kMaxSamples) throw FormatError("The sound is too long.");
-    std::transform(decoded.begin(), decoded.begin() + count, converted.begin(), ToSample);
+    // All of it, however much was read: a loop of a fixed length is vectorised.
+    std::ranges::transform(decoded, converted.begin(), ToSample);
     wave.Samples.insert(wave.Samples.end(), converted.begin(), converted.begin() + count);
   }
   if (wave.FrameCount() == 0) throw FormatError("The sound holds no samples.");
