@@ -6,6 +6,7 @@
 #include "framework/asynchronous/Await.h"
 #include "framework/core/ConfigManager.h"
 #include "framework/core/GameLoop.h"
+#include "framework/services/assets/Res.h"
 #include "framework/services/scene/GameObjectExtension.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/AnalyzeMgr.h"
@@ -78,12 +79,17 @@ void MainSceneDomain::BeginEnter(Any) {
 }
 
 Task<> MainSceneDomain::EnterGame() {
+  const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
   co_await RealTimeDelay(std::chrono::milliseconds(100));
   const int songId = UserManager::Ins()->LastSongId.Value();
   // The overlay is still loading when this domain is left, so it stays until the run is built or has failed.
   const std::function<bool()> runIsSettled = [] { return !GameDomain::IsBuilding(); };
-  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
+  const auto overlay = UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
   GameDomain::Play(songId);
+
+  WaitUntil overlayIsUp([overlay] { return overlay->IsDone(); });
+  co_await overlayIsUp;
+  Destroy(curtain);
 }
 
 void MainSceneDomain::BeginExit() {

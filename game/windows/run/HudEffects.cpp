@@ -54,12 +54,15 @@ HudEffects::HudEffects(const Window_Game& window)
       sparks_(window.ImgEnergyEffect, 1) {}
 
 void HudEffects::PopScore(std::string_view text) {
-  const Handle<RichLabel> pop = pops_.Allocate();
+  // A hold note scores faster than a pop rises, and two at once could not be read.
+  popFade_.Kill();
+  if (latestPop_) latestPop_->SetColor(popColor_.WithAlpha(0));
+
+  const Handle<RichLabel> pop = latestPop_ = pops_.Allocate();
   const Vector3 origin = popOrigin_->Position();
   pop->SetText(text);
-  // A hold note scores faster than a pop rises, so each has to fade out of the way of the next.
   pop->SetColor(popColor_);
-  Tween::Tint(pop, popColor_.WithAlpha(0), kPopSeconds).SetEase(Ease::InQuad);
+  popFade_ = Tween::Tint(pop, popColor_.WithAlpha(0), kPopSeconds).SetEase(Ease::InQuad);
   pop->GetTransform()->SetPosition(origin);
   Tween::MoveY(pop->GetTransform(), origin.y + kPopRise, kPopSeconds).OnComplete([this, pop] { pops_.Free(pop); });
 }

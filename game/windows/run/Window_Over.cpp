@@ -176,7 +176,6 @@ void Window_Over::OnVmChange() {
   Binding.BindCommand(BackBtn, [&vm] { vm.OnBack(); });
   Binding.BindCommand(AgainBtn, [&vm] { vm.OnAgain(); });
   Binding.BindCommand(ContinueBtn, [&vm] { vm.Continue(); });
-  OfferNextSong(vm.GetSoundVM());
 }
 
 void Window_Over::OfferNextSong(std::shared_ptr<Item_SoundVM> song) {
@@ -189,11 +188,13 @@ void Window_Over::OfferNextSong(std::shared_ptr<Item_SoundVM> song) {
 }
 
 void Window_Over::OnShow() {
-  const auto& vm = Vm<Window_OverVM>();
+  auto& vm = Vm<Window_OverVM>();
   FillStars(vm.Stars());
   LogSettlement(vm);
   UserManager::Ins()->SetStar(vm.SongId, vm.Stars());
   UserManager::Ins()->SetScore(vm.SongId, vm.Score.Value());
+  // Last, as the offer may be this very song, whose card must show the stars just won.
+  OfferNextSong(vm.GetSoundVM());
 }
 
 void Window_Over::FillStars(int count) {

@@ -64,6 +64,15 @@ TEST_F(HudTest, ShowsHealthScoreComboAndProgress) {
   EXPECT_FLOAT_EQ(badge->LocalScale().x, 1);
   EXPECT_FALSE(pops[0]->ActiveInHierarchy());
 
+  CurrentRun().Score.SetValue(155);
+  Wait(0.1);
+  CurrentRun().Score.SetValue(180);
+  game_->Step();
+  for (const auto& pop : ShownChildren("Window_Game", "TxtAddScore")) {
+    const auto label = pop->GetComponent<RichLabel>();
+    EXPECT_EQ(label->GetColor().a > 0, label->Text() == "+25") << "only the latest gain is to be seen";
+  }
+
   CurrentRun().CurrentSoundTime.SetValue(1500);
   EXPECT_FLOAT_EQ(Fill("Window_Game/Progress/ImgGameProgress"), 0.25f);
 }

@@ -136,15 +136,16 @@ TEST_F(Scores, RenderingIsRepeatableAndLimited) {
 TEST_F(Scores, ChartThinsARunToTheDifficultyAndKeepsTheBeats) {
   const struct {
     const char* details;
-    int spacing;
-  } cases[] = {{"difficulty: Easy", 500}, {"difficulty: Hard", 250}, {"difficulty: Extreme", 250}};
-  for (const auto& [details, spacing] : cases) {
-    const auto chart = ChartOf(details, "xxxxxxxxxxxxxxxx");
-    ASSERT_EQ(chart.size(), 30'000 / spacing) << details;
-    for (size_t i = 0; i < chart.size(); ++i) {
-      EXPECT_EQ(chart[i].Time, 2000 + i * spacing) << details;
-      EXPECT_EQ(chart[i].ChangesColor, chart[i].Time == 24'000) << details;
+    int openingSpacing, spacing;
+  } cases[] = {{"difficulty: Easy", 1000, 500}, {"difficulty: Hard", 250, 250}, {"difficulty: Extreme", 250, 250}};
+  for (const auto& [details, openingSpacing, spacing] : cases) {
+    int time = 2000;
+    for (const ChartNote& note : ChartOf(details, "xxxxxxxxxxxxxxxx")) {
+      ASSERT_EQ(note.Time, time) << details;
+      EXPECT_EQ(note.ChangesColor, time == 24'000) << details;
+      time += time < 24'000 ? openingSpacing : spacing;
     }
+    EXPECT_EQ(time, 32'000) << details;
   }
 }
 
@@ -152,13 +153,23 @@ TEST_F(Scores, ChartClimbsWithTheMelodyAndLetsGoOfAHoldInTime) {
   const struct {
     const char* details;
     std::vector<int> lanes;
-  } cases[] = {{"lanes: Five", {4, 3, 2}}, {"lanes: Nine", {8, 5, 2}}};
+  } cases[] = {{"lanes: Five\n  difficulty: Hard", {4, 3, 2}}, {"lanes: Nine\n  difficulty: Hard", {8, 5, 2}}};
   for (const auto& [details, lanes] : cases) {
-    const auto chart = ChartOf(details, "C5 E5 G5 -");
+    const auto chart = ChartOf(details, "C5 E5 G5 G5 | C5 E5 G5 -");
     EXPECT_THAT(lanes, ElementsAre(chart[0].Lane, chart[1].Lane, chart[2].Lane)) << details;
     EXPECT_EQ(chart[1].EndTime, 0);
-    EXPECT_EQ(chart[2].EndTime, chart[3].Time - 400);
+    EXPECT_EQ(chart[2].EndTime, chart[3].Time - 250);
+    EXPECT_EQ(chart[9].EndTime, 0) << "a second hold so soon";
   }
+}
+
+TEST_F(Scores, OnlyASlowNoteLeapsToTheOppositeCorner) {
+  const auto opening = [&](std::string_view bars) {
+    const auto chart = ChartOf("lanes: Five\n  difficulty: Hard", bars);
+    return std::pair(chart[0].Lane, chart[1].Lane);
+  };
+  EXPECT_EQ(opening("C5 C6 C5 C6"), std::pair(5, 1));
+  EXPECT_EQ(opening("C5 C6 C5 C6 . . . ."), std::pair(5, 3));
 }
 
 TEST_F(Scores, ChartThatCannotReachDropTimeIsRefused) {

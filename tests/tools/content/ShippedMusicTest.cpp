@@ -73,6 +73,7 @@ TEST_P(ShippedSong, ChartIsPlayableByHand) {
   }
   EXPECT_EQ(lanes.size(), laneCount);
   EXPECT_THAT(lanes, testing::Each(AllOf(Ge(1), Le(laneCount))));
+  EXPECT_NE(chart.at(0).At("TrackId").AsInt(), (laneCount + 1) / 2) << "opens in the centre";
   EXPECT_GE(holds, 4);
   EXPECT_GE(colorChanges, 4);
   EXPECT_GT(chart.size(), difficulty == "Easy" ? 26 : 51) << "drop time is out of reach";

@@ -16,22 +16,26 @@ namespace {
 
 constexpr int kEarliestTime = 2000;
 constexpr int kShortestHold = 380;
+constexpr int kLongestHold = 1200;
 constexpr int kPhraseBeats = 4 * Score::kBeatsPerBar;
 
-/// What a difficulty asks of the player.
+/// What a difficulty asks of the player. Times are in milliseconds.
 struct Demands {
-  int MoveTime;                ///< Milliseconds from the end of a note to the next.
+  int MoveTime;  ///< From the end of a note to the next.
+  int WarmUp;  ///< Until then the hand has twice as long, and nothing is held.
+  /// A hold scores ten times a second. With more than one in each stretch of this length, drop time would be the rule.
+  int HoldStretch;
   std::size_t HitsToDropTime;  ///< The combo that fills the energy bar.
 };
 
 Demands DemandsOf(SongDifficulty difficulty) {
-  constexpr Demands kDemands[] = {{400, 26}, {250, 51}, {160, 51}};
+  constexpr Demands kDemands[] = {{500, 24'000, 16'000, 26}, {250, 0, 8000, 51}, {160, 0, 12'000, 51}};
   return kDemands[static_cast<int>(difficulty)];
 }
 
 /// A lane and where it lies: x runs to the right and y up, from -1 to 1.
 struct LanePlace {
-  int Id, X, Y;
+  int Id = 0, X = 0, Y = 0;
 };
 
 /// A layout's lanes as a path that winds from the bottom to the top, for the pitches to climb.
@@ -55,7 +59,7 @@ double Weight(const ScoreNote& note, double beatSeconds) {
 }
 
 /// The charted notes in order of time, without those that come too close to a weightier one.
-std::vector<ScoreNote> PickNotes(const Score& score, int moveTime) {
+std::vector<ScoreNote> PickNotes(const Score& score, const Demands& demands) {
   std::vector<ScoreNote> candidates;
   for (const ScoreTrack& track : score.Tracks) {
     std::ranges::copy_if(track.Notes, std::back_inserter(candidates), [&](const ScoreNote& note) {
@@ -67,6 +71,7 @@ std::vector<ScoreNote> PickNotes(const Score& score, int moveTime) {
   std::map<int, ScoreNote> byTime;
   for (const ScoreNote& note : candidates) {
     const int time = Milliseconds(note.Start);
+    const int moveTime = time < demands.WarmUp ? 2 * demands.MoveTime : demands.MoveTime;
     const auto neighbour = byTime.upper_bound(time - moveTime);
     if (neighbour == byTime.end() || neighbour->first >= time + moveTime) byTime[time] = note;
   }
@@ -85,6 +90,12 @@ LanePlace PlaceByPitch(const ScoreNote& note, const std::set<int>& phrasePitches
   return place;
 }
 
+/// Where a quick note goes: no further than the next cell of nine, and never across the centre of five.
+LanePlace StepTowards(LanePlace place, LanePlace from, SongLanes lanes) {
+  if (lanes == SongLanes::Five) return place.X == -from.X && place.Y == -from.Y ? LanePlace{} : place;
+  return {.X = std::clamp(place.X, from.X - 1, from.X + 1), .Y = std::clamp(place.Y, from.Y - 1, from.Y + 1)};
+}
+
 std::vector<int> AssignLanes(const std::vector<ScoreNote>& notes, SongLanes lanes, int moveTime) {
   std::map<int, std::set<int>> pitchesByPhrase;
   for (const ScoreNote& note : notes) pitchesByPhrase[PhraseOf(note)].insert(note.Pitch);
@@ -94,11 +105,9 @@ std::vector<int> AssignLanes(const std::vector<ScoreNote>& notes, SongLanes lane
   double lastStart = 0;
   for (const ScoreNote& note : notes) {
     LanePlace place = PlaceByPitch(note, pitchesByPhrase[PhraseOf(note)], lanes);
-    // A quick note on nine lanes is never further than the next cell.
-    if (lanes == SongLanes::Nine && Milliseconds(note.Start - lastStart) < moveTime * 3 / 2) {
-      place.X = std::clamp(place.X, last.X - 1, last.X + 1);
-      place.Y = std::clamp(place.Y, last.Y - 1, last.Y + 1);
-    }
+    if (Milliseconds(note.Start - lastStart) < moveTime * 3 / 2) place = StepTowards(place, last, lanes);
+    // The character is on no lane until it has been moved, so an opening note in the centre would hurt one who waits.
+    if (ids.empty() && place.X == 0 && place.Y == 0) place = {.X = -1, .Y = 1};
     last = *std::ranges::find_if(Ladder(lanes), [&](LanePlace lane) { return lane.X == place.X && lane.Y == place.Y; });
     lastStart = note.Start;
     ids.push_back(last.Id);
@@ -106,12 +115,32 @@ std::vector<int> AssignLanes(const std::vector<ScoreNote>& notes, SongLanes lane
   return ids;
 }
 
+/// Turns the longest note of each stretch into a hold, if it is long enough. Colour changes stay short.
+void AddHolds(std::vector<ChartNote>& chart, const std::vector<ScoreNote>& notes, const Demands& demands) {
+  struct Hold {
+    std::size_t Index;
+    int Length;
+  };
+  std::map<int, Hold> longestByStretch;
+  for (std::size_t i = 0; i < chart.size(); ++i) {
+    int end = Milliseconds(notes[i].Start + notes[i].Length);
+    if (i + 1 < chart.size()) end = std::min(end, chart[i + 1].Time - demands.MoveTime);
+    const int length = end - chart[i].Time;
+    if (chart[i].Time < demands.WarmUp || chart[i].ChangesColor || length < kShortestHold) continue;
+    Hold& longest = longestByStretch[chart[i].Time / demands.HoldStretch];
+    if (length > longest.Length) longest = {i, length};
+  }
+  for (const auto& [stretch, hold] : longestByStretch) {
+    chart[hold.Index].EndTime = chart[hold.Index].Time + std::min(hold.Length, kLongestHold);
+  }
+}
+
 }  // namespace
 
 std::vector<ChartNote> MakeChart(const Score& score) {
   const SongHeader& song = score.Song.value();
   const Demands demands = DemandsOf(song.Difficulty);
-  const std::vector<ScoreNote> notes = PickNotes(score, demands.MoveTime);
+  const std::vector<ScoreNote> notes = PickNotes(score, demands);
   if (notes.size() < demands.HitsToDropTime) {
     throw ScoreError(score.File, 1,
                      fmt::format("the parts marked 'chart' give {} notes, but it takes {} to reach drop time",
@@ -121,17 +150,10 @@ std::vector<ChartNote> MakeChart(const Score& score) {
 
   std::vector<ChartNote> chart;
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    const ScoreNote& note = notes[i];
-    const int time = Milliseconds(note.Start);
-    int end = Milliseconds(note.Start + note.Length);
-    if (i + 1 < notes.size()) end = std::min(end, Milliseconds(notes[i + 1].Start) - demands.MoveTime);
-    const bool opensSection = i > 0 && note.Section != notes[i - 1].Section;
-    // Only a very long note is held straight after a hold, or a slow tune would be nothing else.
-    const double heldFromBeats = i > 0 && chart.back().EndTime != 0 ? 2.9 : 1.9;
-    const bool held =
-        !opensSection && note.Length >= heldFromBeats * score.BeatSeconds() && end - time >= kShortestHold;
-    chart.push_back({time, held ? end : 0, lanes[i], opensSection});
+    const bool opensSection = i > 0 && notes[i].Section != notes[i - 1].Section;
+    chart.push_back({.Time = Milliseconds(notes[i].Start), .Lane = lanes[i], .ChangesColor = opensSection});
   }
+  AddHolds(chart, notes, demands);
   return chart;
 }
 
