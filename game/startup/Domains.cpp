@@ -84,7 +84,8 @@ Task<> MainSceneDomain::EnterGame() {
   const int songId = UserManager::Ins()->LastSongId.Value();
   // The overlay is still loading when this domain is left, so it stays until the run is built or has failed.
   const std::function<bool()> runIsSettled = [] { return !GameDomain::IsBuilding(); };
-  const auto overlay = UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
+  const auto overlay =
+      UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
   GameDomain::Play(songId);
 
   WaitUntil overlayIsUp([overlay] { return overlay->IsDone(); });

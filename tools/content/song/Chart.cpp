@@ -22,7 +22,7 @@ constexpr int kPhraseBeats = 4 * Score::kBeatsPerBar;
 /// What a difficulty asks of the player. Times are in milliseconds.
 struct Demands {
   int MoveTime;  ///< From the end of a note to the next.
-  int WarmUp;  ///< Until then the hand has twice as long, and nothing is held.
+  int WarmUp;    ///< Until then the hand has twice as long, and nothing is held.
   /// A hold scores ten times a second. With more than one in each stretch of this length, drop time would be the rule.
   int HoldStretch;
   std::size_t HitsToDropTime;  ///< The combo that fills the energy bar.
