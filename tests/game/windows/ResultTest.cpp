@@ -142,6 +142,15 @@ TEST_F(ResultTest, ReplayTheOfferedSongAndNextWithEveryStarWonEachStartARun) {
   EXPECT_EQ(RunState(), "Prepare");
 }
 
+TEST_F(ResultTest, AnOfferOfTheSameSongShowsTheStarsJustWon) {
+  StartToHint();
+  EndRunAt(0.1f);  // A song that has been played and lacks stars is the next run's offer.
+  LeaveForARun("Window_Over/Bg/BottomNode/AgainBtn");
+  ASSERT_EQ(CurrentRun().NextSongId(), 1);
+  EndRunAt(1);
+  EXPECT_TRUE(IsActive("Window_Over/Bg/BottomNode/Item_Sound/MusicInfo/HeadIcon/StarBg/Star3"));
+}
+
 TEST_F(ResultTest, AFailedDownloadOfTheNextSongLeadsToTheMenu) {
   StartToHint();
   EndRunAt(1);
