@@ -1,5 +1,8 @@
 #include "game/data/UserManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 #include "engine/device/KeyValueStore.h"
@@ -66,6 +69,12 @@ void UserManager::OnCreate() {
 }
 
 const std::vector<int>& UserManager::GetUnlockSongs() const { return SongData::SongIds(); }
+
+void UserManager::AddCoins(int amount) {
+  using Limits = std::numeric_limits<int>;
+  const std::int64_t total = std::int64_t{MusicCurrency.Value()} + amount;
+  MusicCurrency.SetValue(static_cast<int>(std::clamp<std::int64_t>(total, Limits::min(), Limits::max())));
+}
 
 void UserManager::SetStar(int songId, int starNumber) {
   if (StarDic.TryGetValue(songId) >= starNumber) return;

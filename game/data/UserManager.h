@@ -34,6 +34,9 @@ class UserManager : public MonoSingleton<UserManager> {
   bool CheckSongUnlock(int /*songId*/) const { return true; }
   const std::vector<int>& GetUnlockSongs() const;
 
+  /// A negative amount takes coins away. The sum stops at the limits of an `int`.
+  void AddCoins(int amount);
+
   /// These keep a song's best result.
   void SetStar(int songId, int starNumber);
   void SetScore(int songId, int newScore);

@@ -13,6 +13,7 @@
 #include "game/data/songs/SongManager.h"
 #include "game/startup/RunDomains.h"
 #include "game/startup/Window_Loading.h"
+#include "game/windows/RunStart.h"
 #include "game/windows/Window_Await.h"
 #include "game/windows/Window_TopInfo.h"
 #include "game/windows/menu/Window_Main.h"
@@ -24,11 +25,6 @@
 
 namespace pulselane {
 namespace {
-
-template <class... Windows>
-void Close() {
-  (UIManager::Ins().Close<Windows>(), ...);
-}
 
 void MoveOnToMainScene() {
   AnalyzeMgr::LogEvent("get_start_app");
@@ -82,20 +78,20 @@ Task<> MainSceneDomain::EnterGame() {
   const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
   co_await RealTimeDelay(std::chrono::milliseconds(100));
   const int songId = UserManager::Ins()->LastSongId.Value();
-  // The overlay is still loading when this domain is left, so it stays until the run is built or has failed.
-  const std::function<bool()> runIsSettled = [] { return !GameDomain::IsBuilding(); };
-  const auto overlay =
-      UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(runIsSettled, songId, ""));
+  CoverRunStart(songId);
   GameDomain::Play(songId);
 
-  WaitUntil overlayIsUp([overlay] { return overlay->IsDone(); });
+  WaitUntil overlayIsUp([] { return UIManager::Ins().Get<Window_Await>() || !GameDomain::IsBuilding(); });
   co_await overlayIsUp;
   Destroy(curtain);
 }
 
 void MainSceneDomain::BeginExit() {
-  Close<Window_Main, Window_Await, Window_Over, Window_Pause, Window_Resurgence, Window_Set, Window_AdjustSongDelay,
-        Window_TopInfo>();
+  UIManager& windows = UIManager::Ins();
+  windows.CloseOnceOpen<Window_Main>();
+  windows.Close<Window_Await>();  // one that is still loading covers the run that this exit leads to
+  windows.CloseOnceOpen<Window_Over, Window_Pause, Window_Resurgence, Window_Set, Window_AdjustSongDelay,
+                        Window_TopInfo>();
 }
 
 }  // namespace pulselane

@@ -4,6 +4,7 @@
 #include "framework/FrameworkModule.h"
 #include "game/GameModule.h"
 #include "game/data/GameConfig.h"
+#include "game/data/services/ServiceConfig.h"
 
 namespace pulselane {
 

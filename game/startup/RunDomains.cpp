@@ -7,7 +7,6 @@
 #include "game/play/player/PlayerModel.h"
 #include "game/play/run/GameCtrl.h"
 #include "game/windows/Window_Await.h"
-#include "game/windows/menu/Window_Main.h"
 #include "game/windows/run/Window_Game.h"
 #include "game/windows/settings/Window_Sensitivity.h"
 
@@ -22,12 +21,9 @@ EnterGameConfig RunOf(int songId) {
   return {songId, profile->SceneId.Value(), profile->PlayerId.Value()};
 }
 
-Task<> RetreatToMenu() {
+void RetreatToMenu() {
   DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
   UIManager::Ins().Close<Window_Await>();
-  // A window that opens after a toast is stacked over it.
-  const ViewResult menu = UIManager::Ins().OpenAsync<Window_Main>();
-  co_await menu;
   FailureToast::Show("run_failed", 56);
 }
 
@@ -45,7 +41,6 @@ Task<> RunDomain::Enter(EnterGameConfig config) {
     isLoad_ = true;
     co_return;
   } catch (const std::exception& error) {
-    if (!gameCtrl_) CloseWindows();  // one that was still loading when the domain was left
     if (gameCtrl_ != run) co_return;
     Log::Error("Song", config.SoundId, "cannot be played:", error);
   }
@@ -124,6 +119,6 @@ Task<> SensitivityDomain::Build(std::shared_ptr<GameCtrl> run, EnterGameConfig c
   run->RunGame();
 }
 
-void SensitivityDomain::CloseWindows() { UIManager::Ins().Close<Window_Sensitivity>(); }
+void SensitivityDomain::CloseWindows() { UIManager::Ins().CloseOnceOpen<Window_Sensitivity>(); }
 
 }  // namespace pulselane

@@ -10,7 +10,7 @@
 namespace pulselane {
 namespace {
 
-constexpr Visits<Window_AwaitVM> kVisits{"prepare"};
+constexpr Visits<Window_AwaitVM> kAwaitVisits{"prepare"};
 
 // The waits share the model's values, not the model, so that they go on after its view has closed.
 Routine Poll(std::function<bool()> isFinished, std::shared_ptr<ObservableProperty<bool>::Cell> finish) {
@@ -23,8 +23,8 @@ Routine Poll(std::function<bool()> isFinished, std::shared_ptr<ObservablePropert
 }  // namespace
 
 Window_AwaitVM::Window_AwaitVM(std::string content, int songId) : Content(std::move(content)) {
-  kVisits.Count();
-  kVisits.LogEvent("show_prepare", songId);
+  kAwaitVisits.Count();
+  kAwaitVisits.LogEvent("show_prepare", songId);
 }
 
 Window_AwaitVM::Window_AwaitVM(std::function<bool()> checkFinish, int songId, std::string content)

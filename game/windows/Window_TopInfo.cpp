@@ -31,8 +31,7 @@ void Window_TopInfo::OnVmChange() {
 
 void Window_TopInfo::OnFreeGold() {
   AdsMgr::ShowVideo(kVideoPosition, [] {
-    auto& coins = UserManager::Ins()->MusicCurrency;
-    coins.SetValue(coins.Value() + kFreeCoins);
+    UserManager::Ins()->AddCoins(kFreeCoins);
     return kVideoPosition;
   });
 }

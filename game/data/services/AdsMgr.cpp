@@ -7,8 +7,8 @@
 #include "framework/core/FApplication.h"
 #include "framework/core/StartAttributes.h"
 #include "framework/execution/Timer.h"
-#include "game/data/GameConfig.h"
 #include "game/data/services/AnalyzeMgr.h"
+#include "game/data/services/ServiceConfig.h"
 
 namespace pulselane {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/device/PlatformServices.h"
 #include "framework/core/FApplication.h"
 #include "framework/core/StartAttributes.h"
-#include "game/data/GameConfig.h"
 #include "game/data/UserManager.h"
+#include "game/data/services/ServiceConfig.h"
 #include "game/startup/Launch.h"
 
 namespace pulselane {

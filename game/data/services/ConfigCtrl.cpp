@@ -7,7 +7,7 @@
 #include "engine/net/WebRequest.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/core/StartAttributes.h"
-#include "game/data/GameConfig.h"
+#include "game/data/services/ServiceConfig.h"
 
 namespace pulselane {
 namespace {

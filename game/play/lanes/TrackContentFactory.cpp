@@ -19,16 +19,15 @@ Task<Handle<ITrackContent>> CreateView(int id) {
   co_return content;
 }
 
-std::shared_ptr<TrackModel> CreateModel(int soundId, std::shared_ptr<PlayerModel> playerModel,
+std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<PlayerModel> playerModel,
                                         const Handle<ITrackContent>& view) {
-  const auto song = SongData::Require(soundId);
-  auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song->Difficulty);
+  auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song.Difficulty);
   const auto hasLane = [&](int lane) { return !view || view->FindTrack(lane); };
   try {
-    for (const SoundNoteConfig& note : ParseChart(ReadFile(song->MapLocalPath()), hasLane)) model->AddNote(note);
+    for (const SoundNoteConfig& note : ParseChart(ReadFile(song.MapLocalPath()), hasLane)) model->AddNote(note);
   } catch (const FormatError& fault) {
-    SongManager::DiscardDamagedFile(song->MapLocalPath(), song->MapPath);
-    throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song->MapLocalPath(), fault.what()));
+    SongManager::DiscardDamagedFile(song.MapLocalPath(), song.MapPath);
+    throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song.MapLocalPath(), fault.what()));
   }
   return model;
 }

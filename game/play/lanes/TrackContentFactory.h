@@ -8,6 +8,7 @@
 namespace pulselane {
 
 class PlayerModel;
+struct SongData;
 class TrackModel;
 
 /// Builds a run's lanes, and the timeline that plays on them.
@@ -17,7 +18,7 @@ namespace TrackContentFactory {
 Task<Handle<ITrackContent>> CreateView(int id);
 
 /// Reads the song's chart. Throws, naming the file, when it is missing or cannot be played on the lanes of `view`.
-std::shared_ptr<TrackModel> CreateModel(int soundId, std::shared_ptr<PlayerModel> playerModel,
+std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<PlayerModel> playerModel,
                                         const Handle<ITrackContent>& view);
 
 }  // namespace TrackContentFactory

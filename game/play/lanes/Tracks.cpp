@@ -75,8 +75,9 @@ Rect NineTrack::MeasureRegion() const {
   const int column = (TrackId() - 1) % 3;
   const int row = (TrackId() - 1) / 3;
   const Vector2 half = Vector2(Width, Height) / 2.f;
-  return Rect::FromCorners(Position() - half * Vector2(column > 0, row < 2),
-                           Position() + half * Vector2(column<2, row> 0));
+  const Vector2 leftAndDown(column != 0, row != 2);
+  const Vector2 rightAndUp(column != 2, row != 0);
+  return Rect::FromCorners(Position() - half * leftAndDown, Position() + half * rightAndUp);
 }
 
 }  // namespace pulselane

@@ -84,7 +84,7 @@ void GameCtrl::CreateModels() {
   const std::shared_ptr<GameContext> context(context_);
   playerModel_ = PlayerFactory::CreateModel(playerView_, SongId());
   context->Set(playerModel_);
-  trackModel_ = TrackContentFactory::CreateModel(SongId(), playerModel_, trackContent_);
+  trackModel_ = TrackContentFactory::CreateModel(Song(), playerModel_, trackContent_);
   context->Set(trackModel_);
   trackContent_->Init(enterGameConfig_.NoteId());
 }

@@ -20,8 +20,8 @@ void BaseMap::Describe(TypeBuilder<BaseMap>& type) {
 void BaseMap::OnCreate() {
   const RunHandle run = RunHandle::Current();
   if (!run) return;
-  stateChanged_ = run->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
-  themeChanged_ = run->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
+  stateListener_ = run->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
+  themeListener_ = run->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
 }
 
 void BaseMap::Dispose() {
@@ -30,8 +30,8 @@ void BaseMap::Dispose() {
 }
 
 void BaseMap::LeaveRun() {
-  stateChanged_ = {};
-  themeChanged_ = {};
+  stateListener_.Reset();
+  themeListener_.Reset();
 }
 
 void BaseMap::PrepareDropTimeShow(std::function<void()> onFinish) {

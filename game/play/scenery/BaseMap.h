@@ -41,8 +41,8 @@ class BaseMap : public Behaviour, public IMap {
  private:
   void LeaveRun();
 
-  Subscription stateChanged_;
-  Subscription themeChanged_;
+  Subscription stateListener_;
+  Subscription themeListener_;
   Tween flight_;
 };
 

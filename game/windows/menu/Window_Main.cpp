@@ -47,6 +47,8 @@ void Window_Main::OnVmChange() {
 }
 
 void Window_Main::OnShow() {
+  // The menu is opaque, and would hide the toast that says why the player has come here.
+  Go()->GetTransform()->SetAsFirstSibling();
   SelectTab(SoundType::AllMusic);
   OnMusic();
 }

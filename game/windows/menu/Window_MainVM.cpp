@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/Runtime/UI/views/UIManager.h"
-#include "framework/asynchronous/Await.h"
 #include "framework/core/GameLoop.h"
 #include "framework/services/collections/IEnumerableExtension.h"
-#include "game/data/services/AnalyzeMgr.h"
-#include "game/startup/RunDomains.h"
+#include "game/windows/RunStart.h"
 #include "game/windows/Visits.h"
-#include "game/windows/Window_Await.h"
 
 namespace pulselane {
 namespace {
@@ -77,22 +73,10 @@ void Window_MainVM::RefreshItemSound(int songId) {
 Task<> Window_MainVM::OnItemClickStart(int songId, Item_SoundVM::DownloadResult download) {
   // The overlay stops further taps, but only once it has loaded.
   if (std::exchange(starting_, true)) co_return;
-  const auto canHideAwait = [self = SharedFrom(this)] { return !self->starting_ && !GameDomain::IsBuilding(); };
-  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(canHideAwait, songId, ""));
-
-  if (download && !download->IsDone()) {
-    const WaitWhile running = download->WaitForDone();
-    co_await running;
-  }
-  const bool failed = download && download->Exception();
+  const Task<bool> covered = CoverRunStart(songId, std::move(download));
+  const bool isHere = co_await covered;
   starting_ = false;
-  if (!failed && !closed_) StartRun(songId);
-}
-
-void Window_MainVM::StartRun(int songId) const {
-  AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "main_song"}});
-  kMenuVisits.LogEvent("show_Ingame", songId);
-  GameDomain::Play(songId);
+  if (isHere && !closed_) StartRun(songId, "main_song", kMenuVisits.SceneId());
 }
 
 void Window_MainVM::PlaySong(const std::string& clipPath) {

@@ -44,7 +44,6 @@ class Window_MainVM : public ViewModel {
   void RefreshItemSound(int songId);
 
   Task<> OnItemClickStart(int songId, Item_SoundVM::DownloadResult download);
-  void StartRun(int songId) const;
 
   void PlaySong(const std::string& clipPath);
   void RandomPlaySong();

@@ -13,10 +13,7 @@ namespace pulselane {
 RunVM::RunVM() : context_(GameContext::Require()), run_(context_->Get<GameCtrl>()) {}
 
 void CloseRunWindows() {
-  UIManager& windows = UIManager::Ins();
-  // An in-game window that is still loading belongs to no run yet, and the next run may be about to ask for it.
-  windows.Close<Window_Game>();
-  windows.CloseOnceOpen<Window_Pause, Window_Countdown, Window_Resurgence, Window_Over>();
+  UIManager::Ins().CloseOnceOpen<Window_Game, Window_Pause, Window_Countdown, Window_Resurgence, Window_Over>();
 }
 
 }  // namespace pulselane

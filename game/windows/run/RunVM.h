@@ -27,7 +27,7 @@ class RunVM : public ViewModel {
 /// A share of a song, 0 to 1, in whole percent. It is cut, not rounded, so that only a finished song reads 100.
 inline int WholePercent(float share) { return static_cast<int>(share * 100); }
 
-/// Closes the in-game window, and every overlay of a run even if it is still loading.
+/// Closes the in-game window and every overlay of a run, also those that are still loading.
 void CloseRunWindows();
 
 }  // namespace pulselane

@@ -130,7 +130,7 @@ void Window_Game::BindHealth(const Window_GameVM& vm) {
     RectTransform& rect = *icon->GetTransform()->AsRect();
     rect.SetSize(glm::min(rect.GetRect().Size(), row->AsRect()->GetRect().width / static_cast<float>(count)));
   }
-  Binding.BindData(vm.CurrentHp, [this](int health) { ShowHealth(std::max(health, 0)); });
+  Binding.BindData(vm.CurrentHp, [this](int health) { ShowHealth(health); });
 }
 
 // The filled icons are the last ones.

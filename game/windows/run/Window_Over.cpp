@@ -2,145 +2,20 @@
 
 #include <array>
 
-#include "engine/host/Waits.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Label.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/Runtime/UI/widgets/CustomButton.h"
-#include "framework/asynchronous/Await.h"
 #include "framework/core/AudioManager.h"
-#include "framework/services/collections/IEnumerableExtension.h"
-#include "game/data/UserManager.h"
-#include "game/data/songs/SongManager.h"
-#include "game/play/run/GameCtrl.h"
-#include "game/startup/RunDomains.h"
-#include "game/windows/Visits.h"
-#include "game/windows/Window_Await.h"
 #include "game/windows/menu/Item_Sound.h"
-#include "game/windows/menu/Item_SoundVM.h"
 
 namespace pulselane {
 namespace {
 
-constexpr Visits<Window_OverVM> kResultVisits{"over"};
-/// The entry that marks a run's context once its coins have been paid.
-constexpr char kPaidOut[] = "PaidOut";
-/// The share of the song that earns each star.
-constexpr std::array kStarShares{0.3, 0.7, 1.0};
 constexpr float kStarFillSeconds = 0.5f;
-constexpr float kRestartCoverSeconds = 1;
-
-float CoinsForWholeSong(SoundDifficulty difficulty) {
-  if (difficulty == SoundDifficulty::Easy) return 30;
-  return difficulty == SoundDifficulty::Hard ? 45 : 60;
-}
-
-/// The songs that still lack a star, or all of them when none does.
-std::vector<int> NextSongCandidates() {
-  const UserManager& user = *UserManager::Ins();
-  std::vector<int> songs = user.GetUnlockSongs();
-  std::erase_if(songs, [&](int id) { return user.StarDic.TryGetValue(id).value_or(0) >= std::ssize(kStarShares); });
-  return songs.empty() ? user.GetUnlockSongs() : songs;
-}
-
-void GoToMenu() { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); }
-
-void EnterSong(int songId) {
-  AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "result_song"}});
-  kResultVisits.LogEvent("show_Ingame", songId);
-  GameDomain::Play(songId);
-}
-
-Task<> DownloadAndEnter(int songId) {
-  const auto download = SongManager::DownloadSong(songId);
-  const auto hasLeft = std::make_shared<bool>(false);
-  UIManager::Ins().OpenAsync<Window_Await>(
-      std::make_shared<Window_AwaitVM>([hasLeft] { return *hasLeft && !GameDomain::IsBuilding(); }, songId, ""));
-
-  WaitUntil downloadIsOver([download] { return download->IsDone(); });
-  co_await downloadIsOver;
-  *hasLeft = true;
-  download->Exception() ? GoToMenu() : EnterSong(songId);
-}
-
-void Restart(int songId) {
-  if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
-    DownloadAndEnter(songId);
-    return;
-  }
-  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(kRestartCoverSeconds, songId, nullptr, ""));
-  EnterSong(songId);
-}
-
-void LogSettlement(const Window_OverVM& result) {
-  AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(result.SongId)},
-                                              {"progress", fmt::to_string(WholePercent(result.Progress.Value()))},
-                                              {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
-                                              {"stars", fmt::to_string(result.Stars())}});
-}
 
 }  // namespace
-
-// The song is the run's own record: a refresh may have taken it out of the catalogue while it was played.
-Window_OverVM::Window_OverVM(int musicId)
-    : Progress(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
-      Name(Run()->Song().SongName),
-      Score(Run()->Score.Value()),
-      Percent(fmt::format("{}%", WholePercent(Progress.Value()))),
-      CurrencyNumber(GetMusicCurrency()),
-      SongId(musicId) {
-  PayOut();
-  kResultVisits.Count();
-}
-
-int Window_OverVM::GetMusicCurrency() const {
-  return static_cast<int>(Progress.Value() * CoinsForWholeSong(Run()->Song().Difficulty));
-}
-
-int Window_OverVM::Stars() const {
-  return static_cast<int>(std::ranges::count_if(kStarShares, [&](double share) { return Progress.Value() >= share; }));
-}
-
-void Window_OverVM::PayOut() {
-  if (Context().Contains(kPaidOut)) return;
-  Context().Set(kPaidOut, true);
-  UserManager& user = *UserManager::Ins();
-  user.MusicCurrency.SetValue(user.MusicCurrency.Value() + CurrencyNumber.Value());
-  user.FirstPlaySong.SetValue(false);
-}
-
-std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
-  const int songId = Run()->NextSongId();
-  if (!SongData::GetById(songId)) return nullptr;
-  const auto start = [weakResult = WeakFrom(this), songId](const auto& /*download*/) {
-    if (const auto result = weakResult.lock(); result && result->TakeWayOut()) Restart(songId);
-  };
-  return std::make_shared<Item_SoundVM>(songId, start, nullptr, nullptr);
-}
-
-void Window_OverVM::Continue() {
-  if (!TakeWayOut()) return;
-  const std::vector<int> candidates = NextSongCandidates();
-  if (candidates.empty()) return GoToMenu();
-  const int songId = IEnumerableExtension::GetRandomItem(candidates);
-  kResultVisits.LogEvent("click_Settlement_next", songId);
-  Restart(songId);
-}
-
-void Window_OverVM::OnAgain() {
-  if (!TakeWayOut()) return;
-  kResultVisits.LogEvent("click_Settlement_replay", SongId);
-  Restart(SongId);
-}
-
-void Window_OverVM::OnBack() {
-  if (!TakeWayOut()) return;
-  // The reports that are built on this event expect the song under the name of the replay event.
-  AnalyzeMgr::LogEvent("click_Settlement_home",
-                       {{"click_Settlement_replay", fmt::to_string(SongId)}, {"scene_id", kResultVisits.SceneId()}});
-  GoToMenu();
-}
 
 void Window_Over::Describe(TypeBuilder<Window_Over>& type) {
   type.Base<View>()
@@ -190,9 +65,7 @@ void Window_Over::OfferNextSong(std::shared_ptr<Item_SoundVM> song) {
 void Window_Over::OnShow() {
   auto& vm = Vm<Window_OverVM>();
   FillStars(vm.Stars());
-  LogSettlement(vm);
-  UserManager::Ins()->SetStar(vm.SongId, vm.Stars());
-  UserManager::Ins()->SetScore(vm.SongId, vm.Score.Value());
+  vm.Record();
   // Last, as the offer may be this very song, whose card must show the stars just won.
   OfferNextSong(vm.GetSoundVM());
 }

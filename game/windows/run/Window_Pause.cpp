@@ -1,8 +1,10 @@
 #include "game/windows/run/Window_Pause.h"
 
 #include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "framework/core/DomainManager.h"
 #include "game/play/run/GameCtrl.h"
-#include "game/startup/RunDomains.h"
+#include "game/startup/DomainEnum.h"
+#include "game/windows/RunStart.h"
 #include "game/windows/Visits.h"
 #include "game/windows/run/Window_Countdown.h"
 
@@ -35,11 +37,8 @@ void Window_Pause::Back() {
 }
 
 void Window_Pause::Resume() {
-  const int songId = Vm<Window_PauseVM>().SoundId;
   Close();
-  AnalyzeMgr::LogEvent("gt_btn_play", {{"position", "pause_restart"}});
-  GameDomain::Play(songId);
-  kPauseVisits.LogEvent("show_Ingame", songId);
+  StartRun(Vm<Window_PauseVM>().SoundId, "pause_restart", kPauseVisits.SceneId());
 }
 
 void Window_Pause::Quit() {

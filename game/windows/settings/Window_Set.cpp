@@ -37,7 +37,7 @@ void Window_Set::Describe(TypeBuilder<Window_Set>& type) {
 void Window_Set::Start() { SetVm(std::make_shared<Window_SetVM>()); }
 
 void Window_Set::OnVmChange() {
-  Binding.BindCommand(MusicBtn, [this] { OnMusic(); });
+  Binding.BindCommand(MusicBtn, [] { UIManager::Ins().OpenAsync<Window_AdjustSongDelay>(); });
   Binding.BindCommand(SensitivtyBtn, [] { DomainManager::Ins().BeginNavTo(DomainEnum::Sensitivity); });
 
   Binding.BindCommand(VibrateBtn, [] { UserManager::Ins()->SetShake(); });
@@ -48,14 +48,6 @@ void Window_Set::OnVmChange() {
   Binding.BindCommand(AboutBtn, [] { Debug::Log("打开关于我们"); });
   Binding.BindCommand(LoginStatusBtn, [] { Debug::Log("打开登录设置"); });
   Binding.BindCommand(LanguageBtn, [] { Debug::Log("打开语言设置"); });
-}
-
-void Window_Set::OnMusic() {
-  // Leaving the menu closes the calibration window, but cannot do so while that is still loading.
-  UIManager::Ins().OpenAsync<Window_AdjustSongDelay>()->Callbackable().OnCallback(
-      [self = SharedFrom(this)](auto& opened) {
-        if (self->IsEnded() && opened.Result()) opened.Result()->Close();
-      });
 }
 
 }  // namespace pulselane

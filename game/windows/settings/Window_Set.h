@@ -43,8 +43,6 @@ class Window_Set : public View {
  private:
   void Start() override;
   void OnVmChange() override;
-
-  void OnMusic();
 };
 
 }  // namespace pulselane

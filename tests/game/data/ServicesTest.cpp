@@ -2,10 +2,10 @@
 
 #include "base/files/Files.h"
 #include "engine/device/Analytics.h"
-#include "game/data/GameConfig.h"
 #include "game/data/services/AdsMgr.h"
 #include "game/data/services/AnalyzeMgr.h"
 #include "game/data/services/ConfigCtrl.h"
+#include "game/data/services/ServiceConfig.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"

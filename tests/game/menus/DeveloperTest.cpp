@@ -13,8 +13,12 @@ TEST_F(DeveloperTools, TheConsoleChangesTheCoins) {
   StartToMenu();
   game_->PressKey("`");
   game_->Step();
-  const std::pair<const char*, const char*> cases[] = {
-      {"coin 150", "150"}, {"coin -30", "120"}, {"coin many", "120"}, {"coin", "120"}, {"coin 2147483647", "120"}};
+  const std::pair<const char*, const char*> cases[] = {{"coin 150", "150"},
+                                                       {"coin -30", "120"},
+                                                       {"coin many", "120"},
+                                                       {"coin", "120"},
+                                                       {"coin 2147483647", "2147483647"},
+                                                       {"coin -2147483527", "120"}};
   for (const auto& [line, coins] : cases) {
     game_->Type(line);
     game_->Step();

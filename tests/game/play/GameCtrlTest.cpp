@@ -1,3 +1,4 @@
+#include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/scene/Scene.h"
@@ -120,6 +121,19 @@ TEST_F(GameCtrlTest, TheBuildFailsForABadChartOrSound) {
   songSeconds_ = 0;
   EXPECT_THAT([&] { Build("[]"); }, ThrowsMessage<IoError>(HasSubstr(song_.SongFileName())));
   EXPECT_EQ(UserManager::Ins()->LastSongId.Value(), 9);
+}
+
+TEST_F(GameCtrlTest, ARefreshOfTheCatalogueDuringTheBuildDoesNotMixTwoSongs) {
+  const SongData other{.ID = song_.ID, .SongName = "Other"};
+  const Task<> build = BeginBuild(R"([{"Time": 200, "TrackId": 3}])");
+  ReplaceFile(other.MapLocalPath(), "[]");
+  SongData::Replace({other});
+  AwaitIdle();
+  build.Result();
+
+  run_->RunGame();
+  PlayTo(300);
+  EXPECT_EQ(Hp(), 4) << "the note of the song that is heard was missed";
 }
 
 TEST_F(GameCtrlTest, ARunThatIsLeftAtAnyStageLeavesNothingBehind) {

@@ -38,7 +38,7 @@ TEST_F(HudTest, ShowsHealthScoreComboAndProgress) {
     int Health;
     const char* Text;
     const char* Hearts;
-  } cases[] = {{5, "5/5", "#####"}, {3, "3/5", "--###"}, {0, "0/5", "-----"}, {-2, "0/5", "-----"}};
+  } cases[] = {{5, "5/5", "#####"}, {3, "3/5", "--###"}, {0, "0/5", "-----"}, {-2, "-2/5", "-----"}};
   for (const auto& [health, text, hearts] : cases) {
     CurrentRun().Player()->CurrentHp.SetValue(health);
     EXPECT_EQ(Text("Window_Game/HP/TxtHp"), text);

@@ -160,8 +160,9 @@ TEST_F(ResultTest, AFailedDownloadOfTheNextSongLeadsToTheMenu) {
   SongData::Replace({unreachable});
   game_->Tap(kNextButton);
   AwaitMenu();
+  AwaitWindow("Toast");
   EXPECT_FALSE(IsOpen("Window_Await"));
-  EXPECT_TRUE(IsOpen("Toast"));
+  EXPECT_EQ(Windows().front(), "Window_Main") << "the menu must not hide the toast";
 }
 
 TEST_F(ResultTest, ACatalogueThatWasEmptiedDuringTheRunCostsNoRewardAndLeadsToTheMenu) {

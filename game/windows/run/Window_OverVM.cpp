@@ -1,0 +1,130 @@
+#include "game/windows/run/Window_OverVM.h"
+
+#include <array>
+
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/core/DomainManager.h"
+#include "framework/services/collections/IEnumerableExtension.h"
+#include "game/data/UserManager.h"
+#include "game/data/songs/SongManager.h"
+#include "game/play/run/GameCtrl.h"
+#include "game/startup/DomainEnum.h"
+#include "game/windows/RunStart.h"
+#include "game/windows/Visits.h"
+#include "game/windows/Window_Await.h"
+#include "game/windows/menu/Item_SoundVM.h"
+
+namespace pulselane {
+namespace {
+
+constexpr Visits<Window_OverVM> kResultVisits{"over"};
+/// The entry that marks a run's context once its coins have been paid.
+constexpr char kPaidOut[] = "PaidOut";
+/// The share of the song that earns each star.
+constexpr std::array kStarShares{0.3, 0.7, 1.0};
+constexpr float kRestartCoverSeconds = 1;
+
+float CoinsForWholeSong(SoundDifficulty difficulty) {
+  if (difficulty == SoundDifficulty::Easy) return 30;
+  return difficulty == SoundDifficulty::Hard ? 45 : 60;
+}
+
+/// The songs that still lack a star, or all of them when none does.
+std::vector<int> NextSongCandidates() {
+  const UserManager& user = *UserManager::Ins();
+  std::vector<int> songs = user.GetUnlockSongs();
+  std::erase_if(songs, [&](int id) { return user.StarDic.TryGetValue(id).value_or(0) >= std::ssize(kStarShares); });
+  return songs.empty() ? user.GetUnlockSongs() : songs;
+}
+
+void GoToMenu() { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); }
+
+void EnterSong(int songId) { StartRun(songId, "result_song", kResultVisits.SceneId()); }
+
+Task<> DownloadAndEnter(int songId) {
+  const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
+  const bool isHere = co_await covered;
+  isHere ? EnterSong(songId) : GoToMenu();
+}
+
+void Restart(int songId) {
+  if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
+    DownloadAndEnter(songId);
+    return;
+  }
+  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(kRestartCoverSeconds, songId, nullptr, ""));
+  EnterSong(songId);
+}
+
+}  // namespace
+
+// The song is the run's own record: a refresh may have taken it out of the catalogue while it was played.
+Window_OverVM::Window_OverVM(int musicId)
+    : Progress(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
+      Name(Run()->Song().SongName),
+      Score(Run()->Score.Value()),
+      Percent(fmt::format("{}%", WholePercent(Progress.Value()))),
+      CurrencyNumber(GetMusicCurrency()),
+      SongId(musicId) {
+  PayOut();
+  kResultVisits.Count();
+}
+
+int Window_OverVM::GetMusicCurrency() const {
+  return static_cast<int>(Progress.Value() * CoinsForWholeSong(Run()->Song().Difficulty));
+}
+
+int Window_OverVM::Stars() const {
+  return static_cast<int>(std::ranges::count_if(kStarShares, [&](double share) { return Progress.Value() >= share; }));
+}
+
+void Window_OverVM::Record() const {
+  AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(SongId)},
+                                              {"progress", fmt::to_string(WholePercent(Progress.Value()))},
+                                              {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
+                                              {"stars", fmt::to_string(Stars())}});
+  UserManager::Ins()->SetStar(SongId, Stars());
+  UserManager::Ins()->SetScore(SongId, Score.Value());
+}
+
+void Window_OverVM::PayOut() {
+  if (Context().Contains(kPaidOut)) return;
+  Context().Set(kPaidOut, true);
+  UserManager& user = *UserManager::Ins();
+  user.AddCoins(CurrencyNumber.Value());
+  user.FirstPlaySong.SetValue(false);
+}
+
+std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
+  const int songId = Run()->NextSongId();
+  if (!SongData::GetById(songId)) return nullptr;
+  const auto start = [weakResult = WeakFrom(this), songId](const auto& /*download*/) {
+    if (const auto result = weakResult.lock(); result && result->TakeWayOut()) Restart(songId);
+  };
+  return std::make_shared<Item_SoundVM>(songId, start, nullptr, nullptr);
+}
+
+void Window_OverVM::Continue() {
+  if (!TakeWayOut()) return;
+  const std::vector<int> candidates = NextSongCandidates();
+  if (candidates.empty()) return GoToMenu();
+  const int songId = IEnumerableExtension::GetRandomItem(candidates);
+  kResultVisits.LogEvent("click_Settlement_next", songId);
+  Restart(songId);
+}
+
+void Window_OverVM::OnAgain() {
+  if (!TakeWayOut()) return;
+  kResultVisits.LogEvent("click_Settlement_replay", SongId);
+  Restart(SongId);
+}
+
+void Window_OverVM::OnBack() {
+  if (!TakeWayOut()) return;
+  // The reports that are built on this event expect the song under the name of the replay event.
+  AnalyzeMgr::LogEvent("click_Settlement_home",
+                       {{"click_Settlement_replay", fmt::to_string(SongId)}, {"scene_id", kResultVisits.SceneId()}});
+  GoToMenu();
+}
+
+}  // namespace pulselane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/Runtime/UI/observables/ObservableProperty.h"
+#include "game/windows/run/RunVM.h"
+
+namespace pulselane {
+
+class Item_SoundVM;
+
+/// The result of the current run. Making it pays out the coins, once per run.
+class Window_OverVM : public RunVM {
+ public:
+  explicit Window_OverVM(int musicId);
+
+  int GetMusicCurrency() const;
+  int Stars() const;
+  /// Reports the result, and stores its stars and its score where they are the best yet.
+  void Record() const;
+  /// The model of the song that is offered next; null when the catalogue has none.
+  std::shared_ptr<Item_SoundVM> GetSoundVM();
+
+  // The ways on: to a song that still lacks stars, to the same song, to the menu. Only the first one taken counts.
+  void Continue();
+  void OnAgain();
+  void OnBack();
+
+  /// The share of the song that was played, 0 to 1.
+  ObservableProperty<float> Progress;
+  ObservableProperty<std::string> Name;
+  ObservableProperty<int> Score;
+  ObservableProperty<std::string> Percent;
+  /// The coins earned.
+  ObservableProperty<int> CurrencyNumber;
+  const int SongId;
+
+ private:
+  void PayOut();
+  /// True for the first caller only.
+  bool TakeWayOut() { return !std::exchange(leaving_, true); }
+
+  bool leaving_ = false;
+};
+
+}  // namespace pulselane
