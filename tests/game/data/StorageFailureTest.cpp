@@ -60,7 +60,8 @@ TEST_F(StorageFailure, AFirstLaunchWithNowhereToWriteBlamesTheStorage) {
   options_.DataFolder /= "pulselane";
   Start();
   AwaitMenu();
-  EXPECT_EQ(Windows().back(), "Toast");
+  AwaitWindow("Toast");
+  EXPECT_EQ(Windows().front(), "Window_Main") << "the menu must not hide the toast";
   for (int window = 0; window < std::ssize(Windows()); ++window) {
     const std::string text = fmt::format("#{}/p1/p2/Text", window);
     if (!IsOpen(text)) continue;

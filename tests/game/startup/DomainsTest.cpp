@@ -57,9 +57,9 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
 
     Start();
     AwaitWindow("Toast");
+    AwaitMenu();
     EXPECT_EQ(State("domain").AsString(), "MainScene");
-    EXPECT_THAT(Windows(), testing::Contains("Window_Main"));
-    EXPECT_EQ(Windows().back(), "Toast");
+    EXPECT_EQ(Windows().front(), "Window_Main");
     EXPECT_EQ(ToastText(), LanguageData::GetStr("run_failed"));
     ASSERT_GT(State("errors").AsInt(), 0);
     EXPECT_THAT(log_.Errors().back(), HasSubstr(reason));
