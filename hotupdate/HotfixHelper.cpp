@@ -63,6 +63,7 @@ Task<> LoadHotfix() {
   State().SymbolFile.reset();
   IHotfixHost::Installed() = std::make_shared<TypeLookup>();
 
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): it has to outlast the waits below
   const HotfixConfig settings = HotfixSettings();
   if (settings.UseHotFix) {
     const auto fetchModule = Fetch(settings.DllName + ".dll");

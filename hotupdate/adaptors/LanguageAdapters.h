@@ -94,6 +94,7 @@ using IEnumerableAdapter = AdaptorOf<ScriptedSequence, IEnumerable>;
 /// as a plain `Error` get that class's `what`.
 class ScriptedException final : public Adapted<Object>, public Error {
  public:
+  // NOLINTNEXTLINE(bugprone-throw-keyword-missing): this initialises the base
   ScriptedException() : Error("An interpreted error was raised.") {}
 
   Any GetBaseException() { return Forward("GetBaseException"); }

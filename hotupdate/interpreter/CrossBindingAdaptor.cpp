@@ -22,6 +22,7 @@ Any MemberHook::Run(const AdaptorInstance& self, Arguments arguments, const Type
 
 Any CachedMethod::Invoke(const AdaptorInstance& self, std::string_view name, Arguments arguments,
                          std::string_view alternative) {
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): keeps the instance alive through its own call
   const auto instance = self.Instance();
   if (!instance) return {};
   if (!method_) {

@@ -25,7 +25,7 @@ Any AddInterpreted(SceneObject& object, const ScriptType& type, const ScriptDoma
   if (!type.IsAssignableTo(TypeOf<Component>())) throw InvalidCastError(type.FullName() + " is no component.");
   const CrossBindingAdaptor* adaptor = domain.AdaptorFor(type);
   const Type& adaptorClass = adaptor ? adaptor->InstanceType() : TypeOf<ComponentAdapter::Adaptor>();
-  const auto instance = type.NewBareInstance();
+  auto instance = type.NewBareInstance();
 
   const Handle<Component> component = object.AddComponent(adaptorClass);
   component.As<AdaptorInstance>()->SetInstance(instance);

@@ -14,6 +14,7 @@ struct LogHandlers {
   template <LogLevel kLevel>
   static void LogMsg(CallFrame& call) {
     std::vector<std::string> texts;
+    texts.reserve(call.Count() + 1);
     for (int index = 0; index < call.Count(); ++index) texts.push_back(call.Text(index));
     if (kWithStack) texts.push_back(Ending(call));
     Log::Write(kLevel, {}, {Join(texts, "\t")});

@@ -138,6 +138,7 @@ template <class T>
 T NumberIn(const Any& value) {
   if (value.GetType().Kind() == TypeKind::Enum) return static_cast<T>(value.GetType().EnumToInteger(value));
   T number{};
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed char is a small number here, and keeps its sign
   return VisitNumber(value, [&](auto held) { number = static_cast<T>(held); }) ? number : value.As<T>();
 }
 

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include "base/files/Files.h"
 #include "examples/Examples.h"
 #include "examples/results/ProgressResultExample.h"
 #include "tests/support/HeadlessApp.h"
@@ -184,7 +185,7 @@ TEST_F(LoggingExamples, ScheduleExecutorTicksToTheEndOnBothExecutors) {
   EXPECT_EQ(onThePool, ticks);
 }
 
-std::string Program() { return std::filesystem::read_symlink("/proc/self/exe").replace_filename("examples"); }
+std::string Program() { return ExecutableFolder() / "examples"; }
 
 TEST(ExamplesProgram, ListsRunsOrRefuses) {
   const struct {

@@ -18,6 +18,7 @@ int main(int argc, char** argv) try {
   CLI11_PARSE(parser, argc, argv);
 
   std::vector<ScriptSource> sources;
+  sources.reserve(scripts.size());
   for (const std::string& script : scripts) sources.push_back({script, ReadFile(script)});
   const ModuleImage image = ModuleImage::Pack(sources);
   ReplaceFile(out + ".dll", image.Module);

@@ -6,6 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Pending.h"
 
 namespace pulselane {
 namespace {
@@ -78,10 +79,6 @@ struct Gadget : Component {
 
 class ResourcesTest : public testing::Test {
  protected:
-  void Await(const std::shared_ptr<AsyncOperation>& operation) {
-    ASSERT_TRUE(app.StepUntil([&] { return operation->IsDone(); }));
-  }
-
   HeadlessApp app{{.Modules = {{"Test", {&TypeOf<Gadget>()}}}}};
 };
 
@@ -189,7 +186,7 @@ TEST_F(ResourcesTest, MissingKeysAndKeysOutsideTheFolderGiveNull) {
   EXPECT_EQ(Resources::Load<TextAsset>("Inside")->Text(), "in");
   EXPECT_EQ(Resources::Load<TextAsset>("../Secret"), nullptr);
   const auto request = Resources::LoadAsync<Template>("Nothing");
-  Await(request);
+  Finished(app, request);
   EXPECT_EQ(request->Result(), nullptr);
 }
 
@@ -202,7 +199,7 @@ TEST_F(ResourcesTest, AsynchronousLoadDecodesAllItRefersToOnThePool) {
 
   const auto first = Resources::LoadAsync<Template>("Box");
   const auto second = Resources::LoadAsync<Template>("Box");
-  Await(first);
+  Finished(app, first);
 
   EXPECT_EQ(first->Progress(), 1);
   EXPECT_EQ(second->Result(), first->Result());
@@ -228,7 +225,7 @@ TEST_F(ResourcesTest, DamagedFileFailsTheLoadThatNeedsIt) {
   app.WriteResource("Art.blob", "");
   app.WriteResource("Shiny.json", R"({"Picture": "Art"})");
   const auto request = Resources::LoadAsync<Skin>("Shiny");
-  Await(request);
+  Finished(app, request);
   EXPECT_THAT(MessageOf(request->Exception()), AllOf(HasSubstr("Shiny.json"), HasSubstr("Art.blob: It is empty.")));
   EXPECT_EQ(request->GetAsset(), nullptr);
 }
@@ -261,7 +258,7 @@ TEST_F(ResourcesTest, ScenesReplaceOrJoinThePresentOne) {
 
   Resources::LoadScene("One");
   EXPECT_EQ(scene.Find("A")->GetComponent<Gadget>()->PeerCountAtCreation, 4);
-  Await(Resources::LoadSceneAsync("Two", LoadSceneMode::Additive));
+  Finished(app, Resources::LoadSceneAsync("Two", LoadSceneMode::Additive));
   EXPECT_TRUE(scene.Find("A") && scene.Find("C"));
 
   EXPECT_THROW(Resources::LoadScene("Broken"), FormatError);
@@ -269,7 +266,7 @@ TEST_F(ResourcesTest, ScenesReplaceOrJoinThePresentOne) {
   ASSERT_TRUE(scene.Find("A"));
 
   scene.Find("B")->KeepAcrossScenes();
-  Await(Resources::LoadSceneAsync("Two"));
+  Finished(app, Resources::LoadSceneAsync("Two"));
   EXPECT_FALSE(scene.Find("A"));
   EXPECT_TRUE(scene.Find("B") && scene.Find("C"));
 }

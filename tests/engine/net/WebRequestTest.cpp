@@ -5,6 +5,7 @@
 #include "engine/render/pictures/Texture.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pending.h"
 
 namespace pulselane {
 namespace {
@@ -13,11 +14,6 @@ using testing::HasSubstr;
 
 class WebRequestTest : public testing::Test {
  protected:
-  std::shared_ptr<WebRequest> Await(std::shared_ptr<WebRequest> request) {
-    EXPECT_TRUE(app.StepUntil([&] { return request->IsDone(); }));
-    return request;
-  }
-
   LoopbackServer server;
   TemporaryFolder streaming;
   HeadlessApp app{{.StreamingFolder = streaming.Path()}};
@@ -31,10 +27,10 @@ TEST_F(WebRequestTest, GetsTheSameBytesFromEveryKindOfAddress) {
   const std::string urls[] = {
       served, server.Redirect("/old", "/a%20b.bin"), file, "songs/a b.bin", "file://" + file, "file:///" + file};
   for (const std::string& url : urls) {
-    const auto request = Await(WebRequest::Get(url));
+    const auto request = Finished(app, WebRequest::Get(url));
     EXPECT_EQ(request->ErrorMessage(), "");
     EXPECT_TRUE(request->Text() == body) << url;
-    const auto head = Await(WebRequest::Head(url));
+    const auto head = Finished(app, WebRequest::Head(url));
     EXPECT_FALSE(head->Failed()) << url;
     EXPECT_EQ(head->ContentLength(), std::ssize(body)) << url;
     EXPECT_EQ(head->DownloadedBytes(), 0) << url;
@@ -54,22 +50,22 @@ TEST_F(WebRequestTest, FailuresNameTheAddressAndYieldNoBody) {
                {"absent.txt", false},
                {"gopher://127.0.0.1:1/", false}};
   for (const auto& [url, isHttpError] : cases) {
-    const auto request = Await(WebRequest::Get(url));
+    const auto request = Finished(app, WebRequest::Get(url));
     EXPECT_EQ(request->IsHttpError(), isHttpError) << url;
     EXPECT_EQ(request->IsNetworkError(), !isHttpError) << url;
     EXPECT_THAT(request->ErrorMessage(), HasSubstr(url));
     EXPECT_EQ(request->Text(), "");
   }
   for (const std::string& url : {server.Redirect("/escape", "file://" + secret), server.Redirect("/loop", "/loop")}) {
-    EXPECT_TRUE(Await(WebRequest::Get(url))->Failed()) << url;
+    EXPECT_TRUE(Finished(app, WebRequest::Get(url))->Failed()) << url;
   }
 }
 
 TEST_F(WebRequestTest, DecodesAssetsAndReportsDamagedOnes) {
   const std::string url = server.Serve("/dot.svg", R"(<svg width="4" height="2"><rect width="4" height="2"/></svg>)");
-  EXPECT_EQ(Await(WebRequest::Get<Texture>(url))->GetAsset<Texture>()->Size(), Vector2(4, 2));
+  EXPECT_EQ(Finished(app, WebRequest::Get<Texture>(url))->GetAsset<Texture>()->Size(), Vector2(4, 2));
 
-  const auto damaged = Await(WebRequest::Get<Texture>(server.Serve("/bad.png", "no picture")));
+  const auto damaged = Finished(app, WebRequest::Get<Texture>(server.Serve("/bad.png", "no picture")));
   EXPECT_THAT(damaged->ErrorMessage(), HasSubstr("bad.png"));
   EXPECT_EQ(damaged->GetAsset<Texture>(), nullptr);
 }
@@ -79,10 +75,10 @@ TEST_F(WebRequestTest, StalledRequestHoldsUpNeitherOthersNorAnAbortNorTheEnd) {
   const auto aborted = WebRequest::Get(url);
   const auto abandoned = WebRequest::Get(url);
   ASSERT_TRUE(app.StepUntil([&] { return aborted->Progress() == 0.5f && abandoned->Progress() == 0.5f; }));
-  EXPECT_EQ(Await(WebRequest::Get(server.Serve("/quick", "ok")))->Text(), "ok");
+  EXPECT_EQ(Finished(app, WebRequest::Get(server.Serve("/quick", "ok")))->Text(), "ok");
 
   EXPECT_TRUE(aborted->Abort());
-  EXPECT_TRUE(Await(aborted)->IsNetworkError());
+  EXPECT_TRUE(Finished(app, aborted)->IsNetworkError());
   EXPECT_FALSE(abandoned->IsDone());
   app.End();
 }

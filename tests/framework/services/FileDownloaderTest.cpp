@@ -5,6 +5,7 @@
 #include "framework/services/download/Progress.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pending.h"
 
 namespace pulselane {
 namespace {
@@ -19,10 +20,6 @@ constexpr float kNoHurry = 1000;
 
 class FileDownloaderTest : public testing::Test {
  protected:
-  void Await(const std::shared_ptr<IAsyncResult<>>& result) {
-    ASSERT_TRUE(app.StepUntil([&] { return result->IsDone(); }));
-  }
-
   FileDownload StartStalled(const fs::path& target, float overtimeTime) {
     const auto download = downloader.DownloadFileAsync(server.Stall("/slow", body), target, overtimeTime);
     EXPECT_TRUE(app.StepUntil([&] { return download->Progress().Progress() == 0.5f; }));
@@ -49,7 +46,7 @@ TEST_F(FileDownloaderTest, TargetIsReplacedOnlyByTheWholeBody) {
   EXPECT_EQ(fs::file_size(folder / "song.tmp"), body.size() / 2);
 
   server.Resume();
-  Await(download);
+  Finished(app, download);
 
   EXPECT_EQ(download->Result(), folder / "song");
   EXPECT_TRUE(ReadFile(folder / "song") == body);
@@ -60,7 +57,7 @@ TEST_F(FileDownloaderTest, TargetIsReplacedOnlyByTheWholeBody) {
 
 TEST_F(FileDownloaderTest, PrefixedNameAndMissingFolderAreFine) {
   const fs::path target = folder / "new/deep/song";
-  Await(downloader.DownloadFileAsync(server.Serve("/song", "x"), "file:///" + target.native(), kNoHurry));
+  Finished(app, downloader.DownloadFileAsync(server.Serve("/song", "x"), "file:///" + target.native(), kNoHurry));
   EXPECT_EQ(ReadFile(target), "x");
 }
 
@@ -78,7 +75,7 @@ TEST_F(FileDownloaderTest, FailuresAreReportedAsThemselvesAndLeaveTheTargetAlone
                {server.Url("/good"), folder / "song/below a file", "Could not create"}};
   for (const auto& [url, target, hint] : cases) {
     const auto download = downloader.DownloadFileAsync(url, target, kNoHurry);
-    Await(download);
+    Finished(app, download);
     EXPECT_THAT(MessageOf(download->Exception()), HasSubstr(hint));
     EXPECT_EQ(ReadFile(folder / "song"), "old");
     EXPECT_THAT(Files(), UnorderedElementsAre("song", "taken")) << url;
@@ -108,7 +105,7 @@ TEST_F(FileDownloaderTest, TwoDownloadsOntoOneTargetBothSucceed) {
   const FileDownload downloads[] = {StartStalled(folder / "song", kNoHurry), StartStalled(folder / "song", kNoHurry)};
   server.Resume();
   for (const auto& download : downloads) {
-    Await(download);
+    Finished(app, download);
     EXPECT_EQ(MessageOf(download->Exception()), "");
     EXPECT_TRUE(ReadFile(folder / "song") == body);
   }
@@ -127,7 +124,7 @@ TEST_F(FileDownloaderTest, BatchSizesItsFilesSkipsThoseItHasAndKeepsToItsLimit) 
   EXPECT_EQ(batch->Progress().CompletedCount, 1);
   EXPECT_THAT(Files(), UnorderedElementsAre("here", "slow.tmp"));
   server.Resume();
-  Await(batch);
+  Finished(app, batch);
 
   EXPECT_EQ(batch->Result().at(2).FileSize, 4);
   EXPECT_EQ(batch->Progress().CompletedCount, 3);
@@ -140,7 +137,7 @@ TEST_F(FileDownloaderTest, FirstFailureEndsTheBatch) {
   downloader.SetMaxTaskCount(-5);
   const auto batch = downloader.DownloadFileAsync(
       {{server.Stall("/slow", body), folder / "slow", 1}, {server.Url("/absent"), folder / "absent"}});
-  Await(batch);
+  Finished(app, batch);
   const std::string reason = MessageOf(batch->Exception());
   EXPECT_THAT(reason, HasSubstr("404"));
   EXPECT_EQ(app.Log.Count("Downloads file '" + (folder / "absent").native() + "' failure from the address '" +

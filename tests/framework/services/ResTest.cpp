@@ -11,6 +11,7 @@
 #include "framework/services/assets/ResourcesRes.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pending.h"
 
 namespace pulselane {
 namespace {
@@ -25,18 +26,6 @@ class ResTest : public testing::Test {
   void Launch() {
     app.reset();
     app.emplace(ApplicationSettings{.DataFolder = folder / "data", .StreamingFolder = folder / "streaming"});
-  }
-
-  template <class Pending>
-  Pending Await(Pending pending) {
-    EXPECT_TRUE(app->StepUntil([&] {
-      if constexpr (requires { pending.IsDone(); }) {
-        return pending.IsDone();
-      } else {
-        return pending->IsDone();
-      }
-    }));
-    return pending;
   }
 
   TemporaryFolder folder;
@@ -58,13 +47,14 @@ TEST_F(ResTest, SettingsChooseTheBackEndUnlessOneIsNamed) {
 
 TEST_F(ResTest, MissingAssetIsNullButMissingTemplateAndDamagedFileFail) {
   app->WriteResource("Broken.json", "{");
-  const auto missing = Await(Res::Create()->LoadAssetAsync<TextAsset>("Nothing"));
+  const auto missing = Finished(*app, Res::Create()->LoadAssetAsync<TextAsset>("Nothing"));
   EXPECT_EQ(missing->Result(), nullptr);
   EXPECT_EQ(missing->Exception(), nullptr);
   EXPECT_EQ(missing->Progress(), 1);
 
   for (const char* key : {"Nothing", "Broken"}) {
-    EXPECT_THAT(MessageOf(Await(Res::Default()->InstantiateAsync<Transform>(key))->Exception()), HasSubstr(key));
+    EXPECT_THAT(MessageOf(Finished(*app, Res::Default()->InstantiateAsync<Transform>(key))->Exception()),
+                HasSubstr(key));
     EXPECT_THROW(Res::Default()->Instantiate(key), Error);
   }
 }
@@ -76,16 +66,17 @@ TEST_F(ResTest, CopiesArePlacedAsAsked) {
   Res& res = *Res::Default();
 
   EXPECT_EQ(res.Instantiate("Box", parent)->GetTransform()->Position(), Vector3(11, 0, 0));
-  EXPECT_EQ(Await(res.InstantiateAsync<Transform>("Box", parent, true))->Result()->Position(), Vector3(1, 0, 0));
+  EXPECT_EQ(Finished(*app, res.InstantiateAsync<Transform>("Box", parent, true))->Result()->Position(),
+            Vector3(1, 0, 0));
   const Quaternion turn = FromEuler({0, 0, 90});
-  const auto placed = Await(res.InstantiateAsync<Transform>("Box", Vector3(0, 5, 0), turn, parent))->Result();
+  const auto placed = Finished(*app, res.InstantiateAsync<Transform>("Box", Vector3(0, 5, 0), turn, parent))->Result();
   EXPECT_EQ(placed->Position(), Vector3(10, 5, 0));
   EXPECT_TRUE(placed->LocalRotation() == turn);
-  EXPECT_FALSE(Await(res.InstantiateAsync<RectTransform>("Box"))->Result());
+  EXPECT_FALSE(Finished(*app, res.InstantiateAsync<RectTransform>("Box"))->Result());
 
   const auto orphan = res.InstantiateAsync("Box", parent);
   DestroyImmediate(parent->GetSceneObject());
-  EXPECT_NE(Await(orphan)->Exception(), nullptr);
+  EXPECT_NE(Finished(*app, orphan)->Exception(), nullptr);
 }
 
 TEST_F(ResTest, ReleaseSparesWhatAnotherLoaderHolds) {
@@ -94,7 +85,7 @@ TEST_F(ResTest, ReleaseSparesWhatAnotherLoaderHolds) {
     const auto first = Res::Create(type);
     const auto second = Res::Create(type);
     const std::weak_ptr note = first->LoadAsset<TextAsset>("Note");
-    Await(second->LoadAssetAsync<TextAsset>("Note"));
+    Finished(*app, second->LoadAssetAsync<TextAsset>("Note"));
 
     first->Release();
     EXPECT_FALSE(note.expired());
@@ -121,12 +112,14 @@ class BundleResTest : public ResTest {
   void Restart() {
     res.reset();
     Launch();
-    Await(BundleManager::Get().Initialize());
+    Finished(*app, BundleManager::Get().Initialize());
     res = Res::Create(Res::ResType::Bundles);
     res->SetDownloadURL(server.Url("/"));
   }
 
-  std::string Download() { return MessageOf(Await(Await(res->DownloadAssets("main")).Result())->Exception()); }
+  std::string Download() {
+    return MessageOf(Finished(*app, Finished(*app, res->DownloadAssets("main")).Result())->Exception());
+  }
   std::string Note() const { return res->LoadAsset<TextAsset>("Texts/Note")->Text(); }
 
   LoopbackServer server;
@@ -137,11 +130,11 @@ TEST_F(BundleResTest, DownloadedVersionsReplaceTheShippedOneAndLast) {
   Publish("one", folder / "streaming/bundles");
   Restart();
   EXPECT_EQ(Note(), "one");
-  EXPECT_EQ(Await(res->CheckDownloadSize("main")).Result(), "");
+  EXPECT_EQ(Finished(*app, res->CheckDownloadSize("main")).Result(), "");
   EXPECT_EQ(Download(), "");
 
   const BundleInfo second = Publish("two", folder / "site");
-  EXPECT_EQ(Await(res->CheckDownloadSize("main")).Result(), std::to_string(second.Size) + " B");
+  EXPECT_EQ(Finished(*app, res->CheckDownloadSize("main")).Result(), std::to_string(second.Size) + " B");
   EXPECT_EQ(Note(), "one");
   EXPECT_EQ(Download(), "");
   EXPECT_EQ(server.RequestCount("/main.json"), 2);
@@ -170,8 +163,8 @@ TEST_F(BundleResTest, FailedUpdateFailsItsResultAndKeepsTheOldVersion) {
   server.CutOff(path, forged);
   EXPECT_THAT(Download(), HasSubstr(path));
   server.Serve("/main.json", "[]");
-  EXPECT_THAT(MessageOf(Await(res->CheckDownloadSize("main")).Exception()), HasSubstr("main.json"));
-  EXPECT_THAT(MessageOf(Await(res->DownloadAssets("other")).Exception()), HasSubstr("404"));
+  EXPECT_THAT(MessageOf(Finished(*app, res->CheckDownloadSize("main")).Exception()), HasSubstr("main.json"));
+  EXPECT_THAT(MessageOf(Finished(*app, res->DownloadAssets("other")).Exception()), HasSubstr("404"));
 
   Restart();
   EXPECT_EQ(Note(), "one");
@@ -184,7 +177,7 @@ TEST_F(BundleResTest, DamagedBundleIsNeverUsedAndIsFetchedAgain) {
   Restart();
   EXPECT_EQ(app->Log.Count("extra.json"), 1);
 
-  EXPECT_THAT(MessageOf(Await(res->LoadAssetAsync<TextAsset>("Texts/Note"))->Exception()),
+  EXPECT_THAT(MessageOf(Finished(*app, res->LoadAssetAsync<TextAsset>("Texts/Note"))->Exception()),
               HasSubstr(bundle.FileName()));
   EXPECT_EQ(app->Log.Count("load\tTexts/Note\terror\t"), 1);
   EXPECT_EQ(Download(), "");
@@ -195,7 +188,7 @@ TEST_F(BundleResTest, DownloadReportsOnceASecond) {
   const BundleInfo bundle = Publish("one", folder / "site");
   server.Stall("/" + bundle.FileName(), ReadFile(folder / "site" / bundle.FileName()));
   Restart();
-  const auto download = Await(res->DownloadAssets("main")).Result();
+  const auto download = Finished(*app, res->DownloadAssets("main")).Result();
   ASSERT_TRUE(app->StepUntil([&] { return download->Progress().Progress > 0; }));
   EXPECT_EQ(download->Progress().DownloadSpeed, std::to_string(bundle.Size / 2) + " B");
 
@@ -210,13 +203,13 @@ TEST_F(BundleResTest, DownloadReportsOnceASecond) {
 TEST_F(BundleResTest, LoadsByBareNameAndLoadsScenes) {
   Publish("one", folder / "streaming/bundles");
   Restart();
-  EXPECT_NE(Await(res->LoadAssetAsync<TextAsset>("Note"))->Exception(), nullptr);
+  EXPECT_NE(Finished(*app, res->LoadAssetAsync<TextAsset>("Note"))->Exception(), nullptr);
   BundleManager::Get().SetLoadPathFunction([](const fs::path& path) { return path.stem(); });
 
-  EXPECT_EQ(Await(res->LoadAssetAsync<TextAsset>("Note"))->Result()->Text(), "one");
-  EXPECT_EQ(Await(res->LoadScene("Stage", LoadSceneMode::Single))->Progress(), 1);
+  EXPECT_EQ(Finished(*app, res->LoadAssetAsync<TextAsset>("Note"))->Result()->Text(), "one");
+  EXPECT_EQ(Finished(*app, res->LoadScene("Stage", LoadSceneMode::Single))->Progress(), 1);
   EXPECT_TRUE(Scene::Get().Find("Floor"));
-  EXPECT_NE(Await(res->LoadScene("Nothing", LoadSceneMode::Single))->Exception(), nullptr);
+  EXPECT_NE(Finished(*app, res->LoadScene("Nothing", LoadSceneMode::Single))->Exception(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/files/Files.h"
 #include "game/play/audio/AudioPlayer.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Pending.h"
 #include "tests/support/Sounds.h"
 
 namespace pulselane {
@@ -19,8 +20,7 @@ class AudioPlayerTest : public testing::TestWithParam<bool> {
 
   template <class T>
   T Await(Task<T> task) {
-    EXPECT_TRUE(app_.StepUntil([&] { return task.IsDone(); }));
-    return task.Result();
+    return Finished(app_, task).Result();
   }
 
   std::shared_ptr<AudioPlayer> Create(std::string path, bool loop = false) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/files/Files.h"
 #include "tools/content/score/Notation.h"
 #include "tools/content/score/ScoreText.h"
 
@@ -85,7 +86,7 @@ CoverDesign ReadCover(const ScoreLine& line) {
 
 std::filesystem::path ReadFileName(const ScoreLine& line) {
   const auto file = line.File.parent_path() / line.Body;
-  if (!is_regular_file(file)) line.Fail(fmt::format("there is no file {}", file.string()));
+  if (!FileExists(file)) line.Fail(fmt::format("there is no file {}", file.string()));
   return file;
 }
 

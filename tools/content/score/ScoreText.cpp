@@ -48,7 +48,7 @@ void AppendLines(const std::filesystem::path& file, int depth, std::vector<Score
       continue;
     }
     const auto included = file.parent_path() / line.Word(0, "a file name");
-    if (!is_regular_file(included)) line.Fail(fmt::format("there is no file {}", included.string()));
+    if (!FileExists(included)) line.Fail(fmt::format("there is no file {}", included.string()));
     if (depth == kDeepestInclude) line.Fail("the files include each other");
     AppendLines(included, depth + 1, lines);
   }

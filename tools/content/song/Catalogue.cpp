@@ -42,11 +42,6 @@ std::array<SongFile, 3> FilesOf(const Json& record) {
            {"Cover", kCoverFile, name + ".png"}}};
 }
 
-void Copy(const fs::path& from, const fs::path& to) {
-  create_directories(to.parent_path());
-  copy_file(from, to, fs::copy_options::overwrite_existing);
-}
-
 Json RecordOf(const SongHeader& song) {
   return Json::Object{{"ID", song.Id},
                       {"SongName", song.Name},
@@ -77,8 +72,8 @@ void BuildSong(const Score& score, const fs::path& folder) {
   } else {
     RequireChart(song.Chart);
     RequireMp3(song.Recording);
-    Copy(song.Chart, folder / kChartFile);
-    Copy(song.Recording, folder / kAudioFile);
+    CopyFile(song.Chart, folder / kChartFile);
+    CopyFile(song.Recording, folder / kAudioFile);
   }
   WriteCover(folder / kCoverFile, song.Cover);
   const Json description = Json::Object{{"Record", RecordOf(song)}, {"Preinstalled", song.Preinstalled}};
@@ -103,7 +98,7 @@ Catalogue::Catalogue(const std::vector<fs::path>& songFolders) {
 void Catalogue::Publish(const fs::path& folder, std::string_view baseUrl) const {
   for (const Song& song : songs_) {
     for (const SongFile& file : FilesOf(song.Record)) {
-      Copy(song.Folder / file.BuiltName, folder / file.ServedName(song.Record));
+      CopyFile(song.Folder / file.BuiltName, folder / file.ServedName(song.Record));
     }
   }
   ReplaceFile(folder / kListFile, SongList(baseUrl));
@@ -119,7 +114,7 @@ void Catalogue::Ship(const fs::path& streamingFolder) const {
     if (!song.Preinstalled) continue;
     for (const SongFile& file : FilesOf(song.Record)) {
       copyList.push_back("songs/" + file.DeviceName);
-      for (const fs::path& edition : editions) Copy(song.Folder / file.BuiltName, edition / copyList.back());
+      for (const fs::path& edition : editions) CopyFile(song.Folder / file.BuiltName, edition / copyList.back());
     }
   }
   // Last, so that a first run that is cut short leaves no list, and the next start takes up the copy.

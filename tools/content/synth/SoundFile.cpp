@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include "base/Error.h"
+#include "base/files/Files.h"
 
 namespace pulselane {
 namespace {
@@ -23,7 +24,7 @@ SoundHandle Open(const std::filesystem::path& file, int mode, SF_INFO& info) {
 void WriteSoundFile(const std::filesystem::path& file, const Signal& signal) {
   const bool mp3 = file.extension() == ".mp3";
   if (!mp3 && file.extension() != ".wav") throw ArgumentError(file.string() + ": the name must end in .mp3 or .wav");
-  if (file.has_parent_path()) create_directories(file.parent_path());
+  CreateFolder(FolderOf(file));
 
   SF_INFO info{.samplerate = kSynthRate,
                .channels = 2,
