@@ -1,5 +1,6 @@
 #pragma once
 
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,10 @@ class CallFrame {
     return As<std::optional<T>>(index).value_or(std::move(fallback));
   }
   const Type& TypeAt(int index) const { return *Argument(index).Ref<const Type*>(); }
-  /// An object that must be there. The stack keeps it for the length of the call.
+  /// An object that must be there. The frame keeps it for the length of the call.
   template <class T>
   T& Ref(int index) const {
-    return Argument(index).Ref<T>();
+    return referred_.emplace_front(Argument(index)).Ref<T>();
   }
 
   void Return(Any result) { result_ = std::move(result); }
@@ -52,6 +53,7 @@ class CallFrame {
   lua_State* lua_;
   int count_;
   std::vector<const Type*> genericArguments_;
+  mutable std::forward_list<Any> referred_;
   Any result_;
 };
 

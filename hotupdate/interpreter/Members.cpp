@@ -167,8 +167,8 @@ int IndexBox(lua_State* lua) {
 }
 
 int AssignBox(lua_State* lua) {
-  const Type& type = TargetAt(lua, 1).Class;
-  if (!AssignCompiledField(lua, type, *ToBox(lua, 1))) ThrowNoMember(type, ToName(lua, 2));
+  const Target target = TargetAt(lua, 1);  // keeps an object while its setter runs scripts
+  if (!AssignCompiledField(lua, target.Class, *ToBox(lua, 1))) ThrowNoMember(target.Class, ToName(lua, 2));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <lua.hpp>
 
+#include "base/Debug.h"
 #include "base/reflection/TypeRegistry.h"
 #include "hotupdate/interpreter/CrossBindingAdaptor.h"
 #include "hotupdate/interpreter/ModuleImage.h"
@@ -51,15 +52,16 @@ void CompileSource(lua_State* lua, const ScriptSource& source, const std::string
   script::Compile(lua, std::string(source.FirstLine - 1, '\n') + source.Text, "=" + module);
 }
 
-const FieldInfo* FindCompiledField(const Type& type, std::string_view name) {
-  if (ScriptType::From(&type)) return type.Base() ? FindCompiledField(*type.Base(), name) : nullptr;
-  if (const FieldInfo* field = type.FindField(name)) return field;
-  for (const Type* owner = &type; owner; owner = owner->Base()) {
-    for (const Type* interface : owner->Interfaces()) {
-      if (const FieldInfo* field = interface->FindField(name)) return field;
-    }
+/// Those of the compiled class that the type is or stands on. Where two have one name, the later hides the earlier.
+std::vector<const FieldInfo*> CompiledFields(const Type* type) {
+  while (ScriptType::From(type)) type = type->Base();
+  std::vector<const FieldInfo*> fields;
+  for (const Type* owner = type; owner; owner = owner->Base()) {
+    for (const Type* interface : owner->Interfaces())
+      std::ranges::copy(interface->Fields(), std::back_inserter(fields));
   }
-  return nullptr;
+  if (type) std::ranges::copy(type->Fields(), std::back_inserter(fields));
+  return fields;
 }
 
 }  // namespace
@@ -68,8 +70,10 @@ ScriptDomain::ScriptDomain() : main_(lua_newstate(Allocate, &heap_)), running_(m
   if (!main_) throw std::bad_alloc();
   *static_cast<ScriptDomain**>(lua_getextraspace(main_)) = this;
   lua_gc(main_, LUA_GCINC, kCollectorPause, 0, 0);
+  LogWarnings();
   Enter([this](lua_State* lua) {
     script::OpenTables(lua);
+    script::OpenLifetime(lua);
     script::OpenMembers(lua);
     script::OpenLanguage(lua);
     WatchCollector();
@@ -120,6 +124,17 @@ void ScriptDomain::Collect() {
       ReleaseUnheld(lua);
     } while (releaseCount_ != before);
   });
+}
+
+// A finaliser has no caller to fail, so its error comes as a warning.
+void ScriptDomain::LogWarnings() {
+  const lua_WarnFunction onPiece = [](void* domain, const char* piece, int continues) {
+    auto& self = *static_cast<ScriptDomain*>(domain);
+    if (self.closing_) return;
+    self.warning_ += piece;
+    if (!continues) Debug::LogWarning(std::exchange(self.warning_, {}));
+  };
+  lua_setwarnf(main_, onPiece, this);
 }
 
 // An object that nothing refers to, whose finaliser asks to be finalised again: it runs once in every pass.
@@ -205,23 +220,32 @@ void ScriptDomain::AddLoadedType(const Type& type) {
 }
 
 const ScriptDomain::Member& ScriptDomain::FindMember(const Type& type, std::string_view name) {
-  auto& known = members_[&type];
-  if (const auto found = known.find(name); found != known.end()) return found->second;
-  Member member{FindCompiledField(type, name)};
-  std::ranges::copy_if(type.Methods(), std::back_inserter(member.Methods), [&](const MethodInfo* method) {
-    return method->Name == name && !ScriptType::From(method->DeclaringType);
-  });
-  return known.emplace(name, std::move(member)).first->second;
+  static const Member none;
+  const MemberTable& members = MembersOf(type);
+  const auto found = members.find(name);
+  return found == members.end() ? none : found->second;
+}
+
+const ScriptDomain::MemberTable& ScriptDomain::MembersOf(const Type& type) {
+  const auto [entry, isNew] = members_.try_emplace(&type);
+  MemberTable& members = entry->second;
+  if (!isNew) return members;
+  for (const FieldInfo* field : CompiledFields(&type)) members[field->Name].Field = field;
+  for (const MethodInfo* method : type.Methods()) {
+    if (!ScriptType::From(method->DeclaringType)) members[method->Name].Methods.push_back(method);
+  }
+  return members;
 }
 
 void ScriptDomain::InitializeBindings() {
-  std::vector<const Type*> types = loadedTypes_;
-  std::ranges::copy(exposed_ | std::views::values, std::back_inserter(types));
-  for (const Redirection& redirection : redirections_ | std::views::values) types.push_back(&redirection.Owner);
-  for (const Type* type : types) {
-    for (const FieldInfo* field : type->Fields()) FindMember(*type, field->Name);
-    for (const MethodInfo* method : type->Methods()) FindMember(*type, method->Name);
-  }
+  for (const Type* type : loadedTypes_) MembersOf(*type);
+  for (const Type* type : exposed_ | std::views::values) MembersOf(*type);
+  for (const Redirection& redirection : redirections_ | std::views::values) MembersOf(redirection.Owner);
+}
+
+ContentLister ScriptDomain::ContentListerFor(const Type& type) const {
+  const auto found = containers_.find(&type);
+  return found == containers_.end() ? nullptr : found->second;
 }
 
 void ScriptDomain::RegisterRedirections(std::initializer_list<Redirection> redirections) {

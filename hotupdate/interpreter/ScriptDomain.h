@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,10 @@ namespace pulselane {
 
 class CrossBindingAdaptor;
 class ValueTypeBinder;
+
+/// Visits the objects that a compiled container owns, once for each owning pointer. It visits none while something else
+/// shares the container's content.
+using ContentLister = void (*)(const Object& container, const std::function<void(const Object&)>& visit);
 
 /// One interpreter with its scripts, their types and objects, and all that is registered for them to reach compiled
 /// code. Make it with `make_shared`; it belongs to the thread that made it. Its end frees every interpreted object.
@@ -54,6 +59,8 @@ class ScriptDomain final : public Object {
   void RegisterCrossBindingAdaptor(std::shared_ptr<const CrossBindingAdaptor> adaptor);
   /// A type keeps its first binder.
   void RegisterValueTypeBinder(std::unique_ptr<const ValueTypeBinder> binder);
+  /// Lets the collector see through the objects of this class, and so free the cycles that run through them.
+  void RegisterContainer(const Type& type, ContentLister lister) { containers_[&type] = lister; }
   DelegateManager& Delegates() { return delegates_; }
   /// Resolves the compiled members of the loaded, exposed and redirected types, so that no first call has to.
   void InitializeBindings();
@@ -61,6 +68,7 @@ class ScriptDomain final : public Object {
   /// Null when no adaptor stands for all the compiled bases of the class, and when it has none.
   const CrossBindingAdaptor* AdaptorFor(const ScriptType& type) const;
   const ValueTypeBinder* BinderFor(const Type& type) const;
+  ContentLister ContentListerFor(const Type& type) const;
 
   // For the interpreter's own parts.
 
@@ -80,7 +88,11 @@ class ScriptDomain final : public Object {
   void AddLoadedType(const Type& type);
 
  private:
+  using MemberTable = std::map<std::string, Member, std::less<>>;
+
   void Enter(void (*work)(void*, lua_State*), void* held);
+  const MemberTable& MembersOf(const Type& type);
+  void LogWarnings();
   void WatchCollector();
   void ReleaseUnheld(lua_State* lua);
 
@@ -89,10 +101,12 @@ class ScriptDomain final : public Object {
   lua_State* running_;  // the coroutine whose call is being served
   const std::thread::id thread_ = std::this_thread::get_id();
   bool closing_ = false;
+  std::string warning_;  // which arrives in pieces
 
   std::vector<const Type*> loadedTypes_;
   std::map<std::string, const Type*, std::less<>> exposed_;
-  std::map<const Type*, std::map<std::string, Member, std::less<>>> members_;
+  std::map<const Type*, MemberTable> members_;
+  std::map<const Type*, ContentLister> containers_;
   std::multimap<std::string_view, Redirection> redirections_;
   std::vector<std::shared_ptr<const CrossBindingAdaptor>> adaptors_;
   std::vector<std::unique_ptr<const ValueTypeBinder>> binders_;

@@ -48,8 +48,9 @@ std::string ScriptInstance::ToString() const {
 }
 
 // The table and the counterpart each own this object, and this object owns the counterpart.
-bool ScriptInstance::IsHeldByCompiledCode() const {
-  return counterpart_.use_count() > 1 || weak_from_this().use_count() > (counterpart_ ? 2 : 1);
+long ScriptInstance::CompiledOwnerCount() const {
+  const long owners = weak_from_this().use_count();
+  return counterpart_ ? std::max(owners - 2, 0L) + counterpart_.use_count() - 1 : owners - 1;
 }
 
 bool ScriptInstance::Defines(std::string_view member) const {

@@ -51,7 +51,8 @@ class ScriptInstance final : public Object {
   /// The adaptor instance that compiled code holds in its place; null for a class without compiled bases.
   const std::shared_ptr<Object>& Counterpart() const { return counterpart_; }
   void SetCounterpart(std::shared_ptr<Object> counterpart) { counterpart_ = std::move(counterpart); }
-  bool IsHeldByCompiledCode() const;
+  /// How many owning pointers compiled code has to this object and its counterpart.
+  long CompiledOwnerCount() const;
 
   /// Whether the class has the method or, for a getter, the field has a value.
   bool Defines(std::string_view member) const;

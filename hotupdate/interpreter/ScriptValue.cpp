@@ -32,4 +32,25 @@ bool ScriptValue::Push(lua_State* lua) const {
   return true;
 }
 
+bool ScriptValue::LendToTable(lua_State* lua) const {
+  if (IsLent(lua) || !Push(lua)) return false;
+  lua_rawseti(lua, -2, reference_);
+  lua_pushboolean(lua, false);  // nil would give the reference away
+  lua_rawseti(lua, LUA_REGISTRYINDEX, reference_);
+  return true;
+}
+
+void ScriptValue::RecallFromTable(lua_State* lua) const {
+  if (!IsLent(lua)) return;
+  lua_rawgeti(lua, -1, reference_);
+  lua_rawseti(lua, LUA_REGISTRYINDEX, reference_);
+}
+
+bool ScriptValue::IsLent(lua_State* lua) const {
+  if (!Push(lua)) return false;
+  const bool isLent = lua_isboolean(lua, -1);
+  lua_pop(lua, 1);
+  return isLent;
+}
+
 }  // namespace pulselane

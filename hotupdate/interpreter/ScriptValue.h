@@ -35,7 +35,14 @@ class ScriptValue final : public Object {
   /// False, with nothing pushed, for the stack of another domain.
   bool Push(lua_State* lua) const;
 
+  /// Leaves the keeping of the value to the table on top of the stack, and must not be used until it has recalled it.
+  /// False when it is lent already, or of another domain.
+  bool LendToTable(lua_State* lua) const;
+  void RecallFromTable(lua_State* lua) const;
+
  private:
+  bool IsLent(lua_State* lua) const;
+
   std::weak_ptr<ScriptDomain> domain_;
   int reference_;
 };

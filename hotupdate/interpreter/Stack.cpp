@@ -12,39 +12,9 @@ namespace {
 constexpr int kWorkingSlots = 8;
 constexpr int kDeepestListedCall = 40;
 
-struct Box : Userdata {
-  Any Value;
-};
-
 const void* KeyOf(Table table) {
   static char keys[static_cast<int>(Table::Count)];
   return &keys[static_cast<int>(table)];
-}
-
-/// Pushes what the table has under the address. False, with nothing pushed, when it has nothing.
-bool PushEntry(lua_State* lua, Table table, const void* key) {
-  PushTable(lua, table);
-  const bool found = lua_rawgetp(lua, -1, key) != LUA_TNIL;
-  lua_remove(lua, -2);
-  if (!found) lua_pop(lua, 1);
-  return found;
-}
-
-void SetEntry(lua_State* lua, Table table, const void* key, int index) {
-  lua_pushvalue(lua, index);
-  PushTable(lua, table);
-  lua_insert(lua, -2);
-  lua_rawsetp(lua, -2, key);
-  lua_pop(lua, 1);
-}
-
-/// Pops a value, and files it under the table that is then on top.
-void SetUnderTable(lua_State* lua, Table table) {
-  PushTable(lua, table);
-  lua_pushvalue(lua, -3);
-  lua_pushvalue(lua, -3);
-  lua_rawset(lua, -3);
-  lua_pop(lua, 2);
 }
 
 /// The userdata that is filed under the table at `index`, or null.
@@ -57,15 +27,6 @@ void* FindUnderTable(lua_State* lua, Table table, int index) {
   void* const found = lua_touserdata(lua, -1);
   lua_pop(lua, 2);
   return found;
-}
-
-int Unlink(lua_State* lua) {
-  const auto instance = std::exchange(*ToBox(lua, 1), {}).As<std::shared_ptr<ScriptInstance>>();
-  instance->SetCounterpart(nullptr);
-  // A script's own finaliser may have handed the table to compiled code just before.
-  lua_pushnil(lua);
-  SetEntry(lua, Table::PinnedTables, instance.get(), -1);
-  return 0;
 }
 
 int Show(lua_State* lua) {
@@ -101,6 +62,7 @@ void PushObject(lua_State* lua, const Any& value) {
     lua_pop(lua, 1);  // the box of a destroyed entity that had this address
   }
   PushBox(lua, value.Find<Entity>() ? Any(value.GetObject()) : value);  // an entity is held by handle only
+  PrepareLoans(lua);
   SetEntry(lua, Table::BoxOfObject, value.GetObject(), -1);
 }
 
@@ -184,13 +146,35 @@ void OpenTables(lua_State* lua) {
     lua_setmetatable(lua, -2);
     KeepTable(lua, table);
   }
-  PushMetatable(lua, {{"__gc", Unlink}});
-  KeepTable(lua, Table::LinkMetatable);
 }
 
 void PushTable(lua_State* lua, Table table) { lua_rawgetp(lua, LUA_REGISTRYINDEX, KeyOf(table)); }
 
 void KeepTable(lua_State* lua, Table table) { lua_rawsetp(lua, LUA_REGISTRYINDEX, KeyOf(table)); }
+
+bool PushEntry(lua_State* lua, Table table, const void* key) {
+  PushTable(lua, table);
+  const bool found = lua_rawgetp(lua, -1, key) != LUA_TNIL;
+  lua_remove(lua, -2);
+  if (!found) lua_pop(lua, 1);
+  return found;
+}
+
+void SetEntry(lua_State* lua, Table table, const void* key, int index) {
+  lua_pushvalue(lua, index);
+  PushTable(lua, table);
+  lua_insert(lua, -2);
+  lua_rawsetp(lua, -2, key);
+  lua_pop(lua, 1);
+}
+
+void SetUnderTable(lua_State* lua, Table table) {
+  PushTable(lua, table);
+  lua_pushvalue(lua, -3);
+  lua_pushvalue(lua, -3);
+  lua_rawset(lua, -3);
+  lua_pop(lua, 2);
+}
 
 void PushMetatable(lua_State* lua, std::initializer_list<Entry> entries) {
   lua_newtable(lua);
@@ -225,7 +209,7 @@ void PushText(lua_State* lua, std::string_view text) { lua_pushlstring(lua, text
 void PushPointer(lua_State* lua, const void* pointer) { lua_pushlightuserdata(lua, const_cast<void*>(pointer)); }
 
 void PushBox(lua_State* lua, Any value, Table metatable) {
-  new (lua_newuserdatauv(lua, sizeof(Box), 0)) Box{{}, std::move(value)};
+  new (lua_newuserdatauv(lua, sizeof(Box), 1)) Box{{}, std::move(value)};
   PushTable(lua, metatable);
   lua_setmetatable(lua, -2);
 }
@@ -256,8 +240,9 @@ Any ToAny(lua_State* lua, int index, const Type* wanted) {
     case LUA_TTABLE: return FromTable(lua, index, wanted);
     case LUA_TFUNCTION: return FromFunction(lua, index, wanted);
     case LUA_TUSERDATA: {
-      const Block* block = ToBlock(lua, index);
-      return block ? block->Binder->Read(block->Fields) : *ToBox(lua, index);
+      if (const Block* block = ToBlock(lua, index)) return block->Binder->Read(block->Fields);
+      RecallLoans(lua, index);
+      return *ToBox(lua, index);
     }
     default: return std::make_shared<ScriptValue>(lua, index);
   }
@@ -293,35 +278,6 @@ const Type* ToType(lua_State* lua, int index) {
 ScriptInstance* ToInstance(lua_State* lua, int index) {
   auto* link = static_cast<Box*>(FindUnderTable(lua, Table::LinkOfTable, index));
   return link ? link->Value.Find<ScriptInstance>() : nullptr;
-}
-
-void LinkInstance(lua_State* lua, const std::shared_ptr<ScriptInstance>& instance) {
-  PushBox(lua, instance, Table::LinkMetatable);
-  SetUnderTable(lua, Table::LinkOfTable);
-  PushTable(lua, Table::InstanceMetatable);
-  lua_setmetatable(lua, -2);
-  SetEntry(lua, Table::TableOfInstance, instance.get(), -1);
-  SetEntry(lua, Table::PinnedTables, instance.get(), -1);
-}
-
-bool PushInstance(lua_State* lua, const ScriptInstance& instance) {
-  if (!PushEntry(lua, Table::TableOfInstance, &instance)) return false;
-  SetEntry(lua, Table::PinnedTables, &instance, -1);  // compiled code may have come by it through a weak pointer
-  return true;
-}
-
-std::size_t UnpinUnheld(lua_State* lua) {
-  std::size_t count = 0;
-  PushTable(lua, Table::PinnedTables);
-  for (lua_pushnil(lua); lua_next(lua, -2); lua_pop(lua, 1)) {
-    const auto* instance = static_cast<const ScriptInstance*>(lua_touserdata(lua, -2));
-    if (instance->IsHeldByCompiledCode()) continue;
-    lua_pushnil(lua);
-    lua_rawsetp(lua, -4, instance);
-    ++count;
-  }
-  lua_pop(lua, 1);
-  return count;
 }
 
 void Compile(lua_State* lua, std::string_view text, const std::string& chunkName) {

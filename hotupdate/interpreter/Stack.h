@@ -31,9 +31,16 @@ enum class Table {
   Count,
 };
 
-/// Begins every userdata. One without a binder is a box, which holds an `Any`.
+/// Begins every userdata. One without a binder is a box.
 struct Userdata {
   const ValueTypeBinder* Binder = nullptr;
+};
+
+/// The userdata of any other compiled value or object.
+struct Box : Userdata {
+  Any Value;
+  ContentLister ListContent = nullptr;  // of a container, whose user value is then the table of its loans
+  bool HasLoans = false;
 };
 
 /// The userdata of a bound value.
@@ -64,6 +71,11 @@ void OpenTables(lua_State* lua);
 void PushTable(lua_State* lua, Table table);
 /// Pops the table on top into its place.
 void KeepTable(lua_State* lua, Table table);
+/// Pushes what the table has under the address. False, with nothing pushed, when it has nothing.
+bool PushEntry(lua_State* lua, Table table, const void* key);
+void SetEntry(lua_State* lua, Table table, const void* key, int index);
+/// Pops a value, and files it under the table that is then on top.
+void SetUnderTable(lua_State* lua, Table table);
 /// A metatable that scripts can neither see nor replace.
 void PushMetatable(lua_State* lua, std::initializer_list<Entry> entries);
 
@@ -85,13 +97,6 @@ Block* ToBlock(lua_State* lua, int index);
 const Type* ToType(lua_State* lua, int index);
 ScriptInstance* ToInstance(lua_State* lua, int index);
 
-/// Makes the table on top the instance's.
-void LinkInstance(lua_State* lua, const std::shared_ptr<ScriptInstance>& instance);
-/// False, with nothing pushed, when the instance has no table in this domain.
-bool PushInstance(lua_State* lua, const ScriptInstance& instance);
-/// Gives their number.
-std::size_t UnpinUnheld(lua_State* lua);
-
 /// Pushes the text as a function. Bytecode is refused.
 void Compile(lua_State* lua, std::string_view text, const std::string& chunkName);
 /// Calls the function that lies under `pushed` arguments, with `arguments` after those.
@@ -99,6 +104,20 @@ Any Call(lua_State* lua, int pushed, Arguments arguments, const Type* result);
 std::string CallStack(lua_State* lua);
 /// The message handler of protected calls: boxes a `ScriptError` while the stack still stands.
 int CaptureFailure(lua_State* lua);
+
+// Lifetime.cpp: what keeps instances and script values from the collector, and for how long.
+
+void OpenLifetime(lua_State* lua);
+/// Makes the table on top the instance's.
+void LinkInstance(lua_State* lua, const std::shared_ptr<ScriptInstance>& instance);
+/// False, with nothing pushed, when the instance has no table in this domain.
+bool PushInstance(lua_State* lua, const ScriptInstance& instance);
+/// Lets the new box on top take loans, if its object is a registered container.
+void PrepareLoans(lua_State* lua);
+/// Must come before compiled code gets at a box's object.
+void RecallLoans(lua_State* lua, int index);
+/// Leaves to the collector what compiled code no longer holds. Gives the number of such things.
+std::size_t UnpinUnheld(lua_State* lua);
 
 // Members.cpp: what indexing and calling mean for types, instances and boxes.
 

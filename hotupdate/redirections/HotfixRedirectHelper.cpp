@@ -4,10 +4,10 @@
 #include "framework/services/json/JsonMapping.h"
 #include "hotupdate/adaptors/FrameworkAdapters.h"
 #include "hotupdate/interpreter/ScriptDomain.h"
+#include "hotupdate/redirections/BindingLibrary.h"
 #include "hotupdate/redirections/ComponentRedirections.h"
 #include "hotupdate/redirections/LogRedirections.h"
 #include "hotupdate/redirections/ProtocolBuffers.h"
-#include "hotupdate/redirections/ScriptLibrary.h"
 #include "hotupdate/redirections/Statics.h"
 
 // Arguments arrive as their counterparts, and results go back as their interpreted instances, without any handler

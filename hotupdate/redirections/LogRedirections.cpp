@@ -19,7 +19,10 @@ struct LogHandlers {
     if (kWithStack) texts.push_back(Ending(call));
     Log::Write(kLevel, {}, {Join(texts, "\t")});
   }
-  static void LogAssert(CallFrame& call) { Log::Assert(call.As<bool>(0, false), call.Text(1) + Ending(call)); }
+  static void LogAssert(CallFrame& call) {
+    const Any condition = call.Argument(0);  // as in the language, all but nil and false holds
+    Log::Assert(condition.Is<bool>() ? condition.As<bool>() : condition.HasValue(), call.Text(1) + Ending(call));
+  }
   static void LogMsgWithGo(CallFrame& call) { Log::MsgWithGo(call.Text(0) + Ending(call), call.As<Handle<Object>>(1)); }
 
   static void Register(ScriptDomain& domain) {

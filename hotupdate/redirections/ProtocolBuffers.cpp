@@ -1,6 +1,7 @@
 #include "hotupdate/redirections/ProtocolBuffers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <fmt/format.h>
@@ -134,12 +135,26 @@ Any ReadMessage(const pb::Message& message, const Type& type) {
   return instance;
 }
 
+/// A script may have put any number into a field, and one that the field's encoding cannot hold must not be cut to fit.
+template <class T, class Held>
+T Narrowed(Held number) {
+  if constexpr (std::floating_point<T>) {
+    return static_cast<T>(number);
+  } else if constexpr (std::floating_point<Held>) {
+    if (number == std::trunc(number) && std::abs(number) < 0x1p63)
+      return Narrowed<T>(static_cast<std::int64_t>(number));
+  } else if (std::in_range<T>(number) || std::same_as<T, std::uint64_t>) {  // whose upper half is negative in scripts
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed char is a small number here, and keeps its sign
+    return static_cast<T>(number);
+  }
+  throw InvalidCastError(fmt::format("{} does not fit its field of the message.", number));
+}
+
 template <class T>
 T NumberIn(const Any& value) {
-  if (value.GetType().Kind() == TypeKind::Enum) return static_cast<T>(value.GetType().EnumToInteger(value));
+  if (value.GetType().Kind() == TypeKind::Enum) return Narrowed<T>(value.GetType().EnumToInteger(value));
   T number{};
-  // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed char is a small number here, and keeps its sign
-  return VisitNumber(value, [&](auto held) { number = static_cast<T>(held); }) ? number : value.As<T>();
+  return VisitNumber(value, [&](auto held) { number = Narrowed<T>(held); }) ? number : value.As<T>();
 }
 
 void WriteMessage(pb::Message& message, const Any& instance, int depth);

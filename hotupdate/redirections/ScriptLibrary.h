@@ -2,15 +2,9 @@
 
 #include <memory>
 
-#include "framework/Runtime/UI/observables/ObservableList.h"
-
 namespace pulselane {
 
 class ScriptDomain;
-class ScriptedViewModel;
-
-/// What scripts know as `ObservableList`: the items of a bound list.
-using ScriptModelList = ObservableList<std::shared_ptr<ScriptedViewModel>>;
 
 /// What every script may use of the engine and the framework beyond their own descriptions: names for types that are in
 /// no module, and members that are templates, free functions or events.

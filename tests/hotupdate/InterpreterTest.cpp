@@ -113,6 +113,8 @@ TEST_F(Interpreter, FailuresCrossInBothDirections) {
   EXPECT_THAT(FailureOf("local function again() Workshop.Test(again) end again()"), HasSubstr("stack overflow"));
   EXPECT_THAT(FailureOf("coroutine.wrap(function() Workshop.Test(function() error('deep') end) end)()"),
               HasSubstr("deep"));
+  EXPECT_THAT(FailureOf("error(setmetatable({}, {__tostring = error}))"), Not(IsEmpty()));
+  EXPECT_THAT(FailureOf("coroutine.wrap(Workshop.Test)(coroutine.yield)"), HasSubstr("attempt to yield"));
   std::thread([&] { EXPECT_THROW(Run("return 1"), InvalidOperationError); }).join();
   EXPECT_EQ(Show("1 + 1"), "2");
 }
@@ -148,6 +150,47 @@ TEST_F(Interpreter, AnObjectLivesWhileEitherSideHoldsItAndNoLonger) {
   }
 }
 
+TEST_F(Interpreter, CyclesThroughObservablesGoOnceNobodyHoldsThem) {
+  Run("Model = class('Model', ViewModel) function Model:init(parent) self.parent = parent end");
+  const struct {
+    const char* Knot;
+    const char* Use;
+  } cases[] = {
+      {"m.p = ObservableProperty(m)", "note(kept.p.Value.word)"},
+      {"m.p = ObservableProperty({m})", "note(kept.p.Value[1].word)"},
+      {"m.p = ObservableList() m.p:Add(Model(m)) m.p:Add(m.p:Get(0))", "note(kept.p:Get(1).parent.word)"},
+      {"m.p = ObservableProperty() m.p:AddListener(function() collectgarbage() end) "
+       "m.p:AddListener(function(value) if value then note(m.word) end end)",
+       "kept.p.Value = 1"},
+  };
+  for (const auto& [knot, use] : cases) {
+    SCOPED_TRACE(knot);
+    const std::weak_ptr<Object> model =
+        Make<Object>(std::string("local m = Model() kept, m.word = m, 'there' ") + knot + " return m");
+    domain->Collect();
+    Run(use);
+    EXPECT_EQ(Notes(), "there");
+    Run("kept = nil");
+    domain->Collect();
+    EXPECT_TRUE(model.expired());
+  }
+}
+
+TEST_F(Interpreter, AnObservableThatCompiledCodeTakesKeepsItsContent) {
+  Run("list = ObservableList() local item = class('Item', ViewModel)() item.word = 'there' list:Add(item)");
+  domain->Collect();
+  const Any list = Run("local last = list list = nil return last");
+  domain->Collect();
+  SetGlobal("list", list);
+  EXPECT_EQ(Show("list:Get(0).word"), "there");
+}
+
+TEST_F(Interpreter, AFinalisersFailureIsLogged) {
+  Run("setmetatable({}, {__gc = function() Workshop.Fail() end})");
+  domain->Collect();
+  EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("no such key")));
+}
+
 TEST_F(Interpreter, AFinaliserMayUseAnInstanceThatIsGoing) {
   Run(R"(
     local model = class("Going", ViewModel)()
@@ -168,8 +211,8 @@ TEST_F(Interpreter, TheCollectorKeepsUpByItself) {
 TEST_F(Interpreter, TheDomainsEndFreesCyclesAndSilencesCounterparts) {
   const std::weak_ptr<Object> cyclic = Make<Object>(R"(
     local model = class("Cyclic", ViewModel)()
-    model.property = ObservableProperty()
-    model.property:AddListener(function() return model end)
+    model.event = Event()
+    model.event:Add(function() return model end)
     model.last = setmetatable({}, {__gc = function() Workshop() end})
     return model)");
   const auto survivor = Make<ViewModel>("local M = class('M', ViewModel) M.OnViewDestroy = error return M()");

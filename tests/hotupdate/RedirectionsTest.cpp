@@ -17,7 +17,7 @@ using Redirections = ScriptTest;
 TEST_F(Redirections, LogLinesEndInTheInterpretedCallStack) {
   Log::Configure({.EnableSaveToFile = true, .EnableStack = false, .LogFileDir = app->DataFolder().string() + "/"});
   Run("Log.Msg('a', Vector2(1, 2))\nLog.Warning('b')\nLog.Error()\nLog.MsgWithGo('d', SceneObject.Create('Go'))\n"
-      "Log.Assert(true, 'fine') Log.Assert(false, 'broken')");
+      "Log.Assert(true, 'fine') Log.Assert({}, 'fine') Log.Assert(false, 'broken')");
   EXPECT_THAT(app.Log.Messages(), ElementsAre(HasSubstr("a\t(1, 2)\t\n  at script:1"),
                                               AllOf(HasSubstr("d\n  at script:4"), HasSubstr("(Go)"))));
   EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("b\t\n  at script:2")));
@@ -143,6 +143,24 @@ TEST_F(Redirections, WindowsGetSubViewsFixedItemsAndListeners) {
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
+TEST_F(Redirections, ControlsAndPropertiesFollowEachOther) {
+  Run(R"(
+    view = class("Form", View)()
+    local function add(kind) return SceneObject.Create("Control"):AddComponent(of(kind)) end
+    toggle, slider, dropdown, label = add(Toggle), add(Slider), add(Dropdown), add(Label)
+    percent, index = ObservableProperty(25), ObservableProperty(1)
+    view.Binding:TwoWayBind(slider, percent, function(v) return v * 100 end, function(p) return p / 100 end)
+    view.Binding:BindDropDown(dropdown, index, {"a", "b", "c"})
+    local unheld = ObservableProperty("start")
+    unheld:AddListener(note)
+    view.Binding:RevertBind(toggle, unheld))");
+  EXPECT_EQ(Show("slider.Value .. dropdown.Options[dropdown.Value + 1].Text"), "0.25b");
+  domain->Collect();
+  Run("slider.Value, dropdown.Value, toggle.IsOn = 0.5, 2, true note(percent.Value) note(index.Value)");
+  EXPECT_EQ(Notes(), "start true 50.0 2");
+  EXPECT_THAT(FailureOf("view.Binding:RevertBind(label, index)"), HasSubstr("Label reports no value"));
+}
+
 TEST_F(Redirections, MessagesAreReadAndShown) {
   SetGlobal("bytes", CatalogueBytes());
   Run(R"(
@@ -157,6 +175,10 @@ TEST_F(Redirections, MessagesAreReadAndShown) {
   EXPECT_EQ(Show("JsonFormatter.ToDiagnosticString(MessageSerializer.Deserialize(of(Catalogue), bytes))"),
             R"({"offers":[{"title":"Neon trail","price":30,"rarity":1,"extra":{"title":"贴纸"}},)"
             R"({"title":"Gold lanes","price":120}],"credit":"100","weights":[0.5,2],"open":true})");
+  for (const std::string price : {"1 << 40", "1.5", "0/0"}) {
+    Run("catalogue.offers[2].price = " + price);
+    EXPECT_THAT(FailureOf("JsonFormatter.ToDiagnosticString(catalogue)"), HasSubstr("does not fit")) << price;
+  }
   EXPECT_THAT(FailureOf("catalogue.offers[1].extra = catalogue.offers[1] JsonFormatter.ToDiagnosticString(catalogue)"),
               HasSubstr("contains itself"));
 }
