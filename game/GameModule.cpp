@@ -21,15 +21,15 @@
 #include "game/startup/Window_Loading.h"
 #include "game/windows/Window_Await.h"
 #include "game/windows/Window_TopInfo.h"
+#include "game/windows/developer/DebugCtrl.h"
+#include "game/windows/developer/Test.h"
+#include "game/windows/menu/Item_Sound.h"
+#include "game/windows/menu/Window_Main.h"
 #include "game/windows/run/Window_Countdown.h"
 #include "game/windows/run/Window_Game.h"
 #include "game/windows/run/Window_Over.h"
 #include "game/windows/run/Window_Pause.h"
 #include "game/windows/run/Window_Resurgence.h"
-#include "game/windows/developer/DebugCtrl.h"
-#include "game/windows/developer/Test.h"
-#include "game/windows/menu/Item_Sound.h"
-#include "game/windows/menu/Window_Main.h"
 #include "game/windows/settings/Window_AdjustSongDelay.h"
 #include "game/windows/settings/Window_Sensitivity.h"
 #include "game/windows/settings/Window_Set.h"
@@ -84,8 +84,12 @@ Module GameModule() {
               &TypeOf<SpectrumUI>(),
 
               // Windows of a run
-              &TypeOf<Window_Game>(), &TypeOf<Window_Pause>(), &TypeOf<Window_Countdown>(),
-              &TypeOf<Window_Resurgence>(), &TypeOf<Window_Over>(), &TypeOf<Window_Await>(),
+              &TypeOf<Window_Game>(),
+              &TypeOf<Window_Pause>(),
+              &TypeOf<Window_Countdown>(),
+              &TypeOf<Window_Resurgence>(),
+              &TypeOf<Window_Over>(),
+              &TypeOf<Window_Await>(),
 
               // Menus
               &TypeOf<Window_TopInfo>(),

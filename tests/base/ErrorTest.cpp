@@ -1,6 +1,6 @@
-#include "base/Error.h"
-
 #include <gtest/gtest.h>
+
+#include "base/Error.h"
 
 namespace pulselane {
 namespace {
