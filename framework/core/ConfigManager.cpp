@@ -33,9 +33,10 @@ void ConfigManager::Start() {
   const auto allTables = std::make_shared<MulAsyncResult>();
   for (const auto& entry : ClassDataMap) {
     const auto text = Res::Default()->LoadAssetAsync<TextAsset>(entry.first);
-    text->Callbackable().OnCallback([path = entry.first, &table = *entry.second.Type](auto& done) {
+    text->Callbackable().OnCallback([this, path = entry.first, &table = *entry.second.Type](auto& done) {
       if (done.Exception()) std::rethrow_exception(done.Exception());
       if (!done.Result()) throw FileNotFoundError("There is no table \"" + path + "\".");
+      const std::scoped_lock lock(loading_);
       LoadTable(table, done.Result()->Text());
     });
     allTables->AddAsyncResult(text);

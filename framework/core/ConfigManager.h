@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class ConfigManager : public ManagerBase<ConfigManager, ConfigAttribute, std::st
 
   bool loaded_ = false;
   std::vector<std::function<void()>> loadedCallbacks_;
+  // Tables may fill shared state in their `Load`, so no two run at once, whichever thread their text arrives on.
+  std::mutex loading_;
 };
 
 }  // namespace pulselane
