@@ -90,6 +90,9 @@ void Window_Game::OnVmChange() {
   BindHealth(vm);
   Binding.BindData(vm.Progress, [this](float share) { ImgGameProgress->SetFillAmount(share); });
   Binding.BindData(vm.GameState, [this](GameState state) {
+    // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back.
+    if (state == GameState::Pause) ActiveHide(HandleHint);
+    if (state == GameState::Prepare) ActiveShow(HandleHint);
     if (state == GameState::DropTime) effects_->MoveBannerIn();
     if (state == GameState::NormalTime) effects_->MoveBannerOut();
   });

@@ -1,3 +1,4 @@
+#include "base/Error.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "game/windows/run/Window_Game.h"
 #include "game/windows/run/Window_Pause.h"
@@ -87,7 +88,8 @@ TEST_F(OverlaysTest, ARunThatIsPausedBeforeItsStartWaitsAtTheHintAgain) {
   StartToShortSong();
   VisitBackground();
   TapAndAwait(kResumeButton, "Window_Countdown");
-  StartSong();
+  // Put away, as the countdown would stand on it.
+  EXPECT_THROW(StartSong(), InvalidOperationError);
   EXPECT_EQ(RunState(), "Pause");
   Wait(3.2);
   EXPECT_EQ(RunState(), "Prepare");
