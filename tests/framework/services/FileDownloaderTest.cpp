@@ -61,6 +61,19 @@ TEST_F(FileDownloaderTest, PrefixedNameAndMissingFolderAreFine) {
   EXPECT_EQ(ReadFile(target), "x");
 }
 
+TEST_F(FileDownloaderTest, AMovedFileIsSizedAndFetchedAtItsNewAddress) {
+  server.Serve("/new", body);
+  const std::string moved = server.Redirect("/old", "/new");
+  Finished(app, downloader.DownloadFileAsync(moved, folder / "single", kNoHurry));
+  const auto batch = downloader.DownloadFileAsync({{moved, folder / "batch"}});
+  Finished(app, batch);
+
+  EXPECT_EQ(MessageOf(batch->Exception()), "");
+  EXPECT_EQ(batch->Result().at(0).FileSize, std::ssize(body));
+  EXPECT_EQ(server.RequestCount("/old", "HEAD"), 1);
+  for (const char* name : {"single", "batch"}) EXPECT_TRUE(ReadFile(folder / name) == body) << name;
+}
+
 TEST_F(FileDownloaderTest, FailuresAreReportedAsThemselvesAndLeaveTheTargetAlone) {
   ReplaceFile(folder / "song", "old");
   ReplaceFile(folder / "taken/by a folder", "");

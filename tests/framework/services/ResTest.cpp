@@ -149,6 +149,17 @@ TEST_F(BundleResTest, DownloadedVersionsReplaceTheShippedOneAndLast) {
   EXPECT_FALSE(fs::exists(folder / "data/bundles" / second.FileName()));
 }
 
+TEST_F(BundleResTest, UpdatesFollowTheSiteWhereItHasMoved) {
+  Publish("one", folder / "streaming/bundles");
+  const BundleInfo update = Publish("two", folder / "site");
+  for (const auto& name : {update.FileName(), std::string("main.json")}) server.Redirect("/old/" + name, "/" + name);
+  Restart();
+  res->SetDownloadURL(server.Url("/old/"));
+  EXPECT_EQ(Download(), "");
+  EXPECT_EQ(Note(), "two");
+  EXPECT_EQ(server.RequestCount("/" + update.FileName()), 1);
+}
+
 TEST_F(BundleResTest, FailedUpdateFailsItsResultAndKeepsTheOldVersion) {
   Publish("one", folder / "streaming/bundles");
   const BundleInfo update = Publish("two", folder / "site");
