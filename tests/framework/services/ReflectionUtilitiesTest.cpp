@@ -73,6 +73,16 @@ TEST(Reflection, LooksThroughBasesAndInterfaces) {
   }
 }
 
+TEST(Reflection, TheDefaultOfAValueTypeIsAllZero) {
+  const std::pair<const Type*, Any> cases[] = {{&TypeOf<int>(), 0},
+                                               {&TypeOf<Vector3>(), Vector3(0)},
+                                               {&TypeOf<Color>(), Color::Clear()},
+                                               {&TypeOf<Quaternion>(), Quaternion(0, 0, 0, 0)},
+                                               {&TypeOf<std::string>(), Any()},
+                                               {&TypeOf<BigPurse>(), Any()}};
+  for (const auto& [type, zero] : cases) EXPECT_TRUE(TypeEx::DefaultForType(*type) == zero) << type->Name();
+}
+
 TEST(Reflection, FindsTheScriptModulesOrSaysWhichIsMissing) {
   HeadlessApp app({.Modules = {{.Name = "GamePlay"}}});
   EXPECT_EQ(GetGameScriptAssembly()->Name, "GamePlay");

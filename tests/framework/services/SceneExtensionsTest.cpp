@@ -4,6 +4,7 @@
 #include "framework/services/scene/ComponentExtension.h"
 #include "framework/services/scene/RectTransformExtension.h"
 #include "framework/services/scene/TransformExtension.h"
+#include "framework/services/scene/Vector3Extension.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace pulselane {
@@ -95,6 +96,17 @@ TEST(TransformExtension, EachSearchAndWalkHasItsOrder) {
   for (const auto& node : GetAllChildRecursion(root)) order += node->Name();
   ComponentExtension::GetAllChild(root, [&](const auto& node) { order += node->Name(); });
   EXPECT_EQ(order, "abxxxbax");
+}
+
+TEST(Vector3Extension, SumsSquaresExactlyAndDrawsWithinTheRange) {
+  HeadlessApp app;
+  // 4097 squared needs more digits than a float has; the sum with 1 fits again.
+  EXPECT_EQ(Vector3Extension::SqrDistance({4097, 1, 0}, Vector3(0)), 16'785'410.f);
+  const Vector3 centre(10, -20, 30);
+  for (int draw = 0; draw < 100; ++draw) {
+    const Vector3 offset = glm::abs(Vector3Extension::GetRandomVector3(centre, 2) - centre);
+    EXPECT_LE(std::max({offset.x, offset.y, offset.z}), 2);
+  }
 }
 
 TEST(RectTransformExtension, MovesEdgesAndMeasuresWithTheChildren) {

@@ -46,7 +46,8 @@ TEST(UtilityExamples, RunWithoutErrorsAndLeaveNothingBehind) {
   }
   app.Step();
   EXPECT_THAT(app.Log.Errors(), testing::IsEmpty());
-  EXPECT_THAT(app.Log.Messages(), testing::IsSupersetOf({"key:1,value:2", "3:4", "appended1", "action called"}));
+  EXPECT_THAT(app.Log.Messages(), testing::IsSupersetOf({"key:1,value:2", "3:4", "appended1", "action called",
+                                                         "Example/Example", "Tagged"}));
   EXPECT_EQ(Scene::Get().ObjectCount(), objects);
   EXPECT_FALSE(std::filesystem::exists(app->DataFolder() / "TestFolder"));
 }
