@@ -11,7 +11,7 @@
 namespace pulselane {
 
 /// Passes progress values from any thread to a handler and then to the subscribers of `ProgressChanged`, by default on
-/// the main thread. What they throw is logged. Make it with `make_shared`.
+/// the main thread. What they throw is logged. A report that nobody hears does nothing. Make it with `make_shared`.
 template <class T>
 class Progress : public std::enable_shared_from_this<Progress<T>> {
  public:
@@ -30,6 +30,7 @@ class Progress : public std::enable_shared_from_this<Progress<T>> {
 
  protected:
   virtual void OnReport(const T& value) {
+    if (!handler_ && ProgressChanged.IsEmpty()) return;
     try {
       if (!runOnMainThread_) return Raise(value);
       Executors::RunOnMainThread([self = this->shared_from_this(), value] { self->Raise(value); });

@@ -189,7 +189,8 @@ TEST(Progress, ReportsFromAnyThreadArriveOnTheMainThreadHandlerFirst) {
   ASSERT_TRUE(app.StepUntil([&] { return !heard.empty(); }));
   EXPECT_THAT(heard, ElementsAre(7, -7));
   progress->Report(-1);
-  EXPECT_EQ(app.Log.Count("negative"), 1);
+  Progress<int>().Report(1);
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("negative")));
   EXPECT_THROW(Progress<int>(nullptr), ArgumentNullError);
 }
 
