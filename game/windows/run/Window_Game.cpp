@@ -119,7 +119,9 @@ void Window_Game::BindScore(const Window_GameVM& vm) {
   });
   Binding.BindData(vm.Score, [this](int score) {
     TxtScore->SetText(fmt::to_string(score));
-    effects_->PopScore(fmt::format("+{}", score - std::exchange(shownScore_, score)));
+    // The bind itself reports the score the run starts with; only a gain is worth a pop.
+    const int gain = score - std::exchange(shownScore_, score);
+    if (gain != 0) effects_->PopScore(fmt::format("+{}", gain));
   });
 }
 
