@@ -1,3 +1,4 @@
+#include "engine/ui/UiSpace.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/Runtime/UI/messages/AlertDialog.h"
 #include "framework/Runtime/UI/messages/Toast.h"
@@ -93,6 +94,22 @@ TEST_F(Messages, EachToastGoesOnceInItsOwnTime) {
   EXPECT_FALSE(slow->GetView()->Go());
   EXPECT_EQ(dismissals, 2);
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(Messages, ToastsThatAreUpTogetherStandOneAboveTheOther) {
+  const auto first = Shown(Toast::Show("First", 36, 1));
+  const auto second = Shown(Toast::Show("A second toast\nof two lines", 36, 3));
+  const auto third = Shown(Toast::Show("Third", 36, 3));
+  app.Step();
+  const auto panel = [](const std::shared_ptr<Toast>& toast) { return ScreenRect(*toast->GetView()->Panel); };
+  const Rect place = panel(first);
+  EXPECT_GT(panel(second).y, place.Max().y);
+  EXPECT_GT(panel(third).y, panel(second).Max().y);
+
+  app.StepSeconds(1);
+  EXPECT_FALSE(first->GetView()->Go());
+  EXPECT_NEAR(panel(second).y, place.y, 1) << "the toasts above move down into the room that a toast leaves";
+  EXPECT_GT(panel(third).y, panel(second).Max().y);
 }
 
 }  // namespace

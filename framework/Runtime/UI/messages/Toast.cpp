@@ -1,6 +1,8 @@
 #include "framework/Runtime/UI/messages/Toast.h"
 
+#include "base/Global.h"
 #include "engine/host/Waits.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Label.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/asynchronous/Await.h"
@@ -8,6 +10,14 @@
 
 namespace pulselane {
 namespace {
+
+/// Between two toasts that are up together, in UI units.
+constexpr float kToastGap = 24;
+
+/// The toasts in the order in which they were made.
+std::vector<std::weak_ptr<ToastView>>& ToastsUp() {
+  return Global<std::vector<std::weak_ptr<ToastView>>, ToastView>::Get();
+}
 
 Routine DismissInTime(std::shared_ptr<Toast> toast) {
   co_yield WaitForSeconds(toast->Duration());
@@ -17,7 +27,30 @@ Routine DismissInTime(std::shared_ptr<Toast> toast) {
 }  // namespace
 
 void ToastView::Describe(TypeBuilder<ToastView>& type) {
-  type.Base<View>().Attribute(UIAttribute("Toast")).Field("Text", &ToastView::Text, TransformPath("p1/p2/Text"));
+  type.Base<View>()
+      .Attribute(UIAttribute("Toast"))
+      .Field("Text", &ToastView::Text, TransformPath("p1/p2/Text"))
+      .Field("Panel", &ToastView::Panel, TransformPath("p1"));
+}
+
+void ToastView::Start() { ToastsUp().push_back(WeakFrom(this)); }
+
+// The panels' heights are those of the last layout, so a toast that came in the same frame is allowed for a frame
+// later.
+void ToastView::StandAboveEarlierToasts() const {
+  auto& toasts = ToastsUp();
+  std::erase_if(toasts, [](const auto& toast) {
+    const auto view = toast.lock();
+    return !view || view->IsEnded();
+  });
+  if (!Panel) return;
+  float below = 0;
+  for (const auto& toast : toasts) {
+    const auto view = toast.lock();
+    if (view.get() == this) break;
+    if (view->Panel) below += view->Panel->GetRect().height + kToastGap;
+  }
+  Panel->SetAnchoredPosition({Panel->AnchoredPosition().x, below});
 }
 
 Task<std::shared_ptr<Toast>> Toast::Show(std::string text, float fontSize, float duration,

@@ -8,9 +8,11 @@
 
 namespace pulselane {
 
+class RectTransform;
 class RichLabel;
 
-/// The window of a `Toast`.
+/// The window of a `Toast`. Toasts that are up at the same time stand one above the other, the first at the bottom,
+/// and move down as those below them go.
 class ToastView : public View {
  public:
   static void Describe(TypeBuilder<ToastView>& type);
@@ -19,9 +21,17 @@ class ToastView : public View {
   bool IsSingle() const override { return false; }
 
   Handle<RichLabel> Text;
+  /// The part that shows; the rest of the view is see-through.
+  Handle<RectTransform> Panel;
 
  protected:
+  void Start() override;
+  void Update() override { StandAboveEarlierToasts(); }
+  void OnShow() override { StandAboveEarlierToasts(); }
   void OnVmChange() override {}
+
+ private:
+  void StandAboveEarlierToasts() const;
 };
 
 /// A short text that removes itself. Always owned by a `shared_ptr`.
