@@ -100,6 +100,16 @@ TEST_F(ListBinds, PairsGoByPositionOnceAndLeaveTheChildrenInPlace) {
   EXPECT_THAT(Shown(), ElementsAre("a", "B", "blank"));
 }
 
+TEST_F(ListBinds, PairsWithAClassOfViewThatCannotBeMadeLeaveTheChildrenAlone) {
+  struct Unfinished : View {
+    static void Describe(TypeBuilder<Unfinished>& type) { type.Base<View>(); }
+  };
+  AddLabel();
+  binding.BindIpairs<Unfinished>(rows, content, "item[?]");
+  binding.BindIpairs<Row>(rows, content, "item[?]");
+  EXPECT_THAT(Shown(), ElementsAre("a"));
+}
+
 TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {
   const auto scroll = ShowUi(app, R"({"rect": {"SizeDelta": 500},
       "components": {"LoopVerticalScrollList": {"PrefabSource": {"Prefab": "Cell"}}},

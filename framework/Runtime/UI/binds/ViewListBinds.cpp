@@ -45,9 +45,19 @@ void BorrowedViewsBind::DetachAllOutside(const Handle<Transform>& parent) {
 void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view pattern, const Handle<Transform>& root,
                                const Type& viewType) {
   Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
+  // A class that cannot be made, such as an abstract one, leaves every child without a view.
+  const bool canMake =
+      std::ranges::any_of(viewType.Constructors(), [](const MethodInfo& made) { return made.Accepts({}); });
   std::vector<std::shared_ptr<View>> views;
   views.reserve(root->ChildCount());
-  for (int index = 0; index < root->ChildCount(); ++index) views.push_back(ViewOn(root->GetChild(index), viewType));
+  for (int index = 0; index < root->ChildCount(); ++index) {
+    const auto child = root->GetChild(index);
+    if (canMake) {
+      views.push_back(ViewOn(child, viewType));
+    } else {
+      Log::Assert(false, child->GetSceneObject()->Name() + " must have view component");
+    }
+  }
   for (int index = 0; const auto& view : views) {
     if (index < list.Count()) view->SetVm(list.At(index++));
   }
