@@ -12,6 +12,7 @@ namespace detail {
 
 class ListenerList;
 
+/// A listener without its callback: whether it has ended, and the list that it is on.
 struct Listener {
   std::atomic<bool> Ended = false;
   std::weak_ptr<ListenerList> List;

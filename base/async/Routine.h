@@ -73,6 +73,7 @@ struct Yielded {
   Routine Nested;
 };
 
+/// The coroutine's side of a routine. The first parameter of a member coroutine is its object, which it keeps alive.
 class Routine::promise_type {
  public:
   promise_type() = default;

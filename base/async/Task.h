@@ -39,6 +39,7 @@ class TaskCore {
   std::vector<std::function<void()>> callbacks_;
 };
 
+/// The outcome of a task together with the value that it returned.
 template <class T>
 struct TaskState : TaskCore {
   std::optional<T> Value;
@@ -46,6 +47,7 @@ struct TaskState : TaskCore {
 template <>
 struct TaskState<void> : TaskCore {};
 
+/// The part of a task's promise that takes its `co_return`.
 template <class T>
 struct TaskReturn {
   void return_value(T value) { State->Value.emplace(std::move(value)); }
@@ -65,6 +67,7 @@ struct TaskReturn<void> {
 template <class T = void>
 class Task {
  public:
+  /// The coroutine's side of a task. The first parameter of a member coroutine is its object, which it keeps alive.
   class promise_type : public detail::TaskReturn<T> {
    public:
     promise_type() = default;

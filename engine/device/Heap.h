@@ -5,7 +5,7 @@
 /// The allocator behind `new`.
 namespace pulselane::Heap {
 
-/// In bytes. Large blocks are mapped one by one; all the others share the pools.
+/// What the allocator holds, in bytes. Large blocks are mapped one by one; all the others share the pools.
 struct Usage {
   std::int64_t PoolSize = 0;
   std::int64_t PoolUsed = 0;

@@ -53,6 +53,7 @@ class TaskLifeCycle : public virtual AsyncResult<> {
   CallbackTable stageCallbacks_;
 };
 
+/// The callback that is handed a task's value, or nothing for a task without one.
 template <class T>
 struct ValueCallback {
   using Type = std::function<void(const T&)>;

@@ -19,6 +19,7 @@ class Aggregate : public ProgressResult<float> {
   explicit Aggregate(bool cancelable = false) { SetCancelable(cancelable); }
 
  protected:
+  /// How far one child has got, in its own units.
   struct Amount {
     float Current = 0;
     float Total = 1;

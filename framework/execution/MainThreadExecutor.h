@@ -14,6 +14,7 @@ namespace pulselane {
 /// What other threads have left for the main thread. It outlives the executor's component, which they may not touch.
 class MainThreadQueue {
  public:
+  /// An action that another thread has posted.
   struct Work {
     std::function<void()> Action;
     /// Failed if the action never gets to run. May be null.

@@ -24,6 +24,7 @@ struct FrameLog {
 /// One launch of the game, with the ways through it that the measurements share.
 class Session {
  public:
+  /// Which host the game runs on.
   enum class Mode {
     Headless,  ///< On the stepped clock, and not drawn.
     Window,    ///< On the desktop host, at its own pace. A frame's cost runs until the device has finished drawing.

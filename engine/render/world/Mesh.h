@@ -13,12 +13,14 @@ struct Shape;
 
 /// Shapes merged into triangles and lines, in their object's space.
 struct Mesh {
+  /// A corner of triangles, or a point of a line.
   struct Vertex {
     Vector3 Position;
     Vector2 Uv;
     Vector4 Tint;
     float Shadow = 0;  ///< How far it is lit by the ambient light alone.
   };
+  /// Three corners, by their index in `Vertices`.
   struct Triangle {
     std::array<std::uint32_t, 3> Corners;
     bool OneSided;  ///< Seen only from where its corners run anticlockwise.
