@@ -18,8 +18,6 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   /// Throws `InvalidOperationError` when the scene has no "UIRoot" with a canvas.
   void Init() override;
 
-  const Handle<Canvas>& GetCanvas() const { return canvas_; }
-
   /// Completes with the view once it has been placed and shown. A single view that is open, or still loading, is not
   /// built again and keeps its own view model.
   ViewResult OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
