@@ -135,19 +135,28 @@ Any ReadMessage(const pb::Message& message, const Type& type) {
   return instance;
 }
 
-/// A script may have put any number into a field, and one that the field's encoding cannot hold must not be cut to fit.
+/// Whether the field's encoding holds the number whole. A script may have put any number into a field, and one that
+/// does not fit must not be cut to fit.
+template <class T, class Held>
+bool Fits(Held number) {
+  if constexpr (std::floating_point<T>) {
+    return true;
+  } else if constexpr (std::floating_point<Held>) {
+    return number == std::trunc(number) && std::abs(number) < 0x1p63 && Fits<T>(static_cast<std::int64_t>(number));
+  } else {
+    return std::in_range<T>(number) || std::same_as<T, std::uint64_t>;  // whose upper half is negative in scripts
+  }
+}
+
 template <class T, class Held>
 T Narrowed(Held number) {
-  if constexpr (std::floating_point<T>) {
-    return static_cast<T>(number);
-  } else if constexpr (std::floating_point<Held>) {
-    if (number == std::trunc(number) && std::abs(number) < 0x1p63)
-      return Narrowed<T>(static_cast<std::int64_t>(number));
-  } else if (std::in_range<T>(number) || std::same_as<T, std::uint64_t>) {  // whose upper half is negative in scripts
+  if (!Fits<T>(number)) throw InvalidCastError(fmt::format("{} does not fit its field of the message.", number));
+  if constexpr (std::integral<T> && std::floating_point<Held>) {
+    return static_cast<T>(static_cast<std::int64_t>(number));  // a negative one cannot go straight to an unsigned T
+  } else {
     // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed char is a small number here, and keeps its sign
     return static_cast<T>(number);
   }
-  throw InvalidCastError(fmt::format("{} does not fit its field of the message.", number));
 }
 
 template <class T>
