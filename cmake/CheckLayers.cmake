@@ -7,13 +7,15 @@ set(allowed_framework "base|engine|framework")
 set(allowed_game "${allowed_framework}|game")
 set(allowed_hotupdate "${allowed_framework}|hotupdate")
 set(allowed_examples "${allowed_framework}|examples")
+# The tools stand beside the layers, on any of them, and keep the same rule for headers.
+set(allowed_tools "base|engine|framework|game|hotupdate|examples|tools")
 
 # Any folder of this project, however it is included: a header of ours in angle brackets still counts.
 set(ours "base|engine|framework|game|hotupdate|examples|tools|tests")
 # A header may name the standard library's headers, which have neither a folder nor an extension, and GLM's and fmt's.
 set(allowed_in_headers "<([a-z_]+|glm/[^>]+|fmt/[^>]+)>")
 
-foreach(layer base engine framework game hotupdate examples)
+foreach(layer base engine framework game hotupdate examples tools)
   file(GLOB_RECURSE files ${layer}/*.h ${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
