@@ -57,7 +57,12 @@ class RangeEnumerator final : public Enumerator<std::ranges::range_value_t<Range
   RangeEnumerator(const RangeEnumerator&) = delete;
   RangeEnumerator& operator=(const RangeEnumerator&) = delete;
 
-  bool MoveNext() override { return next_ != range_.end() && this->Yield(*next_++); }
+  bool MoveNext() override {
+    if (next_ == range_.end()) return false;
+    const bool yielded = this->Yield(*next_);
+    ++next_;
+    return yielded;
+  }
   void Reset() override { next_ = range_.begin(); }
 
  private:

@@ -135,14 +135,20 @@ std::vector<T>& AddRange(std::vector<T>& selfArray, std::vector<T> plusArray) {
 template <class Array>
 Array& SubRange(Array& array, std::remove_const_t<Array>& rest, int length, int startIndex = -1) {
   const std::ptrdiff_t size = std::ssize(array);
-  if (startIndex >= size || std::ptrdiff_t{startIndex} + length > size) return array;
-  if (length < 0 || startIndex < -1) detail::ThrowBadIndex(std::min(length, startIndex));
-  const std::ptrdiff_t start = startIndex == -1 ? size - length : startIndex;
-  if (start < 0) return array;
-  rest = array;
-  rest.erase(rest.begin() + start, rest.begin() + start + length);
+  if (startIndex < size && std::ptrdiff_t{startIndex} + length <= size) {
+    if (length < 0 || startIndex < -1) detail::ThrowBadIndex(std::min(length, startIndex));
+    const std::ptrdiff_t start = startIndex == -1 ? size - length : startIndex;
+    if (start >= 0) {
+      rest = array;
+      rest.erase(rest.begin() + start, rest.begin() + start + length);
+    }
+  }
+  // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): the deleted overload below keeps temporaries out
   return array;
 }
+/// A temporary would be gone before the caller could use what is returned.
+template <class Array>
+void SubRange(const Array&&, std::remove_const_t<Array>&, int, int = -1) = delete;
 
 template <std::ranges::common_range List>
 auto ToArraySavely(const List& list) {

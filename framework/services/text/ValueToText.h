@@ -4,7 +4,6 @@
 #include <ranges>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/text/Strings.h"
 #include "framework/services/text/TextToValue.h"
@@ -28,9 +27,8 @@ std::string ColorToString(const Color& value);
 
 template <std::ranges::range Range>
 std::string Join(const Range& source, std::string_view separator) {
-  std::vector<std::string> texts;
-  for (const auto& element : source) texts.push_back(ConverToString(element));
-  return pulselane::Join(texts, separator);
+  return pulselane::Join(source | std::views::transform([](const auto& element) { return ConverToString(element); }),
+                         separator);
 }
 
 template <std::ranges::range List>
@@ -50,8 +48,8 @@ std::string KVPConvertToString(const std::pair<Key, Value>& value, char split1 =
 
 template <std::ranges::range Dictionary>
 std::string DictConvertToString(const Dictionary& value, char split1 = Spriter1, char split2 = Spriter2) {
-  std::vector<std::string> pairs;
-  for (const auto& pair : value) pairs.push_back(KVPConvertToString(pair, split2));
+  const auto pairs =
+      value | std::views::transform([split2](const auto& pair) { return KVPConvertToString(pair, split2); });
   return pulselane::Join(pairs, {&split1, 1});
 }
 
