@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "engine/render/motion/Animator.h"
 #include "engine/render/motion/ParticleSystem.h"

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "engine/render/world/MeshRenderer.h"
 #include "tests/engine/render/RenderFixture.h"

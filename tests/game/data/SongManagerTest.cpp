@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/files/Files.h"
 #include "engine/host/Clock.h"
 #include "game/data/songs/SongManager.h"

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include "base/files/Files.h"

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include <fmt/format.h>
 #include <sys/wait.h>
 
 #include "base/files/Files.h"

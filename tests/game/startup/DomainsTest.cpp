@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/files/Files.h"
 #include "game/data/UserManager.h"
 #include "game/data/tables/Tables.h"

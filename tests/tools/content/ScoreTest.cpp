@@ -1,5 +1,6 @@
 #include <complex>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"

@@ -1,5 +1,7 @@
 // Checks what the build has put into build/content, as the game will find it.
 
+#include <ranges>
+
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
