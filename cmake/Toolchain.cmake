@@ -3,6 +3,7 @@
 option(PULSELANE_WERROR "Treat warnings as errors" OFF)
 option(PULSELANE_BATCH "Compile neighbouring sources together" ON)
 set(PULSELANE_SANITIZE "" CACHE STRING "Value for -fsanitize=, such as address,undefined")
+option(PULSELANE_FUZZ "Instrument everything for coverage-guided fuzzing and build the fuzzers (clang only)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -14,11 +15,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1")
 
 # g++ 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings from inside the standard library.
-add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-restrict -Wno-maybe-uninitialized
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>
                     $<$<BOOL:${PULSELANE_WERROR}>:-Werror>)
 
 if(PULSELANE_BATCH)
-  add_compile_options(-Wno-subobject-linkage) # it takes a batched source for a header
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>) # it takes a batched source for a header
 endif()
 
 if(PULSELANE_SANITIZE)
@@ -26,6 +28,11 @@ if(PULSELANE_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(-fsanitize=${PULSELANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${PULSELANE_SANITIZE})
+endif()
+
+if(PULSELANE_FUZZ)
+  # The fuzzers link libFuzzer's main themselves; everything else only reports its coverage to it.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(CCACHE ccache)

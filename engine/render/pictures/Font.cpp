@@ -133,10 +133,11 @@ OwnedGlyph CutOut(const Raster& raster, float smear, float magnification) {
   for (int y = low.y; y < high.y; ++y) {
     for (int x = low.x; x < high.x; ++x) pixels.push_back({255, 255, 255, raster.SmearedCoverage(x, y, smear)});
   }
-  auto image = std::make_unique<Texture>(high.x - low.x, high.y - low.y, std::move(pixels));
+  OwnedGlyph glyph{{}, std::make_unique<Texture>(high.x - low.x, high.y - low.y, std::move(pixels))};
   const Vector2 corner = Vector2(low - raster.Pen) * magnification;
-  const Vector2 size = image->Size() * magnification;
-  return {{image.get(), {corner.x, corner.y, size.x, size.y}}, std::move(image)};
+  const Vector2 size = glyph.Image->Size() * magnification;
+  glyph.View = {glyph.Image.get(), {corner.x, corner.y, size.x, size.y}};
+  return glyph;
 }
 
 std::uint64_t CacheKey(char32_t character, std::uint32_t other, bool bold) {

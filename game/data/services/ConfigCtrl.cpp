@@ -43,10 +43,15 @@ void ConfigCtrl::OnCreate() {
 Task<> ConfigCtrl::Fetch(std::string address) {
   const auto request = WebRequest::Get(address, std::make_shared<BufferDownloadHandler>(kMaxTuningSize));
   co_await request;
-  if (request->Failed()) co_return;
-  for (const std::string_view pair : Parenthesised(request->Text())) {
-    if (const auto parts = Split(pair, ':'); parts.size() == 2) command_[parts[0]] = parts[1];
+  if (!request->Failed()) command_ = ParseTuning(request->Text());
+}
+
+ConfigCtrl::Tuning ConfigCtrl::ParseTuning(std::string_view text) {
+  Tuning tuning;
+  for (const std::string_view pair : Parenthesised(text)) {
+    if (const auto parts = Split(pair, ':'); parts.size() == 2) tuning.insert_or_assign(parts[0], parts[1]);
   }
+  return tuning;
 }
 
 std::optional<int> ConfigCtrl::Health(std::string_view key) const {

@@ -16,6 +16,11 @@ class ConfigCtrl : public MonoSingleton<ConfigCtrl> {
   static void Describe(TypeBuilder<ConfigCtrl>& type);
   static void GameStart() { Ins(); }
 
+  /// The pairs of a tuning text, each written "(key:value)" within one line; a later pair wins. Anything else is
+  /// passed over, so that a damaged file can only leave values absent.
+  using Tuning = std::map<std::string, std::string, std::less<>>;
+  static Tuning ParseTuning(std::string_view text);
+
   /// Anything but an integer from 1 to 99 counts as absent.
   std::optional<int> GetHp() const { return Health("Hp"); }
   std::optional<int> GetDefaultResurgenceHp() const { return Health("ResurgenceHp"); }
@@ -31,7 +36,7 @@ class ConfigCtrl : public MonoSingleton<ConfigCtrl> {
   Task<> Fetch(std::string address);
   std::optional<int> Health(std::string_view key) const;
 
-  std::map<std::string, std::string, std::less<>> command_;
+  Tuning command_;
 };
 
 }  // namespace pulselane
