@@ -1,5 +1,6 @@
 #include "game/data/songs/SongManager.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 
 /// The time-out, in seconds, of the downloads that the player does not wait for.
 constexpr float kBackgroundTimeOut = 50;
+/// The cached song list, in the data folder and among the preinstalled files.
+constexpr std::string_view kSongListName = "songlist.json";
 /// For how many seconds a fresh song list may still change the catalogue of this run.
 constexpr float kInitSongListTimeOut = 5;
 
@@ -56,7 +59,9 @@ Task<> CopyPreinstalledFiles() try {
   const auto copyList = WebRequest::Get(CopyPersistentList());
   co_await copyList;
   if (copyList->Failed()) throw IoError(copyList->ErrorMessage());
-  const auto entries = Split(Trim(copyList->Text()), '|', EmptyPieces::Drop);
+  auto entries = Split(Trim(copyList->Text()), '|', EmptyPieces::Drop);
+  // The list goes last, so that its presence tells a later start that the copy is complete.
+  std::ranges::stable_partition(entries, [](const std::string& entry) { return entry != kSongListName; });
   for (const std::string& entry : entries) {
     const Task<> copy = CopyPreinstalledFile(entry);
     co_await copy;
@@ -108,7 +113,7 @@ std::string SongSavePath() { return FApplication::persistentDataPath() + "/songs
 
 std::string SongSavePathWithoutPrefix() { return DataFolder() / "songs"; }
 
-std::string SongListSavePath() { return DataFolder() / "songlist.json"; }
+std::string SongListSavePath() { return DataFolder() / kSongListName; }
 
 std::string CopyPersistentList() { return FApplication::streamingAssetsPath() + "/CopyPersistentList"; }
 
@@ -117,8 +122,10 @@ std::string CopyToPersistentDir() {
 }
 
 Task<> InitSong() {
-  if (UserManager::Ins()->FirstLogin.Value()) co_await CopyPreinstalledFiles();
-  if (!TryLoadCachedList()) {
+  // The list is the last file that the copy brings, so a start without it follows a first one that was cut short.
+  if (UserManager::Ins()->FirstLogin.Value() || !FileExists(SongListSavePath())) co_await CopyPreinstalledFiles();
+  // A list that is still missing was refused by the disk, which another copy would not change.
+  if (!TryLoadCachedList() && FileExists(SongListSavePath())) {
     Debug::Guard([] { RemovePath(SongListSavePath()); });  // the copy passes over files that exist
     co_await CopyPreinstalledFiles();
     TryLoadCachedList();

@@ -101,7 +101,7 @@ TEST_F(SongManagerTest, PreinstalledFilesAreCopiedAgainOnlyWithAnUnusableCache) 
     RemovePath(chart);
     isMissing ? RemovePath(DataFile("songlist.json")) : ReplaceFile(DataFile("songlist.json"), "[{\"ID\": 1,");
     StartToHint();
-    EXPECT_EQ(State("errors").AsInt(), 1);
+    EXPECT_EQ(State("errors").AsInt(), isMissing ? 0 : 1) << "a missing list is what a cut-short first start leaves";
     EXPECT_TRUE(FileExists(chart));
     EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20)) << "the refresh still runs";
   }
