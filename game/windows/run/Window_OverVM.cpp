@@ -83,15 +83,16 @@ void Window_OverVM::Record() const {
                                               {"progress", fmt::to_string(WholePercent(Progress.Value()))},
                                               {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
                                               {"stars", fmt::to_string(Stars())}});
-  UserManager::Ins()->SetStar(SongId, Stars());
-  UserManager::Ins()->SetScore(SongId, Score.Value());
 }
 
 void Window_OverVM::PayOut() {
   if (Context().Contains(kPaidOut)) return;
   Context().Set(kPaidOut, true);
+  // All in one frame, as the store writes a frame's changes together: a crash keeps the whole result or none of it.
   UserManager& user = *UserManager::Ins();
   user.AddCoins(CurrencyNumber.Value());
+  user.SetStar(SongId, Stars());
+  user.SetScore(SongId, Score.Value());
   user.FirstPlaySong.SetValue(false);
 }
 

@@ -18,7 +18,7 @@ class Window_OverVM : public RunVM {
 
   int GetMusicCurrency() const;
   int Stars() const;
-  /// Reports the result, and stores its stars and its score where they are the best yet.
+  /// Reports the result to analytics.
   void Record() const;
   /// The model of the song that is offered next; null when the catalogue has none.
   std::shared_ptr<Item_SoundVM> GetSoundVM();
@@ -38,6 +38,7 @@ class Window_OverVM : public RunVM {
   const int SongId;
 
  private:
+  /// Awards the coins, and stores the stars and the score where they are the best yet. Once for each run.
   void PayOut();
   /// True for the first caller only.
   bool TakeWayOut() { return !std::exchange(leaving_, true); }

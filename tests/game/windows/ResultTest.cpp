@@ -103,6 +103,16 @@ TEST_F(ResultTest, StarsAndCoinsFollowTheProgressAndARunPaysOnce) {
   }
 }
 
+TEST_F(ResultTest, TheFrameThatPaysAResultStoresItsStarsAndScoreToo) {
+  StartToHint();
+  EnterSong(2);
+  Reach(1.01f);
+  CurrentRun().GameEnd(true);
+  Await([&] { return Coins() > 0; }, "the coins");
+  EXPECT_EQ(State("profile/StarCurrency").AsInt(), 3) << "a crash after this frame would keep the coins alone";
+  EXPECT_EQ(State("profile/ScoreDic/2").AsInt(), State("run/score").AsInt());
+}
+
 TEST_F(ResultTest, OfSeveralTapsOnlyTheFirstLeadsAnywhere) {
   options_.Phone = true;
   StartToHint();
