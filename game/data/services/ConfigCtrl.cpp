@@ -4,9 +4,11 @@
 
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "engine/host/Clock.h"
 #include "engine/net/WebRequest.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/core/StartAttributes.h"
+#include "framework/services/log/Log.h"
 #include "game/data/services/ServiceConfig.h"
 
 namespace pulselane {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kMostHealth = 99;
 constexpr std::size_t kMaxTuningSize = 1 << 20;
+constexpr double kTimeOutSeconds = 20;
 
 /// What stands between each opening parenthesis and the next closing one of the same line.
 std::vector<std::string_view> Parenthesised(std::string_view text) {
@@ -42,8 +45,19 @@ void ConfigCtrl::OnCreate() {
 
 Task<> ConfigCtrl::Fetch(std::string address) {
   const auto request = WebRequest::Get(address, std::make_shared<BufferDownloadHandler>(kMaxTuningSize));
-  co_await request;
-  if (!request->Failed()) command_ = ParseTuning(request->Text());
+  // A server that stalls would otherwise hold a connection for as long as the game runs.
+  const double giveUpAt = Clock::GameTimeNow() + kTimeOutSeconds;
+  WaitUntil answered([request, giveUpAt] { return request->IsDone() || Clock::GameTimeNow() > giveUpAt; });
+  co_await answered;
+  if (!request->IsDone() && request->Abort()) {
+    Log::Warning("The tuning file at", address, "has not come in time, so the health stays as it is.");
+    co_return;
+  }
+  if (request->Failed()) {
+    Log::Warning("The tuning file cannot be had, so the health stays as it is:", request->ErrorMessage());
+    co_return;
+  }
+  command_ = ParseTuning(request->Text());
 }
 
 ConfigCtrl::Tuning ConfigCtrl::ParseTuning(std::string_view text) {
