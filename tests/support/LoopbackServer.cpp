@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackServer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -15,12 +17,13 @@ namespace {
 constexpr char kContentType[] = "application/octet-stream";
 
 struct Answer {
-  enum class Delivery { Whole, CutOff, Stalled };
+  enum class Delivery { Whole, CutOff, Stalled, Trickled };
 
   int Status = 404;
   std::string Body = "There is no such file.";
   Delivery How = Delivery::Whole;
   std::string Location;
+  std::size_t PieceSize = 0;
 };
 
 }  // namespace
@@ -48,6 +51,7 @@ struct LoopbackServer::State {
   }
 
   bool Drip(const Answer& answer, httplib::DataSink& sink) {
+    if (answer.How == Answer::Delivery::Trickled) return Trickle(answer, sink);
     const size_t half = answer.Body.size() / 2;
     sink.write(answer.Body.data(), half);
     if (answer.How == Answer::Delivery::CutOff) return false;
@@ -56,6 +60,14 @@ struct LoopbackServer::State {
       ResumeSignal.wait(lock, [this] { return Resumed; });
     }
     return sink.write(answer.Body.data() + half, answer.Body.size() - half);
+  }
+
+  static bool Trickle(const Answer& answer, httplib::DataSink& sink) {
+    for (std::size_t sent = 0; sent < answer.Body.size(); sent += answer.PieceSize) {
+      if (sent > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!sink.write(answer.Body.data() + sent, std::min(answer.PieceSize, answer.Body.size() - sent))) return false;
+    }
+    return true;
   }
 
   httplib::Server Server;
@@ -106,6 +118,11 @@ std::string LoopbackServer::CutOff(const std::string& path, std::string body) {
 
 std::string LoopbackServer::Stall(const std::string& path, std::string body) {
   return state_->Set(path, {200, std::move(body), Answer::Delivery::Stalled});
+}
+
+std::string LoopbackServer::Trickle(const std::string& path, std::string body, std::size_t pieceSize) {
+  if (pieceSize == 0) throw ArgumentError("A trickle needs pieces of at least a byte.");
+  return state_->Set(path, {200, std::move(body), Answer::Delivery::Trickled, {}, pieceSize});
 }
 
 void LoopbackServer::Resume() {

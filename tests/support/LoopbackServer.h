@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class LoopbackServer {
   std::string CutOff(const std::string& path, std::string body);
   /// Announces the whole body, sends the first half and holds the rest back until `Resume`.
   std::string Stall(const std::string& path, std::string body);
+
+  /// Sends the body in pieces of `pieceSize` bytes, each a millisecond after the last, as a slow network does.
+  std::string Trickle(const std::string& path, std::string body, std::size_t pieceSize);
 
   /// Lets stalled answers finish, now and from now on.
   void Resume();
