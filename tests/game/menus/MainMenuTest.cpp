@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <map>
 
+#include "engine/host/Clock.h"
 #include "engine/render/pictures/Texture.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/graphics/Label.h"
@@ -7,6 +9,7 @@
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
+#include "game/data/tables/Tables.h"
 #include "game/startup/Domains.h"
 #include "game/windows/menu/Window_Main.h"
 #include "tests/game/menus/MenuTest.h"
@@ -25,17 +28,20 @@ class MainMenu : public MenuTest {
  protected:
   MainMenu() { ServeCatalogue(5); }
 
-  void ServeCatalogue(int count) {
+  /// Returns the list as the server has it.
+  std::string ServeCatalogue(int count) {
     Json::Array songs{Song(1, "Daybreak", "Easy", "Default"), Song(2, "Nightdrive", "Hard", "Hot"),
                       Song(3, "Afterglow", "Hard", "New")};
     songs[1].Set("Lock", true);  // which makes it the song that the first run fetches ahead, in place of a random one
     for (int id = 4; id <= count; ++id) songs.push_back(Song(id, fmt::format("<b>Far {}", id), "Extreme", "Default"));
-    options_.SongList = server_.Serve("/list", Json(songs).Write());
+    const std::string list = Json(songs).Write();
+    options_.SongList = server_.Serve("/list", list);
     ReplaceFile(DataFile("songlist.json"), Json(songs).Write());  // so that no test depends on when the list arrives
     for (const int id : {4, 5}) {
       server_.Serve(fmt::format("/{}/sound", id), SoundOf(id));
       server_.Serve(fmt::format("/{}/chart", id), Shipped("1-chart.json"));
     }
+    return list;
   }
 
   Json Song(int id, const std::string& name, const char* difficulty, const char* property) const {
@@ -343,6 +349,99 @@ TEST_F(MainMenu, AFailedDownloadLeavesTheMenuUsable) {
   game_->Tap(Card(4, "StartBtn"));
   AwaitHint();
   EXPECT_EQ(State("run/song").AsInt(), 4);
+}
+
+TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
+  enum class Fault { Stall, CutOff, Loop, Garbage };
+  const std::string tuning = "/v0/b/pulselane/o/androidlist/v1.0.0/GameConfig.txt";
+  const struct {
+    std::string Path;
+    Fault How;
+    const char* Told;  ///< a piece of the line that is logged, or the key of the toast
+  } cases[] = {
+      {"/list", Fault::Loop, "cannot be used"},
+      {"/4/chart", Fault::CutOff, "download_failed"},
+      {"/4/chart", Fault::Loop, "download_failed"},
+      {"/4/sound", Fault::Loop, "download_failed"},
+      {tuning, Fault::CutOff, "tuning file"},
+      {tuning, Fault::Loop, "tuning file"},
+      {tuning, Fault::Garbage, nullptr},
+      {tuning, Fault::Stall, "has not come in time"},  // the only stall, as the server's stalls end for good
+      {"/4/cover", Fault::CutOff, nullptr},  // last, so that no start comes after the whole cover is served again
+      {"/4/cover", Fault::Loop, nullptr},
+  };
+  const std::map<std::string, std::string> bodies{{"/list", ServeCatalogue(5)},
+                                                  {"/4/cover", Shipped("4-cover.png")},
+                                                  {"/4/chart", Shipped("1-chart.json")},
+                                                  {"/4/sound", SoundOf(4)},
+                                                  {tuning, "(Hp:3)"}};
+  StartToHint();
+  EnterSong(2);  // which each start then leads to: the first song is not tuned
+  const int defaultHp = State("run/hp").AsInt();
+  options_.TuningHost = server_.Url("/");
+  server_.Serve(tuning, bodies.at(tuning));
+  StartToHint();
+  ASSERT_EQ(State("run/hp").AsInt(), 3) << "the tuning file has to arrive before the run is built";
+
+  // What the data folder holds, with the content of each file, but for the sound and the chart of song 4. The faults
+  // strike one of them, and the other may well arrive.
+  const auto song4 = SongData::Require(4);
+  const std::filesystem::path halves[] = {song4->SongLocalPath(), song4->MapLocalPath()};
+  const auto stored = [&] {
+    std::string files;
+    for (const auto& folder : {options_.DataFolder, DataFile("songs")}) {
+      for (const auto& file : ListFolder(folder).Files) {
+        if (std::ranges::find(halves, file) == std::end(halves)) files += file.string() + ReadFile(file) + '\n';
+      }
+    }
+    return files;
+  };
+  const std::map<std::string, std::filesystem::path> spoilable{
+      {"/4/sound", halves[0]}, {"/4/chart", halves[1]}, {"/4/cover", song4->CoverLocalPath()}};
+  for (const auto& [path, how, told] : cases) {
+    SCOPED_TRACE(path + " " + std::to_string(static_cast<int>(how)));
+    Quit();
+    for (const auto& half : halves) RemovePath(half);
+    const std::string before = stored();
+    const std::string& body = bodies.at(path);
+    switch (how) {
+      case Fault::Stall: server_.Stall(path, body); break;
+      case Fault::CutOff: server_.CutOff(path, body); break;
+      case Fault::Loop: server_.Redirect(path, server_.Url(path)); break;
+      case Fault::Garbage: server_.Serve(path, "<html>Sign in to this network</html>"); break;
+    }
+    const int toldBefore = told ? log_.Count(told) : 0;
+    Start();
+    if (how == Fault::Stall) {
+      Clock::SetTimeScale(100);  // past the wait for the tuning file, in a few frames
+      game_->Step(4, 250);
+      Clock::SetTimeScale(1);
+    }
+    AwaitHint();
+    EXPECT_EQ(State("run/hp").AsInt(), path == tuning ? defaultHp : 3);
+
+    OpenMenuAtOnce();
+    if (path.starts_with("/4/") && path != "/4/cover") {
+      game_->Tap(Card(4, "StartBtn"));
+      AwaitWindow("Toast");
+      EXPECT_EQ(ToastText(), LanguageData::GetStr(told));
+      Await([&] { return !IsOpen("Toast") && !IsOpen("Window_Await"); }, "the toast and the overlay to go");
+    } else if (told) {
+      EXPECT_GT(log_.Count(told), toldBefore);
+    }
+    AwaitIdle();
+    EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_THAT(ToDownload(), ElementsAre(4, 5));
+    EXPECT_FALSE(HasCover(4));
+    TapPlay(2);
+    EXPECT_EQ(Heard(), 2);
+    Quit();
+    EXPECT_EQ(stored(), before) << "nothing stored is lost or replaced";
+    if (spoilable.contains(path)) {
+      EXPECT_FALSE(FileExists(spoilable.at(path)));
+    }
+    server_.Serve(path, body);
+  }
 }
 
 TEST_F(MainMenu, ADownloadThatOutlastsTheMenuPlaysNothing) {
