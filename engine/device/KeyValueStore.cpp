@@ -43,6 +43,11 @@ class KeyValueStore::File {
       return entries;
     } catch (const FileNotFoundError&) {
       // Nothing has been stored yet.
+    } catch (const IoError& error) {
+      // Behind a fault of the disk or of the rights the file may well be whole, so it must not be written over.
+      Debug::LogError(fmt::format("\"{}\" cannot be read, so nothing is stored until the next start: {}",
+                                  path_.string(), error.what()));
+      unreadable_ = true;
     } catch (const Error& error) {
       Debug::LogError(
           fmt::format("\"{}\" cannot be read, so the store starts empty: {}", path_.string(), error.what()));
@@ -56,6 +61,7 @@ class KeyValueStore::File {
   void Write(const Entries& entries, std::uint64_t revision) {
     const std::scoped_lock lock(mutex_);
     if (revision <= written_) return;
+    if (unreadable_) throw IoError(fmt::format("\"{}\" could not be read, so it is not written over.", path_.string()));
     Json::Object members;
     for (const auto& [key, value] : entries) members.emplace(key, value);
     SetAsideIfDamaged();
@@ -81,6 +87,7 @@ class KeyValueStore::File {
   std::mutex mutex_;
   std::atomic<std::uint64_t> written_ = 0;
   bool damaged_ = false;
+  bool unreadable_ = false;
 };
 
 KeyValueStore::KeyValueStore()

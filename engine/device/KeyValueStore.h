@@ -14,7 +14,8 @@ namespace pulselane {
 /// Texts by key that survive a restart, in one file of the data folder. Main thread only.
 ///
 /// The changes of a frame are written together, off the main thread, by replacing the file atomically; pausing and
-/// quitting wait for the write. A file that cannot be read is set aside under another name and never overwritten.
+/// quitting wait for the write. A file that cannot be parsed is set aside under another name and never overwritten; one
+/// that cannot be read at all is left where it is, and nothing is stored until the next start.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "store.json";

@@ -60,6 +60,21 @@ TEST_F(Store, EveryDamagedFileIsKept) {
   for (const auto& [damaged, suffix] : cases) EXPECT_EQ(ReadFile(file.string() + suffix), damaged);
 }
 
+// A link that leads back to itself stands for a file that cannot be read, whoever the user is.
+TEST_F(Store, AFileThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
+  CreateFolder(settings.DataFolder);
+  std::filesystem::create_symlink(KeyValueStore::kFileName, file);
+  {
+    HeadlessApp app(settings);
+    KeyValueStore::Get().SetString("key", "fresh");
+    EXPECT_THROW(KeyValueStore::Get().Save(), IoError);
+    app.End();
+    EXPECT_THAT(app.Log.Errors(), testing::Contains(testing::HasSubstr("cannot be read")));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_THAT(ListFolder(settings.DataFolder).Files, testing::ElementsAre(file));
+}
+
 TEST_F(Store, AFailedWriteIsReportedAndTriedAgain) {
   HeadlessApp app(settings);
   KeyValueStore::Get().SetString("key", "precious");
