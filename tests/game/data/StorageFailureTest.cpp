@@ -5,8 +5,10 @@
 
 #include "base/files/Files.h"
 #include "game/data/UserManager.h"
+#include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace pulselane {
 namespace {
@@ -68,6 +70,44 @@ TEST_F(StorageFailure, AFirstLaunchWithNowhereToWriteBlamesTheStorage) {
     if (!IsOpen(text)) continue;
     EXPECT_EQ(Text(text), LanguageData::GetStr("storage_failed"));
   }
+}
+
+TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas) {
+  LoopbackServer server;
+  const auto list = [&](int id) {
+    return fmt::format(R"([{{"ID": 1, "SongName": "Daybreak", "Lock": true}}, {{"ID": {1}, "SongName": "Remote",
+      "SongPath": "{0}audio", "MapPath": "{0}chart", "Cover": "{0}cover"}}])",
+                       server.Url("/"), id);
+  };
+  options_.SongList = server.Serve("/list", list(20));
+  server.Serve("/audio", "sound");
+  server.Serve("/chart", ReadFile(Application::ContentFolder() / "streaming/Catalogue/1-chart.json"));
+  StartToHint();
+  server.Serve("/list", list(21));
+  server.Serve("/cover", "picture");
+  Quit();
+  const auto stored = [&] {
+    std::string files;
+    for (const auto& folder : {options_.DataFolder, DataFile("songs")}) {
+      for (const auto& file : ListFolder(folder).Files) files += file.string() + ReadFile(file) + '\n';
+    }
+    return files;
+  };
+  const std::string before = stored();
+  {
+    const FullDisk full;
+    StartToHint();
+    EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 20)) << "the cached list stays in use";
+    SongManager::DownloadSong(20);
+    AwaitWindow("Toast");
+    AwaitIdle();
+    EXPECT_EQ(SongManager::CheckSongDownloadState(20), DownloadState::NotDownloaded);
+    Quit();
+  }
+  EXPECT_EQ(stored(), before) << "nothing is lost, replaced or left half written";
+  EXPECT_EQ(log_.Count("Unhandled"), 0);
+  StartToHint();
+  EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 21));
 }
 
 }  // namespace
