@@ -82,7 +82,7 @@ class KillTest : public testing::Test {
  protected:
   static constexpr int kLaunchFrames = 240;
   static constexpr int kRunFrames = 1500;
-  static constexpr int kDownloadFrames = 400;
+  static constexpr int kDownloadFrames = 150;
 
   KillTest() {
     // The shipped songs as a server lists them, and two more that only it has.
@@ -100,7 +100,7 @@ class KillTest : public testing::Test {
             ReadFile(Application::ContentFolder() / fmt::format("streaming/Catalogue/{}-{}", source, file));
         song.Set(member, id <= 3 ? server_.Serve(path, std::move(content))
                                  : server_.Trickle(path, std::move(content),
-                                                   std::string_view(file) == "audio.mp3" ? 32 << 10 : 1 << 10));
+                                                   std::string_view(file) == "audio.mp3" ? 4 << 10 : 1 << 10));
       }
       songs.Append(std::move(song));
     }
