@@ -127,9 +127,10 @@ class KillTest : public testing::Test {
     stageEnds_.push_back(Lines(session));
     ReplaceFile(folder_ / "session", session);
 
+    // The next start is watched frame by frame while it loads, and then given ample time to reach a song.
     std::string check;
     for (int frame = 0; frame < kLaunchFrames; ++frame) check += "step 1\nstate\n";
-    ReplaceFile(folder_ / "check", check + "quit\n");
+    ReplaceFile(folder_ / "check", check + "step 1200\nstate\nquit\n");
   }
 
   static std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); }
