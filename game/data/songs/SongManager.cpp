@@ -155,7 +155,11 @@ Task<> InitSongCover() {
     const FileDownload download = Download(song->Cover, path);
     const WaitWhile running = download->WaitForDone();
     co_await running;
-    if (!download->Exception()) SongData::TriggerDataChanged(id);
+    if (const std::exception_ptr failure = download->Exception()) {
+      Log::Warning("The cover of song", id, "is left out until the next start:", failure);
+    } else {
+      SongData::TriggerDataChanged(id);
+    }
   }
 }
 
