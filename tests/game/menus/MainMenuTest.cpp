@@ -367,8 +367,8 @@ TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
       {tuning, Fault::Loop, "tuning file"},
       {tuning, Fault::Garbage, nullptr},
       {tuning, Fault::Stall, "has not come in time"},  // the only stall, as the server's stalls end for good
-      {"/4/cover", Fault::CutOff, nullptr},  // last, so that no start comes after the whole cover is served again
-      {"/4/cover", Fault::Loop, nullptr},
+      {"/4/cover", Fault::CutOff, "cover of song\t4"},
+      {"/4/cover", Fault::Loop, "cover of song\t4"},
   };
   const std::map<std::string, std::string> bodies{{"/list", ServeCatalogue(5)},
                                                   {"/4/cover", Shipped("4-cover.png")},
@@ -380,28 +380,29 @@ TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
   const int defaultHp = State("run/hp").AsInt();
   options_.TuningHost = server_.Url("/");
   server_.Serve(tuning, bodies.at(tuning));
+  server_.Serve("/4/cover", bodies.at("/4/cover"));
   StartToHint();
   ASSERT_EQ(State("run/hp").AsInt(), 3) << "the tuning file has to arrive before the run is built";
 
-  // What the data folder holds, with the content of each file, but for the sound and the chart of song 4. The faults
-  // strike one of them, and the other may well arrive.
+  // What the data folder holds, with the content of each file, but for the files of song 4. Each case begins without
+  // them; the faults strike one, and the others may well arrive.
   const auto song4 = SongData::Require(4);
-  const std::filesystem::path halves[] = {song4->SongLocalPath(), song4->MapLocalPath()};
+  const std::filesystem::path song4Files[] = {song4->SongLocalPath(), song4->MapLocalPath(), song4->CoverLocalPath()};
   const auto stored = [&] {
     std::string files;
     for (const auto& folder : {options_.DataFolder, DataFile("songs")}) {
       for (const auto& file : ListFolder(folder).Files) {
-        if (std::ranges::find(halves, file) == std::end(halves)) files += file.string() + ReadFile(file) + '\n';
+        if (std::ranges::find(song4Files, file) == std::end(song4Files)) files += file.string() + ReadFile(file) + '\n';
       }
     }
     return files;
   };
   const std::map<std::string, std::filesystem::path> spoilable{
-      {"/4/sound", halves[0]}, {"/4/chart", halves[1]}, {"/4/cover", song4->CoverLocalPath()}};
+      {"/4/sound", song4Files[0]}, {"/4/chart", song4Files[1]}, {"/4/cover", song4Files[2]}};
   for (const auto& [path, how, told] : cases) {
     SCOPED_TRACE(path + " " + std::to_string(static_cast<int>(how)));
     Quit();
-    for (const auto& half : halves) RemovePath(half);
+    for (const auto& file : song4Files) RemovePath(file);
     const std::string before = stored();
     const std::string& body = bodies.at(path);
     switch (how) {
@@ -432,7 +433,7 @@ TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
     AwaitIdle();
     EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 2, 3, 4, 5));
     EXPECT_THAT(ToDownload(), ElementsAre(4, 5));
-    EXPECT_FALSE(HasCover(4));
+    EXPECT_EQ(HasCover(4), path != "/4/cover");
     TapPlay(2);
     EXPECT_EQ(Heard(), 2);
     Quit();
