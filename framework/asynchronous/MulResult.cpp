@@ -21,7 +21,9 @@ void Aggregate::OnChildProgress(size_t index, std::optional<Amount> amount) {
   children_[index].Progress = amount;
   Amount sum{0, 0};
   for (const Child& child : children_) {
-    if (!child.Progress) return;
+    // A download that has not yet heard its size reports a total of 0. Counting it would show a batch as complete as
+    // soon as its other files are, before this one has begun.
+    if (!child.Progress || (child.Progress->Total <= 0 && !child.IsDone)) return;
     sum.Current += child.Progress->Current;
     sum.Total += child.Progress->Total;
   }

@@ -29,7 +29,8 @@ class Aggregate : public ProgressResult<float> {
   static Amount AmountOf(const IMulProgress& progress) { return {progress.Current(), progress.Total()}; }
   static std::optional<Amount> AmountOf(const std::shared_ptr<const IMulProgress>& progress);
 
-  /// Returns the new child's index. While any child's amount is unknown the progress stays as it is.
+  /// Returns the new child's index. While any child's amount is unknown, or a running child has no total yet, the
+  /// progress stays as it is.
   size_t AddChild(std::optional<Amount> amount);
   void OnChildProgress(size_t index, std::optional<Amount> amount);
   /// A `failure` fails the aggregate as soon as every earlier child is done.

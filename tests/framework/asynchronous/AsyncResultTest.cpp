@@ -183,6 +183,14 @@ TEST(MulResult, ProgressIsTheMeanOrIsWeighedByTotals) {
   EXPECT_EQ(weighed->Progress(), 0) << "the large one's size is not known yet";
   large->UpdateProgress(std::make_shared<Transferred>(0, 300));
   EXPECT_EQ(weighed->Progress(), 0.125f);
+
+  const auto chart = std::make_shared<ProgressResult<Transferred>>();
+  const auto sound = std::make_shared<ProgressResult<Transferred>>();
+  const auto song = MulProgressResult<Transferred>::Create({chart, sound});
+  chart->UpdateProgress({100, 100});
+  EXPECT_EQ(song->Progress(), 0) << "the sound has not heard its size, so the song is not complete";
+  sound->UpdateProgress({100, 300});
+  EXPECT_EQ(song->Progress(), 0.5f);
 }
 
 TEST(MulResult, AWeighedOneFailsOnceTheChildrenBeforeTheFailureAreDone) {
