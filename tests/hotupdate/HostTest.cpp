@@ -132,6 +132,22 @@ TEST_F(Host, WithoutAModuleOrTheSwitchOnlyLogs) {
   EXPECT_EQ(app.Log.Count(kLoadFailure), 2);
 }
 
+TEST_F(Host, ANewDomainGetsTheModuleOfAnEarlierLoadWhenThereIsNoNewOne) {
+  Ship(ImageOf("class('Game.Kept')"));
+  LoadModuleIn(app);
+  RemovePath(streaming / "Game@hotfix.dll");
+  for (const bool asked : {true, false}) {
+    HotfixSettings().UseHotFix = asked;  // the request fails, or none is sent
+    const auto earlier = HotfixHelper::Appdomain();
+    LoadModuleIn(app);
+    ASSERT_NE(HotfixHelper::Appdomain(), earlier);
+    const auto types = HotfixHelper::Appdomain()->LoadedTypes();
+    ASSERT_EQ(types.size(), 1u) << asked;
+    EXPECT_EQ(types.front()->FullName(), "Game.Kept");
+  }
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("Game@hotfix.dll")));
+}
+
 TEST_F(Host, CallStacksNameFilesOnlyWithSymbols) {
   const ModuleImage image = ImageOf("\nerror('boom')");
   Ship(image);
