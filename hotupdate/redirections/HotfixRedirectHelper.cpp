@@ -45,7 +45,7 @@ void OnTarget(CallFrame& call) {
   Logged<kHandler>(call);
 }
 
-void GetComponentByName(CallFrame& call) {
+void GetComponent_1(CallFrame& call) {
   if (!call.Argument(0).Is<Handle<SceneObject>>() || !call.Argument(1).Is<std::string>()) {
     throw InvalidCastError("GetComponent takes a scene object and a name, or else of(Type).");
   }
@@ -60,7 +60,7 @@ void UIClose(CallFrame& call) { UIManager::Ins().Close(call.Generic()); }
 
 void UIGet(CallFrame& call) { call.Return(UIManager::Ins().Get(call.Generic())); }
 
-void UIGetByType(CallFrame& call) { call.Return(UIManager::Ins().Get(call.TypeAt(1))); }
+void UIGet2(CallFrame& call) { call.Return(UIManager::Ins().Get(call.TypeAt(1))); }
 
 void UIAddSubview(CallFrame& call) {
   const Any given = call.Argument(1);
@@ -68,7 +68,7 @@ void UIAddSubview(CallFrame& call) {
   call.Return(call.Ref<View>(0).AddSubView(call.Generic(), viewModel));
 }
 
-void BindItemViews(CallFrame& call) {
+void BindViewList(CallFrame& call) {
   call.Ref<UIBindFactory>(0).BindViewList(call.Ref<ScriptModelList>(1), Handle(&call.Ref<Transform>(2)),
                                           call.Generic(1));
 }
@@ -91,7 +91,7 @@ void ContextGet(CallFrame& call) {
   call.Return(call.Ref<Context>(0).Get(key, call.As<bool>(named ? 2 : 1, true)));
 }
 
-void ContextSet(CallFrame& call) { call.Ref<Context>(0).Set(KeyOfType(call), call.Argument(1, &call.Generic())); }
+void ContextSet1(CallFrame& call) { call.Ref<Context>(0).Set(KeyOfType(call), call.Argument(1, &call.Generic())); }
 
 void ContextRemove(CallFrame& call) { call.Return(call.Ref<Context>(0).Remove(call.As(1, KeyOfType(call)))); }
 
@@ -99,11 +99,11 @@ void ContextGetContext(CallFrame& call) { call.Return(Context::GetContext(KeyOfT
 
 void ContextRemoveContext(CallFrame& call) { Context::RemoveContext(KeyOfType(call)); }
 
-void DeserializeByType(CallFrame& call) {
+void Deserialize_1(CallFrame& call) {
   call.Return(ProtocolBuffers::Deserialize(call.TypeAt(0), call.As<std::string>(1)));
 }
 
-void DeserializeGeneric(CallFrame& call) {
+void Deserialize_2(CallFrame& call) {
   call.Return(ProtocolBuffers::Deserialize(call.Generic(), call.As<std::string>(0)));
 }
 
@@ -137,28 +137,28 @@ void RegisterMethodRedirection(ScriptDomain& domain) {
       {ui, "OpenAsync", Logged<UIOpenAsync>, Method, 1},
       {ui, "Close", Logged<UIClose>, Method, 1},
       {ui, "Get", Logged<UIGet>, Method, 1},
-      {ui, "Get", Logged<UIGetByType>},
-      {binds, "BindViewList", Logged<BindItemViews>, Method, 2},
+      {ui, "Get", Logged<UIGet2>},
+      {binds, "BindViewList", Logged<BindViewList>, Method, 2},
       {binds, "BindIpairs", Logged<BindIpairs>, Method, 2},
       {TypeOf<View>(), "AddSubView", Logged<UIAddSubview>, Method, 1},
 
       {context, "Contains", Logged<ContextContains>, Method, 1},
       {context, "Get", Logged<ContextGet>, Method, 1},
-      {context, "Set", Logged<ContextSet>, Method, 1, 1},
+      {context, "Set", Logged<ContextSet1>, Method, 1, 1},
       {context, "Remove", Logged<ContextRemove>, Method, 1},
       {context, "GetContext", Logged<ContextGetContext>, StaticMethod, 1, 0},
       {context, "RemoveContext", Logged<ContextRemoveContext>, StaticMethod, 1},
 
       {TypeOf<SceneObject>(), "AddComponent", OnTarget<AddComponent>, Method, 1},
       {TypeOf<SceneObject>(), "GetComponent", OnTarget<GetComponent>, Method, 1},
-      {TypeOf<SceneObject>(), "GetComponent", GetComponentByName},
+      {TypeOf<SceneObject>(), "GetComponent", GetComponent_1},
       {TypeOf<Component>(), "GetComponent", OnTarget<GetComponent>, Method, 1},
-      {TypeOf<Component>(), "GetComponent", GetComponentByName},
+      {TypeOf<Component>(), "GetComponent", GetComponent_1},
       {TypeOf<statics::GameObjectExtension>(), "GetOrAddComponent", OnTarget<ComponentRedirections::GetOrAddComponent>,
        StaticMethod, 1},
 
-      {serializer, "Deserialize", DeserializeByType, StaticMethod},
-      {serializer, "Deserialize", DeserializeGeneric, StaticMethod, 1},
+      {serializer, "Deserialize", Deserialize_1, StaticMethod},
+      {serializer, "Deserialize", Deserialize_2, StaticMethod, 1},
       {TypeOf<statics::JsonFormatter>(), "ToDiagnosticString", ToDiagnosticString, StaticMethod},
 
       {TypeOf<DomainManager>(), "BeginNavTo", StackLogged<BeginNavTo>},
