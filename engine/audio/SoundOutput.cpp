@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include "base/Debug.h"
@@ -25,9 +26,25 @@ class SilentOutput final : public SoundOutput {
   std::function<double()> clock_;
 };
 
+void IgnoreAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                         const char* /*format*/, ...) {}
+
+/// Without a sound card ALSA prints a dozen lines of its own on stderr, and SDL's error text already says in the one
+/// warning what went wrong. SDL loads the library at run time as well, and so shares the copy that is set up here.
+void QuietAlsa() {
+  [[maybe_unused]] static const bool quiet = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept for the process's life
+    const auto setHandler =
+        library ? reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
+    return setHandler && setHandler(&IgnoreAlsaComplaint) == 0;
+  }();
+}
+
 /// SDL's audio subsystem, for as long as this lives.
 struct AudioSubsystem {
   AudioSubsystem() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw IoError(SDL_GetError());
   }
   AudioSubsystem(const AudioSubsystem&) = delete;

@@ -285,12 +285,19 @@ TEST(SoundDevice, GetsTheMixedSamples) {
 }
 
 TEST(SoundDevice, WithoutOneTimeStillPasses) {
-  const LogCapture log;
-  const ScopedVariable driver("SDL_AUDIODRIVER", "none-such");
-  const auto output = OpenSoundDevice();
-  EXPECT_EQ(log.Warnings().size(), 1u);
-  const double start = output->Now();
-  EXPECT_TRUE(Eventually([&] { return output->Now() > start; }));
+  // A back end that does not exist, and one that exists but finds no such card.
+  const std::pair<const char*, const char*> missing[] = {{"none-such", ""}, {"alsa", "none-such"}};
+  for (const auto& [name, card] : missing) {
+    const LogCapture log;
+    const ScopedVariable driver("SDL_AUDIODRIVER", name), device("AUDIODEV", card);
+    testing::internal::CaptureStderr();
+    const auto output = OpenSoundDevice();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::MatchesRegex("warning: No sound device[^\n]*\n"))
+        << name;
+    EXPECT_EQ(log.Warnings().size(), 1u) << name;
+    const double start = output->Now();
+    EXPECT_TRUE(Eventually([&] { return output->Now() > start; })) << name;
+  }
 }
 
 }  // namespace
