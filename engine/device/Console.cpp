@@ -117,8 +117,9 @@ void Console::ReadKeys() {
   if (input.KeyPressed(kToggleKey)) SetVisible(!visible_);
   if (!visible_) return;
 
-  line_ += Replace(input.TypedText(), kToggleKey, "");
-  for (const std::string& key : input.PressedKeys()) {
+  for (const auto& [key, text] : input.Typing()) {
+    if (!visible_) return;
+    line_ += Replace(text, kToggleKey, "");
     if (EqualsIgnoringCase(key, "Backspace") && !line_.empty())
       line_.resize(FirstCharacters(line_, CharacterCount(line_) - 1).size());
     if (EqualsIgnoringCase(key, "Return") || EqualsIgnoringCase(key, "Keypad Enter")) Execute(std::exchange(line_, {}));

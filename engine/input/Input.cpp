@@ -19,6 +19,16 @@ bool Input::KeyPressed(std::string_view key) const {
 
 void Input::FeedPointer(Vector2 position, bool down, int id) { fedPointers_.push_back({id, position, down}); }
 
+void Input::FeedKeyStroke(std::string_view key) {
+  fedKeys_.emplace_back(key);
+  fedTyping_.push_back({.Key = std::string(key)});
+}
+
+void Input::FeedText(std::string_view text) {
+  fedText_ += text;
+  fedTyping_.push_back({.Text = std::string(text)});
+}
+
 void Input::BeginFrame() {
   ApplyPointerEvents();
   pressedKeys_.swap(fedKeys_);
@@ -26,6 +36,8 @@ void Input::BeginFrame() {
   wheel_ = std::exchange(fedWheel_, {});
   typedText_.swap(fedText_);
   fedText_.clear();
+  typing_.swap(fedTyping_);
+  fedTyping_.clear();
 }
 
 void Input::ApplyPointerEvents() {

@@ -20,6 +20,12 @@ struct Pointer {
   int Presses = 0;        ///< Counts up, so that a reader that skips frames can tell one press from the next.
 };
 
+/// One key stroke, or the text that typing made; the other is empty.
+struct Typed {
+  std::string Key;
+  std::string Text;
+};
+
 /// What the player does in the current frame. The host, or a test in its place, feeds events at any time; they take
 /// effect at the start of the next frame. Main thread only.
 class Input {
@@ -42,13 +48,16 @@ class Input {
   std::span<const std::string> PressedKeys() const { return pressedKeys_; }
   /// The UTF-8 text typed in this frame.
   const std::string& TypedText() const { return typedText_; }
+  /// This frame's key strokes and text in the order in which they came, for an editor: a quick typist's Return and
+  /// the next letter can share a frame.
+  std::span<const Typed> Typing() const { return typing_; }
 
   /// A pointer goes down or up at most once a frame. Whatever it does after that waits for the next frame, so even
   /// the quickest tap is seen as a press and then a release.
   void FeedPointer(Vector2 position, bool down, int id = kPrimaryPointer);
   void FeedWheel(Vector2 notches) { fedWheel_ += notches; }
-  void FeedKeyStroke(std::string_view key) { fedKeys_.emplace_back(key); }
-  void FeedText(std::string_view text) { fedText_ += text; }
+  void FeedKeyStroke(std::string_view key);
+  void FeedText(std::string_view text);
 
  private:
   struct PointerEvent {
@@ -65,11 +74,13 @@ class Input {
   Vector2 wheel_;
   std::vector<std::string> pressedKeys_;
   std::string typedText_;
+  std::vector<Typed> typing_;
 
   std::vector<PointerEvent> fedPointers_;
   Vector2 fedWheel_;
   std::vector<std::string> fedKeys_;
   std::string fedText_;
+  std::vector<Typed> fedTyping_;
 
   Subscription frame_;
 };

@@ -43,10 +43,13 @@ void TextInput::OnDeselect() { EndEdit(); }
 
 void TextInput::OnUpdateSelected() {
   if (!AcceptsInput()) EndEdit();
-  const Input& input = Input::Get();
-  if (editing_ && !input.TypedText().empty()) Type(input.TypedText());
-  for (const std::string& key : input.PressedKeys()) {
-    if (editing_) HandleKey(key);
+  for (const Typed& typed : Input::Get().Typing()) {
+    if (!editing_) break;
+    if (typed.Key.empty()) {
+      Type(typed.Text);
+    } else {
+      HandleKey(typed.Key);
+    }
   }
 }
 

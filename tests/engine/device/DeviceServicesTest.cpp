@@ -128,6 +128,14 @@ TEST(Console, TakesTypingOnlyWhileTheBackquoteHasOpenedIt) {
   type("`", "`");
   type("coin 300", "Return");
   EXPECT_EQ(coins, 20);
+
+  // A Return and what is typed after it, all within one frame.
+  type("`", "`");
+  Input::Get().FeedText("coin 600");
+  Input::Get().FeedKeyStroke("Return");
+  Input::Get().FeedText("coin 7000");
+  type("", "Return");
+  EXPECT_EQ(coins, 7620);
 }
 
 class Ads : public testing::Test {

@@ -93,6 +93,16 @@ TEST_F(Controls, InputFieldEditsByCharacterUpToItsLimit) {
   EXPECT_THAT(ends, ElementsAre("1234中b", "234中b", "234中b"));
 }
 
+TEST_F(Controls, KeysAndTextOfOneFrameTakeEffectInTheOrderTyped) {
+  const auto field = Get<InputField>("Input");
+  Tap(app_, field);
+  Input::Get().FeedText("ab");
+  Input::Get().FeedKeyStroke("Backspace");
+  Input::Get().FeedText("c");
+  app_.Step();
+  EXPECT_EQ(field->Text(), "ac");
+}
+
 TEST_F(Controls, RichInputFieldShowsItsTagsOnlyWhileEditing) {
   const auto field = Get<RichInputField>("RichInput");
   EXPECT_EQ(field->TextLabel->Arranged().LineText(0), U"a bold one");
