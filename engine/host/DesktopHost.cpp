@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include "base/System.h"
 #include "engine/input/Input.h"
@@ -22,23 +23,44 @@ constexpr int kDefaultFrameRate = 60;
 
 }  // namespace
 
-/// Notes SIGINT and SIGTERM for as long as it lives.
+/// Notes SIGINT and SIGTERM for as long as it lives. The main thread blocks both, so that the threads that start
+/// later (the software renderer's, the sound driver's) inherit that, and takes them from the queue every frame. Left
+/// to the kernel, a signal could go to one of those threads and wait there for good under a sanitizer, which hands
+/// signals over only when a thread next calls into the C library.
 class DesktopHost::QuitSignals {
  public:
-  QuitSignals() { received_ = false; }
+  QuitSignals() {
+    received_ = false;
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    // Threads that are already running may still take one, and note it.
+    onInterrupt_ = std::signal(SIGINT, Note);
+    onTerminate_ = std::signal(SIGTERM, Note);
+    pthread_sigmask(SIG_BLOCK, &signals_, &mask_);
+  }
   ~QuitSignals() {
+    pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
     std::signal(SIGINT, onInterrupt_);
     std::signal(SIGTERM, onTerminate_);
   }
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
 
-  bool Received() const { return received_; }
+  bool Received() {
+    const timespec now{};
+    while (sigtimedwait(&signals_, nullptr, &now) > 0) received_ = true;
+    return received_;
+  }
 
  private:
   static void Note(int) { received_ = true; }
 
   static inline std::atomic<bool> received_ = false;
-  void (*onInterrupt_)(int) = std::signal(SIGINT, Note);
-  void (*onTerminate_)(int) = std::signal(SIGTERM, Note);
+  sigset_t signals_{};
+  sigset_t mask_{};
+  void (*onInterrupt_)(int) = nullptr;
+  void (*onTerminate_)(int) = nullptr;
 };
 
 DesktopHost::DesktopHost(const std::string& title)
