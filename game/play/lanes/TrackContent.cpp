@@ -52,15 +52,29 @@ int TrackContent::GetTrackIdByPos(Vector2 pos) const {
   return 1;
 }
 
-void TrackContent::GenNote(const std::shared_ptr<NoteModel>& noteModel) {
-  const Handle<ITrack> track = FindTrack(noteModel->TrackId());
-  if (!track)
-    throw KeyNotFoundError(fmt::format("找不到TrackId为{0}的轨道，检查{1}上的引用", noteModel->TrackId(), Name()));
+void TrackContent::GenNote(const std::shared_ptr<NoteModel>& noteModel) { GenerateNote(noteModel); }
+
+Handle<BaseNoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>& noteModel) {
+  // The lane is looked up before a view is taken from the pool, so that a note on a lane that the layout lacks leaves
+  // no view behind, bound to it and in no list.
+  RequireTrack(noteModel->TrackId());
   const Handle<BaseNoteView> view = notePool_.value().Create(*noteModel);
   noteModel->SetNoteView(view);
-  view->GetTransform()->SetPosition(Vector3(track->Position(), noteMaxDistance_));
+  SetNotePos(noteModel->TrackId(), view->GetTransform());
   view->Init(noteModel);
   notes_.push_back(view);
+  return view;
+}
+
+void TrackContent::SetNotePos(int trackId, const Handle<Transform>& note) const {
+  if (!note) return;
+  note->SetPosition(Vector3(RequireTrack(trackId)->Position(), noteMaxDistance_));
+}
+
+Handle<ITrack> TrackContent::RequireTrack(int trackId) const {
+  const Handle<ITrack> track = FindTrack(trackId);
+  if (!track) throw KeyNotFoundError(fmt::format("找不到TrackId为{0}的轨道，检查{1}上的引用", trackId, Name()));
+  return track;
 }
 
 void TrackContent::PlayerChangeTrack(int playerTrack) {
@@ -69,26 +83,35 @@ void TrackContent::PlayerChangeTrack(int playerTrack) {
 
 void TrackContent::NoteTrigger(const NoteModel& noteModel) {
   if (!noteModel.TriggerFinish()) return;
-  RemoveNotes([&](const INoteView& view) { return &view.Model() == &noteModel; });
+  const auto view = std::ranges::find_if(notes_, [&](const auto& note) { return &note->Model() == &noteModel; });
+  if (view != notes_.end()) RemoveNote(*view);
 }
 
 void TrackContent::GameUpdate(float deltaTime) {
-  for (const auto& view : notes_) view->GameUpdate(deltaTime);
-  RemoveNotes([](const INoteView& view) { return view.Arrived(); });
+  // A view that arrives leaves the list, and the next one takes its place.
+  for (std::size_t index = 0; index < notes_.size();) {
+    const Handle<BaseNoteView> view = notes_[index];
+    view->GameUpdate(deltaTime);
+    if (view->Arrived()) {
+      RemoveNote(view);
+    } else {
+      ++index;
+    }
+  }
 }
 
 void TrackContent::Dispose() {
-  RemoveNotes([](const INoteView&) { return true; });
-  if (notePool_) notePool_->Dispose();
+  if (notePool_) {
+    for (const auto& view : notes_) notePool_->Free(view);
+    notePool_->Dispose();
+  }
+  notes_.clear();
   Destroy(GetSceneObject());
 }
 
-void TrackContent::RemoveNotes(const std::function<bool(const INoteView&)>& isDone) {
-  std::erase_if(notes_, [&](const Handle<BaseNoteView>& view) {
-    if (!isDone(*view)) return false;
-    notePool_->Free(view);
-    return true;
-  });
+void TrackContent::RemoveNote(Handle<BaseNoteView> noteView) {
+  notePool_->Free(noteView);
+  if (const auto entry = std::ranges::find(notes_, noteView); entry != notes_.end()) notes_.erase(entry);
 }
 
 }  // namespace pulselane

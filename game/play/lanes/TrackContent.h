@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,8 +43,15 @@ class TrackContent : public Behaviour, public ITrackContent {
   void OnCreate() override;
   void Start() override;
 
+ protected:
+  /// Places a note at the far end of its lane. Throws `KeyNotFoundError` for a lane that the layout lacks.
+  void SetNotePos(int trackId, const Handle<Transform>& note) const;
+
  private:
-  void RemoveNotes(const std::function<bool(const INoteView&)>& isDone);
+  Handle<BaseNoteView> GenerateNote(const std::shared_ptr<NoteModel>& noteModel);
+  Handle<ITrack> RequireTrack(int trackId) const;
+  /// Returns the view to the pool, and takes it off the list: the first entry that holds it.
+  void RemoveNote(Handle<BaseNoteView> noteView);
 
   float noteMaxDistance_ = 0;
   Vector2 min_;

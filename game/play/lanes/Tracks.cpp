@@ -32,7 +32,7 @@ constexpr Rect kFiveRegions[] = {
 void BaseTrack::Describe(TypeBuilder<BaseTrack>& type) { type.Base<Component>().Interface<ITrack>(); }
 
 void BaseTrack::OnCreate() {
-  region_ = MeasureRegion();
+  SetBorder();
   const auto border = BorderRoot()->GetComponentInChildren<MeshRenderer>();
   if (!border) throw MissingMemberError(fmt::format("The lane \"{}\" has no border.", Name()));
   trackBorderMat_ = border->GetMaterial();

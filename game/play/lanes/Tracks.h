@@ -34,6 +34,8 @@ class BaseTrack : public Component, public ITrack {
 
   /// The content, being its parent, has given the lane its id by then.
   void OnCreate() override;
+  /// Takes the lane's region from its id, and from its place for the kinds that have one.
+  void SetBorder() { region_ = MeasureRegion(); }
   /// The object in or below which the border is.
   virtual Handle<Transform> BorderRoot() const = 0;
   virtual Rect MeasureRegion() const = 0;

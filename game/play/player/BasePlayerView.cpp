@@ -52,11 +52,18 @@ void BasePlayerView::Explode() {
   explosion->PlayParticle();
 }
 
-Task<> BasePlayerView::CreateExplosionPool() {
+Task<Handle<ParticlesPlayer>> BasePlayerView::CreateExplosionParticle() {
   const Task<Handle<SceneObject>> loading = LoadAttachment("baozha");
   const Handle<SceneObject> original = co_await loading;
-  if (!original) co_return;
+  if (!original) co_return nullptr;
   original->SetActive(false);
+  co_return GameObjectExtension::GetOrAddComponent<ParticlesPlayer>(original);
+}
+
+Task<> BasePlayerView::CreateExplosionPool() {
+  const Task<Handle<ParticlesPlayer>> creating = CreateExplosionParticle();
+  const Handle<ParticlesPlayer> original = co_await creating;
+  if (!original) co_return;
   explosions_ = SceneObject::Create("Explosions");
   original->GetTransform()->SetParent(explosions_->GetTransform());
 
@@ -65,7 +72,7 @@ Task<> BasePlayerView::CreateExplosionPool() {
       if (view) view->particlePool_->Free(explosion);
     }});
   };
-  particlePool_.emplace(GameObjectExtension::GetOrAddComponent<ParticlesPlayer>(original), 1, prepare);
+  particlePool_.emplace(original, 1, prepare);
 }
 
 }  // namespace pulselane

@@ -29,6 +29,8 @@ class BasePlayerView : public Component, public IPlayerView {
 
   /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
   Task<Handle<SceneObject>> LoadAttachment(std::string key);
+  /// The template of the explosion of a hit, hidden. Empty if the view has gone meanwhile.
+  Task<Handle<ParticlesPlayer>> CreateExplosionParticle();
   void Explode();
   /// To be asked after every wait.
   bool IsGone() const { return disposed_ || IsDestroyed(); }

@@ -1,9 +1,11 @@
+#include "base/Error.h"
 #include "engine/render/motion/Animator.h"
 #include "engine/render/motion/ParticleSystem.h"
 #include "engine/render/world/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/graphics/Image.h"
 #include "game/data/tables/Tables.h"
+#include "game/play/chart/NoteModel.h"
 #include "game/play/lanes/ITrackContent.h"
 #include "game/play/notes/NoteViews.h"
 #include "game/play/player/ParticlesPlayer.h"
@@ -61,6 +63,30 @@ TEST_F(Lanes, OnlyThePlayersLaneStaysLit) {
     const auto border = run_->Lanes()->FindTrack(lane).As<Component>()->GetComponentInChildren<MeshRenderer>();
     EXPECT_EQ(TintOf(border).a > 0, lane == 4) << lane;
   }
+}
+
+TEST_F(Lanes, AJudgedNoteTakesTheFirstViewBoundToItOffTheLane) {
+  Build("[]");
+  ITrackContent& lanes = *run_->Lanes();
+  const auto note = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 2}, 0, RunHandle::Current());
+  lanes.GenNote(note);
+  lanes.GenNote(note);
+  const auto views = NoteViews();
+  ASSERT_EQ(views.size(), 2u);
+  lanes.NoteTrigger(*note);
+  EXPECT_EQ(NoteViews().size(), 2u) << "a note that is still to be judged keeps its views";
+
+  note->Trigger({});
+  lanes.NoteTrigger(*note);
+  EXPECT_FALSE(views[0]->GetSceneObject()->ActiveSelf());
+  EXPECT_TRUE(views[1]->GetSceneObject()->ActiveSelf());
+  lanes.NoteTrigger(*note);
+  EXPECT_THAT(NoteViews(), testing::IsEmpty());
+
+  const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7}, 0, RunHandle::Current());
+  EXPECT_THAT([&] { lanes.GenNote(astray); },
+              testing::ThrowsMessage<KeyNotFoundError>(testing::HasSubstr("找不到TrackId为7的轨道")));
+  EXPECT_EQ(NoteViews(true).size(), 2u) << "no view is taken for a lane that the layout lacks";
 }
 
 /// Lane 2's notes have plain colours: red or green far away, blue close by, and grey in drop time.
