@@ -45,7 +45,6 @@ Routine Pulse(Handle<Transform> badge) {
 
 HudEffects::HudEffects(const Window_Game& window)
     : popOrigin_(window.TxtAddScore->GetTransform()),
-      popColor_(window.TxtAddScore->GetColor()),
       energyBar_(window.ImgEnergy->GetTransform()),
       badge_(window.ImgPerfect->GetTransform()),
       banner_(window.ImgDropTime),
@@ -54,17 +53,15 @@ HudEffects::HudEffects(const Window_Game& window)
       sparks_(window.ImgEnergyEffect, 1) {}
 
 void HudEffects::PopScore(std::string_view text) {
-  // A hold note scores faster than a pop rises, and two at once could not be read.
-  popFade_.Kill();
-  if (latestPop_) latestPop_->SetColor(popColor_.WithAlpha(0));
-
-  const Handle<RichLabel> pop = latestPop_ = pops_.Allocate();
-  const Vector3 origin = popOrigin_->Position();
+  const Handle<RichLabel> pop = pops_.Allocate();
   pop->SetText(text);
-  pop->SetColor(popColor_);
-  popFade_ = Tween::Tint(pop, popColor_.WithAlpha(0), kPopSeconds).SetEase(Ease::InQuad);
-  pop->GetTransform()->SetPosition(origin);
-  Tween::MoveY(pop->GetTransform(), origin.y + kPopRise, kPopSeconds).OnComplete([this, pop] { pops_.Free(pop); });
+  pop->GetSceneObject()->SetActive(true);
+  pop->GetTransform()->SetPosition(popOrigin_->Position());
+  Tween::MoveY(pop->GetTransform(), popOrigin_->Position().y + kPopRise, kPopSeconds).OnComplete([this, pop] {
+    pop->GetSceneObject()->SetActive(false);
+    pop->GetTransform()->SetPosition(popOrigin_->Position());
+    pops_.Free(pop);
+  });
 }
 
 void HudEffects::SendSparks(Handle<IPlayerView> player) {

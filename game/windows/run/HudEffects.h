@@ -18,7 +18,7 @@ class HudEffects {
  public:
   explicit HudEffects(const Window_Game& window);
 
-  /// Lets a text rise beside the score, in place of any that is still rising.
+  /// Lets a text rise beside the score for a moment. Pops of gains in quick succession rise side by side.
   void PopScore(std::string_view text);
   /// Sends three sparks, one after another, from the character to the energy bar.
   void SendSparks(Handle<IPlayerView> player);
@@ -33,9 +33,6 @@ class HudEffects {
   void SendSpark(const Handle<IPlayerView>& player);
 
   Handle<Transform> popOrigin_;
-  Color popColor_;
-  Tween popFade_;
-  Handle<RichLabel> latestPop_;
   Handle<Transform> energyBar_;
   Handle<Transform> badge_;
   Handle<RectTransform> banner_;

@@ -25,11 +25,12 @@ void Window_Countdown::Update() {
   if (stepLeft_ > 0) return;
   stepLeft_ = 1;
 
-  auto& vm = Vm<Window_CountdownVM>();
-  vm.CountDown.SetValue(vm.CountDown.Value() - 1);
-  if (vm.CountDown.Value() > 0) return;
+  // Held here, as closing lets go of the view model.
+  const auto vm = std::static_pointer_cast<Window_CountdownVM>(GetViewModel());
+  vm->CountDown.SetValue(vm->CountDown.Value() - 1);
+  if (vm->CountDown.Value() > 0) return;
+  if (vm->Action) vm->Action();
   Close();
-  if (vm.Action) vm.Action();
 }
 
 }  // namespace pulselane

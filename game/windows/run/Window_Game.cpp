@@ -93,8 +93,8 @@ void Window_Game::OnVmChange() {
     // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back.
     if (state == GameState::Pause) ActiveHide(HandleHint);
     if (state == GameState::Prepare) ActiveShow(HandleHint);
-    if (state == GameState::DropTime) effects_->MoveBannerIn();
-    if (state == GameState::NormalTime) effects_->MoveBannerOut();
+    if (state == GameState::DropTime) MoveIn();
+    if (state == GameState::NormalTime) MoveOut();
   });
   Binding.BindCommand(PauseBtn, [this] { Pause(); });
   // On the press, not the click, so that the same finger can go straight on into a drag.
@@ -104,8 +104,8 @@ void Window_Game::OnVmChange() {
 }
 
 void Window_Game::BindEnergy(const Window_GameVM& vm) {
-  Binding.BindData(vm.Energy, vm.MaxEnergy, [this, &vm](int energy, int maxEnergy) {
-    if (energy > std::exchange(shownEnergy_, energy)) effects_->SendSparks(vm.PlayerView);
+  Binding.BindData(vm.Energy, vm.MaxEnergy, [this](int energy, int maxEnergy) {
+    if (energy > std::exchange(shownEnergy_, energy)) FlyEffect();
     ImgEnergy->SetFillAmount(static_cast<float>(energy) / static_cast<float>(maxEnergy));
   });
 }
@@ -115,13 +115,13 @@ void Window_Game::BindScore(const Window_GameVM& vm) {
     ImgPerfect->GetSceneObject()->SetActive(combo != 0);
     if (combo == 0) return;
     TxtPerfectCount->SetText(fmt::format("X{}", combo));
-    effects_->PulseBadge();
+    PerfectDoShake();
   });
   Binding.BindData(vm.Score, [this](int score) {
     TxtScore->SetText(fmt::to_string(score));
     // The bind itself reports the score the run starts with; only a gain is worth a pop.
     const int gain = score - std::exchange(shownScore_, score);
-    if (gain != 0) effects_->PopScore(fmt::format("+{}", gain));
+    if (gain != 0) TxtAddScorePop(fmt::format("+{}", gain));
   });
 }
 
@@ -157,6 +157,16 @@ void Window_Game::OfferGuide() {
   });
   AnalyzeMgr::LogEvent("show_Guide");
 }
+
+void Window_Game::TxtAddScorePop(std::string_view content) { effects_->PopScore(content); }
+
+void Window_Game::FlyEffect() { effects_->SendSparks(Vm<Window_GameVM>().PlayerView); }
+
+void Window_Game::PerfectDoShake() { effects_->PulseBadge(); }
+
+void Window_Game::MoveIn() { effects_->MoveBannerIn(); }
+
+void Window_Game::MoveOut() { effects_->MoveBannerOut(); }
 
 void Window_Game::CloseHint() {
   const auto& vm = Vm<Window_GameVM>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/Runtime/UI/views/View.h"
@@ -81,6 +82,17 @@ class Window_Game : public View {
   void EndGame(bool finish);
   void PlayerDead();
   void OnPause(bool pause);
+
+  // The display's effects.
+  /// Lets the text of a score gain rise beside the score.
+  void TxtAddScorePop(std::string_view content);
+  /// Sends sparks from the character to the energy bar.
+  void FlyEffect();
+  /// Starts the combo badge's pulse over.
+  void PerfectDoShake();
+  /// The drop-time banner comes in, or leaves.
+  void MoveIn();
+  void MoveOut();
 
   std::unique_ptr<HudEffects> effects_;
   std::vector<Handle<Image>> hpIcons_;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kStarFillSeconds = 0.5f;
 
+void PlayStarSound() { AudioManager::Ins()->PlaySingleSound("star"); }
+
 }  // namespace
 
 void Window_Over::Describe(TypeBuilder<Window_Over>& type) {
@@ -45,7 +47,7 @@ void Window_Over::OnVmChange() {
   auto& vm = Vm<Window_OverVM>();
   Binding.Bind(Name, vm.Name);
   Binding.Bind(ScoreText, vm.Score);
-  Binding.BindData(vm.Progress, [this](float share) { Progress->SetFillAmount(share); });
+  Binding.BindData(vm.Progres, [this](float share) { Progress->SetFillAmount(share); });
   Binding.Bind(ProgressText, vm.Percent);
   Binding.Bind(MusicCurrency, vm.CurrencyNumber);
   Binding.BindCommand(BackBtn, [&vm] { vm.OnBack(); });
@@ -63,17 +65,23 @@ void Window_Over::OfferNextSong(std::shared_ptr<Item_SoundVM> song) {
 }
 
 void Window_Over::OnShow() {
-  auto& vm = Vm<Window_OverVM>();
-  FillStars(vm.Stars());
-  vm.Record();
+  ShowStar();
   // Last, as the offer may be this very song, whose card must show the stars just won.
-  OfferNextSong(vm.GetSoundVM());
+  OfferNextSong(Vm<Window_OverVM>().GetSoundVM());
 }
 
-void Window_Over::FillStars(int count) {
+void Window_Over::ShowStar() {
+  auto& vm = Vm<Window_OverVM>();
   const std::array stars{Star_1, Star_2, Star_3};
-  const Tween sequence = Tween::Sequence().OnStepComplete([] { AudioManager::Ins()->PlaySingleSound("star"); });
-  for (int star = 0; star < count; ++star) sequence.Append(Tween::Fill(stars[star], 1, kStarFillSeconds));
+  const Tween sequence = Tween::Sequence().OnStepComplete(PlayStarSound);
+  for (int star = 0; star < vm.Stars(); ++star) sequence.Append(CreateStarFillTween(stars[star]));
+  vm.Record();
+}
+
+// The sequence's step and the fill's end ask for the sound at the same instant. Both go to the channel of single
+// sounds, where the second starts the sound over, so a star is heard once.
+Tween Window_Over::CreateStarFillTween(const Handle<Image>& img) {
+  return Tween::Fill(img, 1, kStarFillSeconds).OnComplete(PlayStarSound);
 }
 
 void Window_Over::OnHide() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/tween/Tween.h"
 #include "framework/Runtime/UI/views/View.h"
 #include "game/windows/run/Window_OverVM.h"
 
@@ -38,8 +39,11 @@ class Window_Over : public View {
   void OnHide() override;
   void OnVmChange() override;
 
+  /// Fills the stars earned one after another, each with a sound, and records the result.
+  void ShowStar();
+  /// Fills one star, and sounds it.
+  static Tween CreateStarFillTween(const Handle<Image>& img);
   void OfferNextSong(std::shared_ptr<Item_SoundVM> song);
-  void FillStars(int count);
 };
 
 }  // namespace pulselane

@@ -60,10 +60,10 @@ void Restart(int songId) {
 
 // The song is the run's own record: a refresh may have taken it out of the catalogue while it was played.
 Window_OverVM::Window_OverVM(int musicId)
-    : Progress(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
+    : Progres(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
       Name(Run()->Song().SongName),
       Score(Run()->Score.Value()),
-      Percent(fmt::format("{}%", WholePercent(Progress.Value()))),
+      Percent(fmt::format("{}%", WholePercent(Progres.Value()))),
       CurrencyNumber(GetMusicCurrency()),
       SongId(musicId) {
   PayOut();
@@ -71,16 +71,16 @@ Window_OverVM::Window_OverVM(int musicId)
 }
 
 int Window_OverVM::GetMusicCurrency() const {
-  return static_cast<int>(Progress.Value() * CoinsForWholeSong(Run()->Song().Difficulty));
+  return static_cast<int>(Progres.Value() * CoinsForWholeSong(Run()->Song().Difficulty));
 }
 
 int Window_OverVM::Stars() const {
-  return static_cast<int>(std::ranges::count_if(kStarShares, [&](double share) { return Progress.Value() >= share; }));
+  return static_cast<int>(std::ranges::count_if(kStarShares, [&](double share) { return Progres.Value() >= share; }));
 }
 
 void Window_OverVM::Record() const {
   AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(SongId)},
-                                              {"progress", fmt::to_string(WholePercent(Progress.Value()))},
+                                              {"progress", fmt::to_string(WholePercent(Progres.Value()))},
                                               {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
                                               {"stars", fmt::to_string(Stars())}});
 }

@@ -29,7 +29,7 @@ class Window_OverVM : public RunVM {
   void OnBack();
 
   /// The share of the song that was played, 0 to 1.
-  ObservableProperty<float> Progress;
+  ObservableProperty<float> Progres;
   ObservableProperty<std::string> Name;
   ObservableProperty<int> Score;
   ObservableProperty<std::string> Percent;

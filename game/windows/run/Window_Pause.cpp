@@ -31,19 +31,24 @@ void Window_Pause::OnVmChange() {
   Binding.BindCommand(RestartBtn, [this] { Resume(); });
 }
 
+// Each command takes what it needs from the view model before closing, which lets go of it.
+
 void Window_Pause::Back() {
+  const std::shared_ptr<GameCtrl> run = Vm<Window_PauseVM>().Run();
   Close();
-  Window_Countdown::ResumeRun(Vm<Window_PauseVM>().Run());
+  Window_Countdown::ResumeRun(run);
 }
 
 void Window_Pause::Resume() {
+  const int songId = Vm<Window_PauseVM>().SoundId;
   Close();
-  StartRun(Vm<Window_PauseVM>().SoundId, "pause_restart", kPauseVisits.SceneId());
+  StartRun(songId, "pause_restart", kPauseVisits.SceneId());
 }
 
 void Window_Pause::Quit() {
+  const std::shared_ptr<GameCtrl> run = Vm<Window_PauseVM>().Run();
   Close();
-  Vm<Window_PauseVM>().Run()->GameEnd(false);
+  run->GameEnd(false);
   DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
 }
 

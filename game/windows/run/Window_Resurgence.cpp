@@ -37,7 +37,7 @@ void Window_Resurgence::Start() { kReviveVisits.Count(); }
 
 void Window_Resurgence::OnVmChange() {
   const auto& vm = Vm<Window_ResurgenceVM>();
-  Binding.BindCommand(BackBtn, [this] { Decline(); });
+  Binding.BindCommand(BackBtn, [this] { close(); });
   Binding.BindCommand(ContinueBtn, [this] { PlayVideo(); });
   Binding.Bind(DownTime, vm.Times);
   Binding.BindData(vm.Progress, [this](float share) { ProgressBar->SetFillAmount(share); });
@@ -52,12 +52,12 @@ void Window_Resurgence::SetTimes() {
   offerLeft_ -= Clock::DeltaTime();
   vm.Progress.SetValue(offerLeft_ / Window_ResurgenceVM::kOfferSeconds);
   if (stepLeft_ > 0) return;
-  if (vm.Times.Value() <= 0) return Decline();
+  if (vm.Times.Value() <= 0) return close();
   vm.Times.SetValue(vm.Times.Value() - 1);
   stepLeft_ = 1;
 }
 
-void Window_Resurgence::Decline() {
+void Window_Resurgence::close() {
   const auto& vm = Vm<Window_ResurgenceVM>();
   vm.Run()->GameEnd(false);
   vm.Run()->GameState.SetValue(GameState::End);

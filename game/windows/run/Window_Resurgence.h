@@ -32,7 +32,8 @@ class Window_Resurgence : public View {
   static void Describe(TypeBuilder<Window_Resurgence>& type);
 
   void PlayVideo();
-  void Decline();
+  /// Declines the offer, or lets it run out: the run ends and the result opens.
+  void close();
 
   Handle<CustomButton> BackBtn;
   Handle<Image> ProgressBar;

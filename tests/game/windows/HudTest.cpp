@@ -64,14 +64,24 @@ TEST_F(HudTest, ShowsHealthScoreComboAndProgress) {
   EXPECT_FLOAT_EQ(badge->LocalScale().x, 1);
   EXPECT_FALSE(pops[0]->ActiveInHierarchy());
 
-  CurrentRun().Score.SetValue(155);
+  // Each pop rises for 0.2 s and is then put away, whatever came after it.
+  const auto shownPops = [&] {
+    std::vector<std::string> texts;
+    for (const auto& pop : ShownChildren("Window_Game", "TxtAddScore")) {
+      texts.push_back(pop->GetComponent<RichLabel>()->Text());
+    }
+    return texts;
+  };
+  const int score = CurrentRun().Score.Value();
+  CurrentRun().Score.SetValue(score + 20);
   Wait(0.1);
-  CurrentRun().Score.SetValue(180);
+  CurrentRun().Score.SetValue(score + 45);
   game_->Step();
-  for (const auto& pop : ShownChildren("Window_Game", "TxtAddScore")) {
-    const auto label = pop->GetComponent<RichLabel>();
-    EXPECT_EQ(label->GetColor().a > 0, label->Text() == "+25") << "only the latest gain is to be seen";
-  }
+  EXPECT_THAT(shownPops(), testing::UnorderedElementsAre("+20", "+25"));
+  Wait(0.1);
+  EXPECT_THAT(shownPops(), ElementsAre("+25"));
+  Wait(0.15);
+  EXPECT_THAT(shownPops(), testing::IsEmpty());
 
   CurrentRun().CurrentSoundTime.SetValue(1500);
   EXPECT_FLOAT_EQ(Fill("Window_Game/Progress/ImgGameProgress"), 0.25f);

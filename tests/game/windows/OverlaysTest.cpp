@@ -1,5 +1,6 @@
 #include "base/Error.h"
 #include "framework/Runtime/UI/views/UIManager.h"
+#include "game/windows/run/Window_Countdown.h"
 #include "game/windows/run/Window_Game.h"
 #include "game/windows/run/Window_Pause.h"
 #include "game/windows/run/Window_Resurgence.h"
@@ -65,6 +66,44 @@ TEST_F(OverlaysTest, APausedRunGoesOnAfterThreeSeconds) {
   Wait(0.3);
   EXPECT_EQ(RunState(), "NormalTime");
   EXPECT_THAT(Windows(), ElementsAre("Window_Game"));
+}
+
+TEST_F(OverlaysTest, EachStepOfTheCountdownDropsItsOvershootAndTheActionComesBeforeTheClose) {
+  StartToShortSong();
+  struct Case {
+    bool WithAction;
+    double FrameMs;
+    int FramesToTwo, FramesToEnd;
+  };
+  for (const auto& [withAction, frameMs, framesToTwo, framesToEnd] :
+       {Case{true, 400, 3, 9}, Case{false, 400, 3, 9}, Case{true, 250, 4, 12}}) {
+    SCOPED_TRACE(testing::Message() << withAction << " " << frameMs);
+    int actions = 0;
+    bool openDuringAction = false;
+    std::function<void()> action;
+    if (withAction) {
+      action = [&] {
+        ++actions;
+        openDuringAction = UIManager::Ins().Get<Window_Countdown>() != nullptr;
+      };
+    }
+    UIManager::Ins().OpenAsync<Window_Countdown>(std::make_shared<Window_CountdownVM>(action));
+    AwaitWindow("Window_Countdown");
+    game_->Step(framesToTwo - 1, frameMs);
+    EXPECT_EQ(Text("Window_Countdown/CountdownText"), "3");
+    game_->Step(1, frameMs);
+    EXPECT_EQ(Text("Window_Countdown/CountdownText"), "2");
+    game_->Step(framesToEnd - framesToTwo - 1, frameMs);
+    EXPECT_EQ(Text("Window_Countdown/CountdownText"), "1");
+    EXPECT_EQ(actions, 0);
+    game_->Step(1, frameMs);
+    EXPECT_FALSE(IsOpen("Window_Countdown"));
+    EXPECT_EQ(actions, withAction ? 1 : 0);
+    EXPECT_EQ(openDuringAction, withAction);
+    game_->Step(3, frameMs);
+    EXPECT_EQ(actions, withAction ? 1 : 0);
+    EXPECT_EQ(RunState(), "Prepare");
+  }
 }
 
 TEST_F(OverlaysTest, APauseEndsTheCountdownWhetherThatIsLoadingOrRunning) {
@@ -136,6 +175,14 @@ TEST_F(OverlaysTest, OverlaysGoWithTheirRunEvenWhileTheyLoad) {
   }
 }
 
+TEST_F(OverlaysTest, TheReviveOfferCutsTheProgressToWholePercent) {
+  StartToShortSong();
+  const std::pair<float, const char*> cases[] = {{0.456f, "45%"}, {-0.02f, "0%"}, {0.0f, "0%"}, {0.999f, "99%"}};
+  for (const auto& [progress, text] : cases) {
+    EXPECT_EQ(Window_ResurgenceVM(progress, 1).Percents.Value(), text) << progress;
+  }
+}
+
 TEST_F(OverlaysTest, OnTheDesktopAReviveIsFreeAndGivesTwoSafeSeconds) {
   PlayToDeath();
   EXPECT_EQ(Text("Window_Resurgence/Bg/PercentBg/PercentText"), "33%");
@@ -188,7 +235,7 @@ TEST_F(OverlaysTest, ARewardThatComesAfterTheOfferIsIgnored) {
   PlayToDeath();
   const auto offer = UIManager::Ins().Get<Window_Resurgence>();
   offer->PlayVideo();
-  offer->Decline();
+  offer->close();
   Await([&] { return !Events("adv_given_success").empty(); }, "the reward");
   AwaitIdle();
   EXPECT_THAT(Windows(), ElementsAre("Window_Over"));

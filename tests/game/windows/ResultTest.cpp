@@ -1,4 +1,6 @@
+#include "engine/audio/AudioSource.h"
 #include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/core/AudioManager.h"
 #include "game/windows/run/Window_Over.h"
 #include "tests/game/windows/RunWindowsTest.h"
 #include "tools/playtest/Bot.h"
@@ -101,6 +103,32 @@ TEST_F(ResultTest, StarsAndCoinsFollowTheProgressAndARunPaysOnce) {
     EXPECT_EQ(result->CurrencyNumber.Value(), coins);
     EXPECT_EQ(Coins(), cases[0].Coins);
   }
+}
+
+TEST_F(ResultTest, EachStarSoundsAsItsFillEnds) {
+  StartToHint();
+  EnterSong(2);
+  Reach(0.75f);
+  CurrentRun().GameEnd(true);
+  AwaitWindow("Window_Over");
+  const auto sound = AudioManager::Ins()->GetSceneObject()->Find("SingleAudio")->GetComponent<AudioSource>();
+  std::vector<int> starts;
+  std::vector<float> fills;
+  double heard = -1;
+  for (int frame = 1; frame <= 90; ++frame) {
+    game_->Step();
+    const bool playing = sound->IsPlaying() && sound->Clip()->Name() == "star";
+    if (playing && (heard < 0 || sound->Time() < heard)) {
+      starts.push_back(frame);
+      fills.push_back(StarFill(starts.size()));
+    }
+    heard = playing ? sound->Time() : -1;
+  }
+  ASSERT_EQ(starts.size(), 2u) << "two stars, and a sound for each";
+  EXPECT_NEAR(starts[0], 30, 2);
+  EXPECT_NEAR(starts[1], 60, 2);
+  EXPECT_THAT(fills, ElementsAre(1, 1)) << "each sounds as its star is full";
+  EXPECT_EQ(StarFill(3), 0);
 }
 
 TEST_F(ResultTest, TheFrameThatPaysAResultStoresItsStarsAndScoreToo) {
