@@ -39,9 +39,9 @@ void Window_Main::OnVmChange() {
   const auto& vm = Vm<Window_MainVM>();
   Binding.BindViewList<Item_Sound>(vm.SoundVms, Handle<Transform>(Content));
   Binding.Bind(EmptyHint, vm.IsEmpty);
-  Binding.BindCommand(MoinBtn, [this] { SelectTab(SoundType::AllMusic); });
-  Binding.BindCommand(HotBtn, [this] { SelectTab(SoundType::HotMusic); });
-  Binding.BindCommand(MySongsBtn, [this] { SelectTab(SoundType::CollectMusic); });
+  Binding.BindCommand(MoinBtn, [this] { OnMoin(); });
+  Binding.BindCommand(HotBtn, [this] { OnHot(); });
+  Binding.BindCommand(MySongsBtn, [this] { OnMySongs(); });
   Binding.BindCommand(MusicBtn, [this] { OnMusic(); });
   Binding.BindCommand(SetBtn, [this] { OnSet(); });
 }
@@ -49,7 +49,7 @@ void Window_Main::OnVmChange() {
 void Window_Main::OnShow() {
   // The menu is opaque, and would hide the toast that says why the player has come here.
   Go()->GetTransform()->SetAsFirstSibling();
-  SelectTab(SoundType::AllMusic);
+  OnMoin();
   OnMusic();
 }
 

@@ -35,6 +35,10 @@ class Window_Main : public View {
   void OnShow() override;
   void OnVmChange() override;
 
+  // The three tabs: all songs, hot songs and collected songs.
+  void OnMoin() { SelectTab(SoundType::AllMusic); }
+  void OnHot() { SelectTab(SoundType::HotMusic); }
+  void OnMySongs() { SelectTab(SoundType::CollectMusic); }
   void SelectTab(SoundType type);
   void OnMusic();
   /// Does nothing until the settings panel has loaded.

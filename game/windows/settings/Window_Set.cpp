@@ -37,17 +37,38 @@ void Window_Set::Describe(TypeBuilder<Window_Set>& type) {
 void Window_Set::Start() { SetVm(std::make_shared<Window_SetVM>()); }
 
 void Window_Set::OnVmChange() {
-  Binding.BindCommand(MusicBtn, [] { UIManager::Ins().OpenAsync<Window_AdjustSongDelay>(); });
-  Binding.BindCommand(SensitivtyBtn, [] { DomainManager::Ins().BeginNavTo(DomainEnum::Sensitivity); });
-
-  Binding.BindCommand(VibrateBtn, [] { UserManager::Ins()->SetShake(); });
-  Binding.Bind(VibrateOpenBtn, UserManager::Ins()->Shake, std::logical_not<bool>());
-  Binding.Bind(VibrateCloseBtn, UserManager::Ins()->Shake);
-
-  Binding.BindCommand(RateBtn, [] { Debug::Log("打开评价"); });
-  Binding.BindCommand(AboutBtn, [] { Debug::Log("打开关于我们"); });
-  Binding.BindCommand(LoginStatusBtn, [] { Debug::Log("打开登录设置"); });
-  Binding.BindCommand(LanguageBtn, [] { Debug::Log("打开语言设置"); });
+  Binding.BindCommand(MusicBtn, [this] { OnMusic(); });
+  Binding.BindCommand(SensitivtyBtn, [this] { OnSensitivty(); });
+  Binding.BindCommand(VibrateBtn, [this] { OnVibrate(); });
+  Binding.BindCommand(RateBtn, [this] { OnRate(); });
+  Binding.BindCommand(AboutBtn, [this] { OnAbout(); });
+  Binding.BindCommand(LoginStatusBtn, [this] { OnLoginStatus(); });
+  Binding.BindCommand(LanguageBtn, [this] { OnLanguage(); });
+  // The indicators follow the flag from the start, not only after a toggle, so that they never show the wrong state.
+  Binding.BindData(UserManager::Ins()->Shake, [this](bool) { RefreshVibrate(); });
 }
+
+void Window_Set::OnMusic() { UIManager::Ins().OpenAsync<Window_AdjustSongDelay>(); }
+
+void Window_Set::OnSensitivty() { DomainManager::Ins().BeginNavTo(DomainEnum::Sensitivity); }
+
+void Window_Set::OnVibrate() {
+  UserManager::Ins()->SetShake();
+  RefreshVibrate();
+}
+
+void Window_Set::RefreshVibrate() {
+  const bool shake = UserManager::Ins()->Shake.Value();
+  VibrateOpenBtn->GetSceneObject()->SetActive(!shake);
+  VibrateCloseBtn->GetSceneObject()->SetActive(shake);
+}
+
+void Window_Set::OnRate() { Debug::Log("打开评价"); }
+
+void Window_Set::OnAbout() { Debug::Log("打开关于我们"); }
+
+void Window_Set::OnLoginStatus() { Debug::Log("打开登录设置"); }
+
+void Window_Set::OnLanguage() { Debug::Log("打开语言设置"); }
 
 }  // namespace pulselane

@@ -40,6 +40,18 @@ class Window_Set : public View {
   Handle<Toggle> EnglishToggle;
   Handle<RectTransform> Node;
 
+  /// Opens the song-delay calibration.
+  void OnMusic();
+  /// Leaves for the practice run under the sensitivity panel.
+  void OnSensitivty();
+  void OnVibrate();
+  void OnRate();
+  void OnAbout();
+  void OnLoginStatus();
+  void OnLanguage();
+  /// Shows the indicator that matches the profile's vibration flag.
+  void RefreshVibrate();
+
  private:
   void Start() override;
   void OnVmChange() override;

@@ -1,5 +1,9 @@
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/Runtime/UI/widgets/CustomButton.h"
+#include "framework/core/DomainManager.h"
+#include "game/startup/DomainEnum.h"
 #include "game/startup/Domains.h"
 #include "game/windows/settings/Window_AdjustSongDelay.h"
 #include "tests/game/menus/MenuTest.h"
@@ -77,6 +81,21 @@ TEST_F(Settings, TheBottomBarSwitchesBetweenTheSongsAndThePanel) {
   EXPECT_THAT(log_.Warnings(), IsEmpty());
 }
 
+TEST_F(Settings, TheSettingsButtonDoesNothingUntilThePanelHasLoaded) {
+  StartToHint();
+  DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
+  Await([&] { return IsOpen("Window_Main"); }, "the menu");
+  ASSERT_FALSE(IsOpen("Window_Main/Window_Set")) << "the panel loads after the menu";
+  // A click at once: a tap would take frames, in which the panel could arrive.
+  game_->Find("Window_Main/bottom/BottomBtnNode/SetBtn")->GetComponent<CustomButton>()->OnSingleClick.Invoke();
+  AwaitMenu();
+  EXPECT_TRUE(IsShown("Window_Main/bottom/MusicContent"));
+  EXPECT_THROW(game_->Tap(Row("RateBtn")), InvalidOperationError) << "the panel is hidden";
+  OpenSettings();
+  EXPECT_FALSE(IsShown("Window_Main/bottom/MusicContent"));
+  EXPECT_NO_THROW(game_->Tap(Row("RateBtn")));
+}
+
 TEST_F(Settings, TheVibrationSwitchShowsTheStoredFlag) {
   for (const bool stored : {true, false, true}) {
     StartToSettings();
@@ -150,6 +169,22 @@ TEST_F(Settings, CalibrationDrawsTheTrackAndItsDelayStartsTheNextRun) {
   StartSong();
   game_->Step(30);
   EXPECT_NEAR(State("run/clock").AsDouble() - State("run/audio").AsDouble(), 30, 18);
+}
+
+TEST_F(Settings, ATapBeforeTheCalibrationTrackHasLoadedPlacesNothing) {
+  StartToSettings();
+  game_->Tap(Row("MusicBtn"));
+  AwaitWindow("Window_AdjustSongDelay");
+  ASSERT_EQ(Calibration().TotalSongDuration.Value(), 0) << "the track loads after the window";
+  const auto line = game_->Find("Window_AdjustSongDelay/music/imgPlayerLine");
+  const Vector3 before = line->GetTransform()->LocalPosition();
+  game_->Find("Window_AdjustSongDelay/BtnTriggerClick")->GetComponent<Button>()->OnClick.Invoke();
+  EXPECT_FALSE(line->ActiveSelf());
+  EXPECT_EQ(line->GetTransform()->LocalPosition(), before);
+
+  AwaitIdle();
+  game_->Tap("Window_AdjustSongDelay/BtnTriggerClick");
+  EXPECT_TRUE(line->ActiveSelf());
 }
 
 TEST_F(Settings, ThePreviewIsSilentForAsLongAsCalibrationIsOpen) {
