@@ -30,12 +30,14 @@ bool IsManager(const Type& type) {
   return type.Base() && type.Base()->GenericDefinition() == &TypeOf<Open<ManagerBase>>();
 }
 
+IManager* ManagerOf(const Type& type) { return &type.Base()->FindField("Ins")->Get(Any()).Ref<IManager>(); }
+
 /// The classes that start-up has work for, by their role.
 struct ClassScan {
   ClassScan() {
     for (const Type* type : AllClasses()) {
       if (IsManager(*type)) {
-        Managers.push_back(&type->Base()->FindField("Ins")->Get(Any()).Ref<IManager>());
+        Managers.push_back(ManagerOf(*type));
       } else if (type->Attributes().Find<GameStartAttribute>()) {
         StartClasses.push_back(type);
       } else if (!type->Attributes().empty()) {
@@ -60,6 +62,14 @@ const MethodInfo& StartMethodOf(const Type& startClass) {
 }  // namespace
 
 void Launch::Describe(TypeBuilder<Launch>& type) { type.Base<Component>().Field("debug", &Launch::DebugScan); }
+
+std::vector<IManager*> Launch::FindManagers() {
+  std::vector<IManager*> managers;
+  for (const Type* type : AllClasses()) {
+    if (IsManager(*type)) managers.push_back(ManagerOf(*type));
+  }
+  return managers;
+}
 
 bool Launch::IsNine() { return NineLaneEdition(); }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "base/async/Task.h"
 #include "engine/scene/Component.h"
 
 namespace pulselane {
+
+class IManager;
 
 /// The first scene's start component: it turns the classes of the game and the framework into a running system, and
 /// enters the first domain.
@@ -21,6 +25,9 @@ class Launch : public Component {
   /// Offers every attributed class to every manager, initialises the managers, runs the start methods, starts the
   /// managers and navigates. The first failure ends it.
   void ParseTypes() const;
+
+  /// The managers that start-up drives, in the order in which it initialises and starts them.
+  static std::vector<IManager*> FindManagers();
 
   /// Stops after the class scan, on the splash.
   bool DebugScan = false;

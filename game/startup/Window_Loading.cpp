@@ -1,7 +1,5 @@
 #include "game/startup/Window_Loading.h"
 
-#include "engine/tween/Tween.h"
-
 namespace pulselane {
 
 void Window_Loading::Describe(TypeBuilder<Window_Loading>& type) {
@@ -12,11 +10,14 @@ void Window_Loading::MyPingPong() {
   if (!StartGameBtn) return;  // `Ins` makes a bare splash when the real one has gone
   const auto spinner = StartGameBtn->GetTransform();
   spinner->SetLocalEulerAngles({});
-  Tween::LocalRotate(spinner, {0, 0, 360}, 1).SetEase(Ease::Linear).OnComplete([self = Handle(this)] {
+  spinTween = Tween::LocalRotate(spinner, {0, 0, 360}, 1).SetEase(Ease::Linear).OnComplete([self = Handle(this)] {
     if (self) self->MyPingPong();
   });
 }
 
-void Window_Loading::DeleteWindow() { Destroy(GetSceneObject()); }
+void Window_Loading::DeleteWindow() {
+  spinTween.Kill();
+  Destroy(GetSceneObject());
+}
 
 }  // namespace pulselane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "framework/core/MonoSingleton.h"
 
 namespace pulselane {
@@ -18,6 +19,9 @@ class Window_Loading : public MonoSingleton<Window_Loading> {
 
  private:
   void Start() override { MyPingPong(); }
+
+  /// The turn under way, which ends with the splash.
+  Tween spinTween;
 };
 
 }  // namespace pulselane

@@ -34,7 +34,7 @@ Column ColumnFor(SystemLanguage language) {
 
 struct Localisation {
   Column Chosen = ColumnFor(SystemInfo::Language());
-  OrderedMap<std::string, const LanguageData*> ByKey;
+  OrderedMap<std::string, const LanguageData*> Key2Data;
 };
 
 }  // namespace
@@ -88,13 +88,17 @@ void LanguageData::Load(std::string_view content) {
 
 void LanguageData::EndInit() {
   if (!Data()) return;
-  auto& byKey = Global<Localisation>::Get().ByKey;
-  for (const auto& [id, record] : *Data()) byKey.insert_or_assign(record.Key, &record);
+  auto& key2Data = Global<Localisation>::Get().Key2Data;
+  for (const auto& [id, record] : *Data()) key2Data.insert_or_assign(record.Key, &record);
+}
+
+const OrderedMap<std::string, const LanguageData*>& LanguageData::Key2Data() {
+  return Global<Localisation>::Get().Key2Data;
 }
 
 std::string LanguageData::GetStr(std::string_view key) {
   const Localisation& texts = Global<Localisation>::Get();
-  if (const auto found = texts.ByKey.find(key); found != texts.ByKey.end()) return found->second->*texts.Chosen;
+  if (const auto found = texts.Key2Data.find(key); found != texts.Key2Data.end()) return found->second->*texts.Chosen;
   Log::Warning("Language表中找不到key=", key, "的值");
   return {};
 }

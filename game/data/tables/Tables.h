@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/collections/OrderedMap.h"
 #include "game/data/tables/DataTable.h"
 
 namespace pulselane {
@@ -75,6 +76,8 @@ struct LanguageData : DataTable<LanguageData> {
   static void Load(std::string_view content);
   /// Indexes the records by key. Of two with one key the later stays.
   static void EndInit();
+  /// The records by key, once the table has loaded.
+  static const OrderedMap<std::string, const LanguageData*>& Key2Data();
 
   /// A text that the table lacks is logged as a warning, and is empty.
   static std::string GetStr(std::string_view key);

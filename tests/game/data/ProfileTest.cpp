@@ -76,6 +76,24 @@ TEST_F(ProfileTest, OnlyABetterResultCounts) {
   EXPECT_EQ(profile.StarCurrency.Value(), 5);
 }
 
+TEST_F(ProfileTest, AValueSetToWhatItHoldsIsNotWrittenAgain) {
+  UserManager& profile = Restart();
+  profile.SetScore(7, 250);
+  KeyValueStore& store = KeyValueStore::Get();
+  store.SetString("_GLOBAL_.ScoreDic", "as stored before");
+  const std::optional<std::string> keys = store.GetString("_GLOBAL_._KEYS_");
+
+  profile.SetScore(7, 250);
+  profile.Shake.SetValue(profile.Shake.Value());
+  EXPECT_EQ(store.GetString("_GLOBAL_.ScoreDic"), "as stored before");
+  EXPECT_EQ(store.GetString("_GLOBAL_._KEYS_"), keys) << "nothing is written for the unchanged flag";
+
+  profile.SetShake();
+  profile.SetShake();
+  EXPECT_THAT(store.GetString("_GLOBAL_._KEYS_").value_or(""), HasSubstr("Shake"));
+  EXPECT_TRUE(Restart().Shake.Value());
+}
+
 TEST_F(ProfileTest, AnUndecodableValueFallsBackAndTheOthersLoad) {
   ChangeEverything(Restart());
   const auto store = Preferences::GetGlobalPreferences();

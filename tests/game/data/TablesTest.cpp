@@ -31,6 +31,27 @@ TEST(DataTable, IsLoadedOnceAndKeepsTheLaterOfTwoRecords) {
   EXPECT_EQ(OtherConfig::GetById(3), nullptr);
 }
 
+TEST(DataTable, AnEmptyObjectIsAnEmptyTableAndTheNamesOfMembersPlayNoPart) {
+  {
+    HeadlessApp app;
+    TrackData::Load("{}");
+    EXPECT_TRUE(TrackData::Data()->empty());
+    EXPECT_EQ(TrackData::GetById(1), nullptr);
+  }
+  std::vector<std::vector<std::pair<int, std::string>>> tables;
+  for (const char* text : {R"({"a": {"ID": 1, "Path": "Five"}, "b": {"ID": 2, "Path": "Nine"}})",
+                           R"({"2": {"ID": 1, "Path": "Five"}, "1": {"ID": 2, "Path": "Nine"}})",
+                           R"({"same": {"ID": 1, "Path": "Five"}, "same ": {"ID": 2, "Path": "Nine"}})"}) {
+    HeadlessApp app;
+    TrackData::Load(text);
+    auto& records = tables.emplace_back();
+    for (const auto& [id, record] : *TrackData::Data()) records.emplace_back(id, record.Path);
+  }
+  EXPECT_EQ(tables[0], (std::vector<std::pair<int, std::string>>{{1, "Five"}, {2, "Nine"}}));
+  EXPECT_EQ(tables[1], tables[0]);
+  EXPECT_EQ(tables[2], tables[0]);
+}
+
 TEST(DataTable, SaysWhatIsWrongWithItsContent) {
   HeadlessApp app;
   EXPECT_THROW(NoteData::Load("[]"), FormatError);
@@ -60,6 +81,7 @@ TEST(Localisation, AMissingTextIsEmptyAndLogged) {
   LanguageData::Load(kTexts);
 
   EXPECT_EQ(LanguageData::GetStr(1), "Old");
+  EXPECT_EQ(LanguageData::Key2Data().find("play")->second->ID, 2);
   EXPECT_EQ(LanguageData::GetStr("stop"), "");
   EXPECT_EQ(LanguageData::GetStr(3), "");
   EXPECT_THAT(app.Log.Warnings(), testing::ElementsAre(HasSubstr("key=\tstop"), HasSubstr("id=\t3")));

@@ -1,4 +1,6 @@
 #include "engine/scene/Scene.h"
+#include "framework/Runtime/UI/views/UIManager.h"
+#include "framework/core/ConfigManager.h"
 #include "framework/core/DomainManager.h"
 #include "framework/core/StartAttributes.h"
 #include "game/startup/Launch.h"
@@ -70,6 +72,13 @@ TEST_F(LaunchTest, ChecksClassesThenInitialisesThenRunsStartMethodsThenStarts) {
   EXPECT_TRUE(Launch::IsNine());
   Await([&] { return !State("domain").IsNull(); }, "the first navigation");
   EXPECT_THAT(Calls::Get(), ElementsAre("check Member", "init", "first", "start"));
+}
+
+TEST_F(LaunchTest, TheGameDrivesTheTablesThenTheDomainsThenTheWindows) {
+  Start();
+  AwaitIdle();
+  const std::vector<IManager*> managers{&ConfigManager::Ins(), &DomainManager::Ins(), &UIManager::Ins()};
+  EXPECT_EQ(Launch::FindManagers(), managers);
 }
 
 TEST_F(LaunchTest, AStartClassWithoutItsMethodEndsStartUp) {
