@@ -51,7 +51,8 @@ EnergyCounter::EnergyCounter(const ObservableProperty<int>& hitCount, SoundDiffi
 EnergyCounter::~EnergyCounter() { Timer::Cancel(timer_); }
 
 void EnergyCounter::OnHitCountChanged(int hitCount) {
-  // A hit can still land after the run has stopped. Were it to fill the bar, drop time would undo the pause.
+  // Energy comes in normal time only, not in every state but drop time: a hit can still land after the run has
+  // stopped, while it is paused or before it has begun, and were it to fill the bar, drop time would undo the pause.
   if (hitCount > 1 && gameState_.Value() == GameState::NormalTime) ChangeEnergy(addCount_);
 }
 

@@ -1,9 +1,11 @@
 #include <cstdlib>
+#include <map>
 
 #include <fmt/format.h>
 #include <sys/wait.h>
 
 #include "base/files/Files.h"
+#include "base/json/Json.h"
 #include "base/text/Strings.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LoopbackServer.h"
@@ -92,6 +94,91 @@ TEST_F(ProgramsTest, TheOptionsReachTheGame) {
   EXPECT_EQ(state.At("songs").Write(), "[1]");
   EXPECT_EQ(server.RequestCount("/v0/b/pulselane/o/androidlist/v1.0.0/GameConfig.txt"), 1);
   EXPECT_TRUE(FileExists(folder_ / "data/analytics.jsonl"));
+}
+
+TEST_F(ProgramsTest, APhoneReportsTheGuideTheWaitsTheScenesAndTheResultsAndAVideoIsNoPause) {
+  constexpr char kDone[] = R"({"ok":true})";
+  constexpr char kShown[] = R"({"ok":true,"active":true})";
+  const std::pair<const char*, const char*> script[] = {
+      // The first launch goes straight into the last song, with the guide.
+      {"step 600", kDone},
+      {"tap Window_Game/Guide/BtnGuide", kDone},
+      {"tap Window_Game/HandleHint/CloseHintBtn", kDone},
+      // The player does nothing, and dies; declining the revive leads to the result.
+      {"step 780", kDone},
+      {"tap Window_Resurgence/Bg/BackBtn", kDone},
+      {"step 60", kDone},
+      {"tap Window_Over/Bg/BottomNode/AgainBtn", kDone},
+      {"step 600", kDone},
+      {"tap Window_Game/HandleHint/CloseHintBtn", kDone},
+      {"step 780", kDone},
+      // The video sends the game to the background, and for a second after it, so does the player: no pause.
+      {"tap Window_Resurgence/Bg/ContinueBtn", kDone},
+      {"step 200", kDone},
+      {"get Window_Countdown", kShown},
+      {"pause on", kDone},
+      {"step 2", kDone},
+      {"pause off", kDone},
+      {"step 2", kDone},
+      {"get Window_Pause", R"({"ok":false,"error":"There is no object Window_Pause."})"},
+      {"get Window_Countdown", kShown},
+      // Later, the same pauses the run.
+      {"step 60", kDone},
+      {"pause on", kDone},
+      {"step 2", kDone},
+      {"pause off", kDone},
+      {"step 10", kDone},
+      {"get Window_Pause", kShown},
+      {"tap Window_Pause/Bg/RestartBtn", kDone},
+      {"step 600", kDone},
+      {"tap Window_Game/HandleHint/CloseHintBtn", kDone},
+      {"step 780", kDone},
+      {"tap Window_Resurgence/Bg/BackBtn", kDone},
+      {"step 60", kDone},
+      {"tap Window_Over/Bg/BottomNode/BackBtn", kDone},
+      {"step 60", kDone},
+  };
+  std::string input;
+  for (const auto& [command, answer] : script) input += std::string(command) + "\n";
+  const Outcome outcome = Run("playtest --data-dir data --phone", input);
+  ASSERT_EQ(outcome.ExitCode, 0) << outcome.Log;
+  const auto answers = Split(outcome.Output, '\n', EmptyPieces::Drop);
+  ASSERT_EQ(answers.size(), std::size(script)) << outcome.Output;
+  for (std::size_t line = 0; line < answers.size(); ++line) {
+    EXPECT_EQ(answers[line], script[line].second) << script[line].first << " (command " << line + 1 << ")";
+  }
+
+  // Each event's attributes, as "key=value key=value" without "player", which is "1" throughout the first run.
+  std::map<std::string, std::vector<std::string>> reported;
+  for (const std::string& line : Split(ReadFile(folder_ / "data/analytics.jsonl"), '\n', EmptyPieces::Drop)) {
+    const Json record = Json::Parse(line);
+    std::string attributes;
+    for (const auto& [key, value] : record.At("attributes").AsObject()) {
+      if (key == "player") {
+        EXPECT_EQ(value.AsString(), "1") << line;
+      } else {
+        attributes += fmt::format("{}{}={}", attributes.empty() ? "" : " ", key, value.AsString());
+      }
+    }
+    reported[record.At("event").AsString()].push_back(attributes);
+  }
+  const struct {
+    const char* Event;
+    std::vector<std::string> Reports;
+  } expected[] = {
+      {"show_Guide", {""}},
+      {"btn_guide_tap", {""}},
+      {"show_prepare", {"scene_id=prepare_1 song_id=Daybreak_Easy", "scene_id=prepare_2 song_id=Daybreak_Easy"}},
+      {"get_scenes_load", {"", "", ""}},
+      {"click_taptoplay",
+       {"scene_id=prepare_1 song_id=Daybreak_Easy", "scene_id=prepare_2 song_id=Daybreak_Easy",
+        "scene_id=prepare_3 song_id=Daybreak_Easy"}},
+      {"click_Settlement_replay", {"scene_id=over_1 song_id=Daybreak_Easy"}},
+      {"show_Ingame", {"scene_id=over_1 song_id=Daybreak_Easy", "scene_id=pause_1 song_id=Daybreak_Easy"}},
+      {"click_adrevive_success", {"scene_id=resurgence_2 sond_id=Daybreak_Easy"}},
+      {"click_Settlement_home", {"click_Settlement_replay=1 scene_id=over_2"}},
+  };
+  for (const auto& [event, reports] : expected) EXPECT_EQ(reported[event], reports) << event;
 }
 
 }  // namespace
