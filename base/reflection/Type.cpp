@@ -176,6 +176,11 @@ const EnumMember* Type::FindEnumMember(std::string_view name) const {
 }
 
 // An enumeration that was added at run time has no compiled form: its values are plain ints.
+const Type& Type::EnumUnderlyingType() const {
+  RequireKind(Kind() == TypeKind::Enum, "an enumeration");
+  return definition_.EnumUnderlyingType ? *definition_.EnumUnderlyingType : TypeOf<int>();
+}
+
 Any Type::EnumFromInteger(std::int64_t value) const {
   RequireKind(Kind() == TypeKind::Enum, "an enumeration");
   return definition_.EnumFromInteger ? definition_.EnumFromInteger(value) : Any(static_cast<int>(value));

@@ -98,6 +98,7 @@ struct TypeDefinition {
   std::vector<FieldInfo> Fields;
   std::vector<MethodInfo> Methods;
   std::vector<EnumMember> EnumMembers;
+  const Type* EnumUnderlyingType = nullptr;  // an enumeration's integer type; int when none is given
 
   // Operations that only some kinds have.
   bool (*IsInstance)(const Any& value) = nullptr;
@@ -170,6 +171,8 @@ class Type {
 
   std::span<const EnumMember> EnumMembers() const { return definition_.EnumMembers; }
   const EnumMember* FindEnumMember(std::string_view name) const;
+  /// The integer type that holds an enumeration's values.
+  const Type& EnumUnderlyingType() const;
   Any EnumFromInteger(std::int64_t value) const;
   std::int64_t EnumToInteger(const Any& value) const;
 

@@ -203,6 +203,7 @@ inline constexpr bool kIsOpen<Open<Template>> = true;
 template <class E>
 void DescribeEnum(TypeDefinition& definition) {
   definition.Kind = TypeKind::Enum;
+  definition.EnumUnderlyingType = &TypeOf<std::underlying_type_t<E>>();
   definition.EnumFromInteger = [](std::int64_t value) { return Any(static_cast<E>(value)); };
   definition.EnumToInteger = [](const Any& value) { return static_cast<std::int64_t>(value.As<E>()); };
   for (int value = 0; const std::string_view name : kEnumNames<E>) {

@@ -28,6 +28,16 @@ class ItemViewModel : public ViewModel {
   void SetPath(std::string path) { Path.SetValue(std::move(path)); }
   void SetLast(bool last) { Last.SetValue(last); }
 
+  // Plain accessors of the four values, for code that does not listen.
+  const std::string& _path() const { return Path.Value(); }
+  void Set_path(std::string path) { Path.SetValue(std::move(path)); }
+  bool _last() const { return Last.Value(); }
+  void Set_last(bool last) { Last.SetValue(last); }
+  int _index() const { return Index.Value(); }
+  void Set_index(int index) { Index.SetValue(index); }
+  bool _selected() const { return Selected.Value(); }
+  void Set_selected(bool selected) { Selected.SetValue(selected); }
+
   /// The dish's name, which is also the key of its picture.
   ObservableProperty<std::string> Path;
   ObservableProperty<bool> Last;

@@ -11,11 +11,18 @@ namespace {
 
 bool IsPlaying(const Handle<AudioSource>& source) { return source && source->IsPlaying(); }
 
-void PlayOn(const Handle<AudioSource>& source, std::shared_ptr<AudioClip> clip, bool isLoop, float speed) {
+/// Spatial blend 0 is flat, 1 positioned with the source's object.
+void SetParams(AudioSource& source, std::shared_ptr<AudioClip> clip, bool isLoop, float speed, float spatialBlend) {
+  source.SetClip(std::move(clip));
+  source.SetLoop(isLoop);
+  source.SetPitch(speed);
+  source.SetSpatialBlend(spatialBlend);
+}
+
+void PlayOn(const Handle<AudioSource>& source, std::shared_ptr<AudioClip> clip, bool isLoop, float speed,
+            float spatialBlend = 0) {
   source->Stop();
-  source->SetClip(std::move(clip));
-  source->SetLoop(isLoop);
-  source->SetPitch(speed);
+  SetParams(*source, std::move(clip), isLoop, speed, spatialBlend);
   source->Play();
 }
 
@@ -28,6 +35,28 @@ void SetVolumeIfPlaying(const Handle<AudioSource>& source, float volume) {
 }
 
 }  // namespace
+
+bool AudioManager::AudioSourcePlayer::IsPlaying() const { return pulselane::IsPlaying(audioSource_); }
+
+bool AudioManager::AudioSourcePlayer::IsSameClip(const std::shared_ptr<AudioClip>& clip) const {
+  return audioSource_->Clip() == clip;
+}
+
+bool AudioManager::AudioSourcePlayer::IsSameClip(std::string_view name) const {
+  const auto& clip = audioSource_->Clip();
+  return clip && clip->Name() == name;
+}
+
+void AudioManager::AudioSourcePlayer::SetParams(std::shared_ptr<AudioClip> clip, bool isLoop, float speed) {
+  pulselane::SetParams(*audioSource_, std::move(clip), isLoop, speed, 0);
+}
+
+void AudioManager::AudioSourcePlayer::Dispose() {
+  if (!audioSource_) return;
+  audioSource_->SetClip(nullptr);
+  Destroy(audioSource_->GetSceneObject());
+  audioSource_ = nullptr;
+}
 
 void AudioManager::Describe(TypeBuilder<AudioManager>& type) {
   type.Base<Behaviour>()
@@ -58,7 +87,9 @@ void AudioManager::SetMute(bool mute) {
   };
   apply(background_);
   apply(single_);
-  std::ranges::for_each(pooled_, apply);
+  for (AudioSourcePlayer& player : pooled_) {
+    if (player) player.SetMute(mute);
+  }
   std::ranges::for_each(world_, apply);
 }
 
@@ -87,28 +118,34 @@ void AudioManager::PlayMultipleSound(std::string clipName, bool isLoop, float sp
 }
 
 void AudioManager::PlayMultipleSound(std::shared_ptr<AudioClip> clip, bool isLoop, float speed) {
-  PlayOn(TakeIdlePooledSource(), std::move(clip), isLoop, speed);
+  AudioSourcePlayer& player = TakeIdlePlayer();
+  player.SetParams(std::move(clip), isLoop, speed);
+  player.Play();
 }
 
 void AudioManager::StopMultipleSound(std::string_view name) {
-  for (const auto& source : pooled_) {
-    if (IsPlaying(source) && source->Clip()->Name() == name) source->Stop();
+  for (AudioSourcePlayer& player : pooled_) {
+    if (player.IsPlaying() && player.IsSameClip(name)) player.Stop();
   }
 }
 
-void AudioManager::StopAllMultipleSound() { std::ranges::for_each(pooled_, Stop); }
+void AudioManager::StopAllMultipleSound() {
+  for (AudioSourcePlayer& player : pooled_) {
+    if (player.IsPlaying()) player.Stop();
+  }
+}
 
 void AudioManager::ClearIdleMultipleAudioSource() {
-  std::erase_if(pooled_, [](const Handle<AudioSource>& source) {
-    if (IsPlaying(source)) return false;
-    if (source) Destroy(source->GetSceneObject());
+  std::erase_if(pooled_, [](AudioSourcePlayer& player) {
+    if (player.IsPlaying()) return false;
+    player.Dispose();
     return true;
   });
 }
 
 void AudioManager::PlayWorldSound(Handle<SceneObject> attachTarget, std::string clipName, bool isLoop, float speed) {
   LoadAndPlay(std::move(clipName), [=, this](auto clip) {
-    if (attachTarget) PlayOn(WorldSourceFor(attachTarget), clip, isLoop, speed);
+    if (attachTarget) PlayOn(WorldSourceFor(attachTarget), clip, isLoop, speed, 1);
   });
 }
 
@@ -156,8 +193,9 @@ Handle<AudioSource> AudioManager::CreateAudioSource(std::string name, int priori
   return AddSource(*SceneObject::Create(std::move(name), GetTransform()), priority, volume);
 }
 
-Handle<AudioSource> AudioManager::TakeIdlePooledSource() {
-  const auto idle = std::ranges::find_if(pooled_, [](const auto& source) { return source && !source->IsPlaying(); });
+AudioManager::AudioSourcePlayer& AudioManager::TakeIdlePlayer() {
+  std::erase_if(pooled_, [](const AudioSourcePlayer& player) { return !player; });
+  const auto idle = std::ranges::find_if(pooled_, [](const auto& player) { return !player.IsPlaying(); });
   if (idle != pooled_.end()) return *idle;
   return pooled_.emplace_back(CreateAudioSource("MultipleAudio", MultiplePriority, SoundEffectVolume));
 }
@@ -171,9 +209,7 @@ Handle<AudioSource> AudioManager::FindWorldSource(const Handle<SceneObject>& tar
 Handle<AudioSource> AudioManager::WorldSourceFor(const Handle<SceneObject>& target) {
   if (auto attached = FindWorldSource(target)) return attached;
   std::erase(world_, Handle<AudioSource>());
-  const auto source = world_.emplace_back(AddSource(*target, WorldPriority, SoundEffectVolume));
-  source->SetSpatialBlend(1);
-  return source;
+  return world_.emplace_back(AddSource(*target, WorldPriority, SoundEffectVolume));
 }
 
 }  // namespace pulselane

@@ -21,6 +21,36 @@ class Res;
 /// "Pausing" a channel turns its volume to 0 while the sound goes on. The change is immediate, even if `isGradual`.
 class AudioManager : public MonoSingleton<AudioManager> {
  public:
+  /// One pooled channel: a source on a child object of its own, which plays flat (not positioned).
+  class AudioSourcePlayer {
+   public:
+    explicit AudioSourcePlayer(Handle<AudioSource> audioSource) : audioSource_(std::move(audioSource)) {}
+
+    /// False once the source is gone.
+    explicit operator bool() const { return static_cast<bool>(audioSource_); }
+    /// False also once the source is gone.
+    bool IsPlaying() const;
+    int Priority() const { return audioSource_->Priority(); }
+    void SetPriority(int priority) { audioSource_->SetPriority(priority); }
+    float Volume() const { return audioSource_->Volume(); }
+    void SetVolume(float volume) { audioSource_->SetVolume(volume); }
+    bool Mute() const { return audioSource_->Mute(); }
+    void SetMute(bool mute) { audioSource_->SetMute(mute); }
+
+    bool IsSameClip(const std::shared_ptr<AudioClip>& clip) const;
+    /// The name of the clip, exactly.
+    bool IsSameClip(std::string_view name) const;
+    /// Spatial blend 0: heard the same wherever the listener is.
+    void SetParams(std::shared_ptr<AudioClip> clip, bool isLoop, float speed);
+    void Play() { audioSource_->Play(); }
+    void Stop() { audioSource_->Stop(); }
+    /// Destroys the source's object. A source that is already gone is let be.
+    void Dispose();
+
+   private:
+    Handle<AudioSource> audioSource_;
+  };
+
   static void Describe(TypeBuilder<AudioManager>& type);
 
   // These apply to the sources that are made, or unpaused, afterwards.
@@ -70,7 +100,7 @@ class AudioManager : public MonoSingleton<AudioManager> {
   Task<> LoadAndPlay(std::string clipName, ClipPlayer play);
   Handle<AudioSource> AddSource(SceneObject& object, int priority, float volume) const;
   Handle<AudioSource> CreateAudioSource(std::string name, int priority, float volume) const;
-  Handle<AudioSource> TakeIdlePooledSource();
+  AudioSourcePlayer& TakeIdlePlayer();
   Handle<AudioSource> FindWorldSource(const Handle<SceneObject>& target) const;
   Handle<AudioSource> WorldSourceFor(const Handle<SceneObject>& target);
 
@@ -78,8 +108,8 @@ class AudioManager : public MonoSingleton<AudioManager> {
   bool mute_ = false;
   Handle<AudioSource> background_;
   Handle<AudioSource> single_;
-  std::vector<Handle<AudioSource>> pooled_;  // Each on a child object of its own.
-  std::vector<Handle<AudioSource>> world_;   // Each on its target, and gone with it.
+  std::vector<AudioSourcePlayer> pooled_;
+  std::vector<Handle<AudioSource>> world_;  // Each on its target, and gone with it.
   std::shared_ptr<Res> res_;
 };
 

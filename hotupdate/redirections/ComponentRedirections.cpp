@@ -45,19 +45,30 @@ Any AddOfType(const CallFrame& call) {
   return interpreted ? AddInterpreted(object, *interpreted, call.Domain()) : object.AddComponent(call.Generic());
 }
 
+/// The object that a target names: itself, a component's object, or that of an interpreted component. Nothing for an
+/// interpreted instance of another class, and for any other target, which is also logged.
+Handle<SceneObject> SceneObjectOf(const Any& target) {
+  if (target.Find<SceneObject>()) return target.As<Handle<SceneObject>>();
+  if (const auto* component = target.Find<Component>()) return component->GetSceneObject();
+  if (const auto instance = ScriptInstance::Of(target)) return FindGOFromHotClass(*instance);
+  Debug::LogError("[GetComponent错误] 不支持的参数类型：" + target.GetType().FullName() +
+                  "，请传入场景对象或脚本组件类的对象");
+  return nullptr;
+}
+
 // A counterpart is of its interpreted class to reflection, so the engine's own search finds both kinds.
 Any FindOfType(const CallFrame& call) {
-  Any target = call.Argument(0);
-  if (const auto* component = target.Find<Component>()) target = component->GetSceneObject();
-  if (const auto* object = target.Find<SceneObject>()) return object->GetComponent(call.Generic());
-  if (!ScriptInstance::Of(target)) {
-    Debug::LogError("[GetComponent错误] 不支持的参数类型：" + target.GetType().FullName() +
-                    "，请传入场景对象或脚本组件类的对象");
-  }
-  return {};
+  const Handle<SceneObject> object = SceneObjectOf(call.Argument(0));
+  return object ? object->GetComponent(call.Generic()) : Any();
 }
 
 }  // namespace
+
+Handle<SceneObject> FindGOFromHotClass(const ScriptInstance& instance) {
+  if (!instance.GetType().IsAssignableTo(TypeOf<Component>())) return nullptr;
+  const auto* component = dynamic_cast<const Component*>(instance.Counterpart().get());
+  return component ? component->GetSceneObject() : nullptr;
+}
 
 void AddComponent(CallFrame& call) { call.Return(AddOfType(call)); }
 

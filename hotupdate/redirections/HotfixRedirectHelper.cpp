@@ -84,16 +84,22 @@ void ContextContains(CallFrame& call) {
   call.Return(call.Ref<Context>(0).Contains(KeyOfType(call), call.As<bool>(1, true)));
 }
 
-/// Takes (cascade) or (name, cascade), where the flag may be left out.
-void ContextGet(CallFrame& call) {
-  const bool named = call.Argument(1).Is<std::string>();
-  const std::string key = named ? call.As<std::string>(1) : KeyOfType(call);
-  call.Return(call.Ref<Context>(0).Get(key, call.As<bool>(named ? 2 : 1, true)));
+/// Takes (name, cascade), where the flag may be left out.
+void ContextGet2(CallFrame& call) {
+  call.Return(call.Ref<Context>(0).Get(call.As<std::string>(1), call.As<bool>(2, true)));
+}
+
+/// Takes (cascade), where the flag may be left out. A script that gives a name alone means the named form.
+void ContextGet1(CallFrame& call) {
+  if (call.Argument(1).Is<std::string>()) return ContextGet2(call);
+  call.Return(call.Ref<Context>(0).Get(KeyOfType(call), call.As<bool>(1, true)));
 }
 
 void ContextSet1(CallFrame& call) { call.Ref<Context>(0).Set(KeyOfType(call), call.Argument(1, &call.Generic())); }
 
-void ContextRemove(CallFrame& call) { call.Return(call.Ref<Context>(0).Remove(call.As(1, KeyOfType(call)))); }
+void ContextRemove0(CallFrame& call) { call.Return(call.Ref<Context>(0).Remove(KeyOfType(call))); }
+
+void ContextRemove1(CallFrame& call) { call.Return(call.Ref<Context>(0).Remove(call.As<std::string>(1))); }
 
 void ContextGetContext(CallFrame& call) { call.Return(Context::GetContext(KeyOfType(call))); }
 
@@ -143,9 +149,11 @@ void RegisterMethodRedirection(ScriptDomain& domain) {
       {TypeOf<View>(), "AddSubView", Logged<UIAddSubview>, Method, 1},
 
       {context, "Contains", Logged<ContextContains>, Method, 1},
-      {context, "Get", Logged<ContextGet>, Method, 1},
+      {context, "Get", Logged<ContextGet1>, Method, 1},
+      {context, "Get", Logged<ContextGet2>, Method, 1, 2},
       {context, "Set", Logged<ContextSet1>, Method, 1, 1},
-      {context, "Remove", Logged<ContextRemove>, Method, 1},
+      {context, "Remove", Logged<ContextRemove0>, Method, 1, 0},
+      {context, "Remove", Logged<ContextRemove1>, Method, 1, 1},
       {context, "GetContext", Logged<ContextGetContext>, StaticMethod, 1, 0},
       {context, "RemoveContext", Logged<ContextRemoveContext>, StaticMethod, 1},
 

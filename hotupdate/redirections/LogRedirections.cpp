@@ -21,7 +21,9 @@ struct LogHandlers {
   }
   static void LogAssert(CallFrame& call) {
     const Any condition = call.Argument(0);  // as in the language, all but nil and false holds
-    Log::Assert(condition.Is<bool>() ? condition.As<bool>() : condition.HasValue(), call.Text(1) + Ending(call));
+    const Any context = call.Argument(2);
+    Log::Assert(condition.Is<bool>() ? condition.As<bool>() : condition.HasValue(), call.Text(1) + Ending(call),
+                context.Is<Handle<Object>>() ? context.As<Handle<Object>>() : Handle<Object>());
   }
   static void LogMsgWithGo(CallFrame& call) { Log::MsgWithGo(call.Text(0) + Ending(call), call.As<Handle<Object>>(1)); }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/graphics/Image.h"
 #include "examples/Examples.h"
+#include "examples/binds/ItemView.h"
 #include "examples/binds/LoopScrollTest.h"
 #include "tests/support/Ui.h"
 
@@ -155,6 +156,19 @@ TEST_F(ListBindExample, FixedRowsArePairedByPosition) {
   for (const auto& row : Rows("ListPairsBind")) {
     EXPECT_TRUE(ComesToShow(row->Find("img_item"), TextOf(row->Find("txt_desc"))));
   }
+}
+
+TEST(ItemViewModel, PlainAccessorsAreTheObservedValues) {
+  ItemViewModel item(/*last=*/true, "回锅肉");
+  std::vector<std::string> paths;
+  const auto listening = item.Path.AddListener([&](const std::string& path) { paths.push_back(path); });
+  item.Set_path("水煮鱼");
+  item.Set_last(false);
+  item.Set_index(3);
+  item.Set_selected(true);
+  EXPECT_THAT(paths, ElementsAre("回锅肉", "水煮鱼"));
+  EXPECT_TRUE(item.Path.Value() == "水煮鱼" && !item.Last.Value() && item.Index.Value() == 3 && item.Selected.Value());
+  EXPECT_TRUE(item._path() == "水煮鱼" && !item._last() && item._index() == 3 && item._selected());
 }
 
 class LoopScrollExample : public BindExample {

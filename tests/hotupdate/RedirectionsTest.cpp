@@ -2,6 +2,7 @@
 #include "engine/ui/graphics/Label.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "hotupdate/adaptors/AdaptorOf.h"
+#include "hotupdate/redirections/ComponentRedirections.h"
 #include "tests/hotupdate/ScriptTest.h"
 
 namespace pulselane {
@@ -58,6 +59,9 @@ TEST_F(Redirections, ComponentsAreFoundByTypeAndByName) {
     EXPECT_EQ(Show(truth), "true") << truth;
   }
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
+  EXPECT_EQ(ComponentRedirections::FindGOFromHotClass(*ScriptInstance::Require(Run("return runner"))),
+            Run("return go").As<Handle<SceneObject>>());
+  EXPECT_FALSE(ComponentRedirections::FindGOFromHotClass(*ScriptInstance::Require(Run("return Plain()"))));
 }
 
 TEST_F(Redirections, AComponentWithItsOwnAdaptorIsCreatedThroughThat) {

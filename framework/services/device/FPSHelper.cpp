@@ -13,22 +13,21 @@
 namespace pulselane {
 namespace {
 
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kYellow{1, 1, 0, 1};
-constexpr Color kRed{1, 0, 0, 1};
 constexpr float kFontSize = 20;
 
-std::string GetMemoryMB(std::int64_t bytes) { return fmt::format("{:.2f}MB", static_cast<double>(bytes) / (1 << 20)); }
+}  // namespace
 
-std::string MemoryText() {
+std::string FPSHelper::GetMemoryMB(std::int64_t bytes) const {
+  return fmt::format("{:.2f}MB", static_cast<double>(bytes) / MBSize);
+}
+
+std::string FPSHelper::MemoryText() const {
   const Heap::Usage heap = Heap::Measure();
   return fmt::format(
       "MemoryAllocated:{}\r\nMemoryReserved:{}\r\nMemoryUnusedReserved:{}\r\nMonoHeapSize:{}\r\nMonoUsedSize:{}",
       GetMemoryMB(heap.Allocated()), GetMemoryMB(heap.Reserved()), GetMemoryMB(heap.Reserved() - heap.Allocated()),
       GetMemoryMB(heap.PoolSize), GetMemoryMB(heap.PoolUsed));
 }
-
-}  // namespace
 
 FPSHelper::FPSHelper() {
   const float width = Application::Get().ScreenSize().x;
@@ -39,14 +38,18 @@ FPSHelper::FPSHelper() {
 void FPSHelper::Describe(TypeBuilder<FPSHelper>& type) {
   type.Base<Behaviour>()
       .Field("updateInterval", &FPSHelper::UpdateInterval)
+      .Field("ColorGreen", &FPSHelper::ColorGreen)
+      .Field("ColorBlack", &FPSHelper::ColorBlack)
+      .Field("ColorRed", &FPSHelper::ColorRed)
       .Field("MemoryPosition", &FPSHelper::MemoryPosition)
       .Field("GCBtnPosition", &FPSHelper::GCBtnPosition)
-      .Field("FpsPosition", &FPSHelper::FpsPosition);
+      .Field("FpsPosition", &FPSHelper::FpsPosition)
+      .Field("MBSize", &FPSHelper::MBSize);
 }
 
 Color FPSHelper::FpsColor() const {
-  if (fps_ > 50) return kGreen;
-  return fps_ > 25 ? kYellow : kRed;
+  if (fps_ > 50) return ColorGreen;
+  return fps_ > 25 ? ColorBlack : ColorRed;
 }
 
 void FPSHelper::Start() { lastInterval_ = Clock::RealTime(); }
@@ -61,7 +64,7 @@ void FPSHelper::Update() {
 }
 
 void FPSHelper::OnImmediateUi() {
-  ImmediateUi::SetColor(kGreen);
+  ImmediateUi::SetColor(ColorGreen);
   ImmediateUi::SetFontSize(kFontSize);
   ImmediateUi::Label(MemoryPosition, MemoryText());
   if (ImmediateUi::Button(GCBtnPosition, "GC")) CommonHelper::ClearMemory();

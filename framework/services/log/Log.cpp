@@ -31,8 +31,23 @@ State& Shared() {
   return state;
 }
 
-/// Returns the log to its first state when the application ends.
+std::string DefaultFolder(bool useEngine) {
+  return (useEngine ? Application::Get().DataFolder() : ExecutableFolder()) / "DebugerLog/";
+}
+
+/// Starts the log afresh with each application, whose data folder holds the log file, and returns it to its first
+/// state when the application ends.
 struct Restorer {
+  Restorer() {
+    const std::scoped_lock lock(Shared().Mutex);
+    LogSettings& settings = Shared().Settings;
+    if (!settings.LogFileDir.empty()) return;
+    try {
+      settings.LogFileDir = DefaultFolder(settings.UseEngine);
+    } catch (const std::exception&) {
+      // Without an application the folder is found when the file is first opened.
+    }
+  }
   ~Restorer() {
     const std::scoped_lock lock(Shared().Mutex);
     Shared().Settings = {};
@@ -70,10 +85,23 @@ std::string GetLogText(const Origin& origin, std::initializer_list<std::string> 
   return text;
 }
 
-void ToConsole(LogLevel level, std::string_view line) {
-  if (Read(&LogSettings::UseEngine)) return Debug::Write(level, line);
-  const std::string whole = fmt::format("{}\n", line);
+/// A console line of any level: the engine's console names the context object after it; standard output has no
+/// levels and no contexts.
+void ConsoleLine(LogLevel level, std::string_view msg, const Object* context) {
+  if (Read(&LogSettings::UseEngine)) {
+    return Debug::Write(level, context ? fmt::format("{}({})", msg, context->ToString()) : std::string(msg));
+  }
+  const std::string whole = fmt::format("{}\n", msg);
   std::fwrite(whole.data(), 1, whole.size(), stdout);
+}
+
+void Internal_Log(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Message, msg, context); }
+void Internal_LogWarning(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Warning, msg, context); }
+void Internal_LogError(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Error, msg, context); }
+
+void ToConsole(LogLevel level, std::string_view msg, const Object* context = nullptr) {
+  if (level == LogLevel::Message) return Internal_Log(msg, context);
+  level == LogLevel::Warning ? Internal_LogWarning(msg, context) : Internal_LogError(msg, context);
 }
 
 std::string GenLogFileName() {
@@ -85,9 +113,7 @@ std::string GenLogFileName() {
 std::optional<std::string> OpenFile(State& state) {
   std::string& folder = state.Settings.LogFileDir;
   try {
-    if (folder.empty()) {
-      folder = (state.Settings.UseEngine ? Application::Get().DataFolder() : ExecutableFolder()) / "DebugerLog/";
-    }
+    if (folder.empty()) folder = DefaultFolder(state.Settings.UseEngine);
     CreateFolder(folder);
   } catch (const std::exception& error) {
     folder.clear();
@@ -109,7 +135,7 @@ void LogToFile(std::string_view mark, std::string_view text) {
   std::unique_lock lock(state.Mutex);
   if (const auto failure = state.File.is_open() ? std::nullopt : OpenFile(state)) {
     lock.unlock();  // A listener of the console may log in turn.
-    return ToConsole(LogLevel::Error, *failure + '\n' + StackTraceText());
+    return Internal_LogError(*failure + '\n' + StackTraceText(), nullptr);
   }
   state.File.clear();  // A write that failed must not silence the ones after it.
   state.File << entry << std::flush;
@@ -123,6 +149,7 @@ std::string_view MarkOf(LogLevel level) {
 }  // namespace
 
 LogSettings Settings() {
+  Global<Restorer>::Get();
   const std::scoped_lock lock(Shared().Mutex);
   return Shared().Settings;
 }
@@ -151,12 +178,11 @@ std::string LogFileName() {
 void Write(LogLevel level, const Origin& origin, std::initializer_list<std::string> messages) {
   if (level != LogLevel::Error && !EnableLog()) return;
   const std::string text = GetLogText(origin, messages);
-  const std::string context = origin.Context ? fmt::format("({})", origin.Context->ToString()) : "";
-  ToConsole(level, Read(&LogSettings::Prefix) + text + context);
+  ToConsole(level, Read(&LogSettings::Prefix) + text, origin.Context);
   LogToFile(MarkOf(level), text);
 }
 
-void Assert(bool condition, std::string_view message) {
+void Assert(bool condition, std::string_view message, const Handle<Object>& /*context: the file names none*/) {
   if (!condition) LogToFile("[A]", message);
 }
 

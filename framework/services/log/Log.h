@@ -17,8 +17,10 @@ struct LogSettings {
   bool EnableLog = true;  ///< Messages and warnings; errors are always written.
   bool EnableSaveToFile = false;
   bool EnableTime = true;
-  bool EnableStack = true;    ///< A stack trace after each line of the file.
-  std::string LogFileDir;     ///< Ends in "/". Empty stands for "DebugerLog/" in the persistent-data folder.
+  bool EnableStack = true;  ///< A stack trace after each line of the file.
+  /// Ends in "/". The log starts with "DebugerLog/" in the persistent-data folder (beside the program without the
+  /// engine), and goes back to it when the folder given cannot be made.
+  std::string LogFileDir;
   std::string Prefix = "> ";  ///< Of console lines.
   bool UseEngine = true;      ///< False: plain standard output, no stack traces, and the file beside the program.
 };
@@ -83,8 +85,8 @@ void Error(const Messages&... messages) {
   Write(LogLevel::Error, {}, {detail::LogTextOf(messages)...});
 }
 
-/// Notes a false condition in the log file, and nowhere else.
-void Assert(bool condition, std::string_view message);
+/// Notes a false condition in the log file, and nowhere else; the context is not written.
+void Assert(bool condition, std::string_view message, const Handle<Object>& context = {});
 
 }  // namespace Log
 }  // namespace pulselane

@@ -6,53 +6,92 @@
 
 namespace pulselane {
 
-/// A pool of clones of a scene object, which it switches off. With `autoActive`, clones are switched on as they are
-/// handed out and off as they come back. Disposing destroys the template, and the clones only if `onDispose` does.
-///
-/// For a scene object (`PrefabPool<>`) clones have no parent, and those made ahead start switched off. For a component
-/// they go beside the template, and those made ahead stay as they were made until their first return.
-template <class T = SceneObject>
-class PrefabPool : public Pool<Handle<T>> {
+namespace detail {
+
+/// What the two template pools share: a template that is switched off, and destroyed with the pool. The clones are
+/// destroyed only if `onDispose` does it.
+template <class T>
+class PrefabPoolBase : public Pool<Handle<T>> {
  public:
   using Callback = PoolCallback<Handle<T>>;
-
-  explicit PrefabPool(Handle<T> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
-                      Callback onDispose = {}, bool autoActive = true)
-      : Base([prefab] { return Clone(prefab); }, 0, std::move(onAlloc), std::move(onFree), std::move(onDispose)),
-        template_(detail::SceneObjectOf(prefab)),
-        autoActive_(autoActive) {
-    for (int made = 0; made < initCount; ++made) {
-      kOfObjects ? PrefabPool::Free(this->Make()) : Base::Free(this->Make());
-    }
-    template_->SetActive(false);
-  }
-
-  Handle<T> Allocate() override {
-    const Handle<T> clone = Base::Allocate();
-    if (autoActive_) detail::SceneObjectOf(clone)->SetActive(true);
-    return clone;
-  }
-
-  void Free(Handle<T> clone) override {
-    Base::Free(clone);
-    if (autoActive_) detail::SceneObjectOf(clone)->SetActive(false);
-  }
 
   void Dispose() override {
     Base::Dispose();
     Destroy(template_);
   }
 
- private:
+ protected:
   using Base = Pool<Handle<T>>;
-  static constexpr bool kOfObjects = std::same_as<T, SceneObject>;
 
-  static Handle<T> Clone(const Handle<T>& prefab) {
-    return Instantiate(prefab, kOfObjects ? nullptr : prefab->GetTransform()->Parent());
+  PrefabPoolBase(Handle<T> prefab, Handle<Transform> parent, int initCount, Callback onAlloc, Callback onFree,
+                 Callback onDispose)
+      : Base([prefab, parent] { return Instantiate(prefab, parent); }, initCount, std::move(onAlloc), std::move(onFree),
+             std::move(onDispose)),
+        template_(SceneObjectOf(prefab)) {}
+
+  void HideTemplate() { template_->SetActive(false); }
+
+ private:
+  Handle<SceneObject> template_;
+};
+
+}  // namespace detail
+
+/// A pool of clones of a component's object, made beside the template. With `autoActive` the clones are switched on
+/// as they are handed out and off as they come back; those made ahead stay as they were made until their first
+/// return.
+template <class T = SceneObject>
+class PrefabPool : public detail::PrefabPoolBase<T> {
+ public:
+  using Callback = PoolCallback<Handle<T>>;
+
+  explicit PrefabPool(Handle<T> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
+                      Callback onDispose = {}, bool autoActive = true)
+      : Base(prefab, prefab->GetTransform()->Parent(), initCount, std::move(onAlloc), std::move(onFree),
+             std::move(onDispose)),
+        autoActive_(autoActive) {
+    this->HideTemplate();
   }
 
-  Handle<SceneObject> template_;
+  Handle<T> Allocate() override {
+    const Handle<T> clone = Base::Allocate();
+    if (autoActive_) clone->GetSceneObject()->SetActive(true);
+    return clone;
+  }
+
+  void Free(Handle<T> clone) override {
+    Base::Free(clone);
+    if (autoActive_) clone->GetSceneObject()->SetActive(false);
+  }
+
+ private:
+  using Base = detail::PrefabPoolBase<T>;
+
   bool autoActive_;
+};
+
+/// A pool of clones of a scene object, which have no parent. They are switched on while they are out, and those made
+/// ahead start switched off.
+template <>
+class PrefabPool<SceneObject> : public detail::PrefabPoolBase<SceneObject> {
+ public:
+  explicit PrefabPool(Handle<SceneObject> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
+                      Callback onDispose = {})
+      : PrefabPoolBase(prefab, nullptr, 0, std::move(onAlloc), std::move(onFree), std::move(onDispose)) {
+    for (int made = 0; made < initCount; ++made) PrefabPool::Free(Make());
+    HideTemplate();
+  }
+
+  Handle<SceneObject> Allocate() override {
+    Handle<SceneObject> clone = Base::Allocate();
+    clone->SetActive(true);
+    return clone;
+  }
+
+  void Free(Handle<SceneObject> clone) override {
+    Base::Free(clone);
+    clone->SetActive(false);
+  }
 };
 
 /// A pool of clones of one template component for each key, switched on while they are out. Each template is asked

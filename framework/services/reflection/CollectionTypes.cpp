@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include <fmt/format.h>
 
+#include "base/Error.h"
 #include "base/Global.h"
 
 namespace pulselane::CollectionTypes {
@@ -49,19 +51,21 @@ class CollectionType : public Type {
   }
 };
 
+/// By definition, arguments and an array's rank. Types of one name from two script domains are two types.
 struct Cache {
   std::mutex Mutex;
-  std::map<std::pair<const Type*, std::vector<const Type*>>, CollectionType> Types;
+  std::map<std::tuple<const Type*, std::vector<const Type*>, int>, CollectionType> Types;
 };
 
-const Type& TypeFor(std::string fullName, const Type& generic, const std::vector<const Type*>& arguments) {
+const Type& TypeFor(std::string fullName, const Type& generic, const std::vector<const Type*>& arguments,
+                    int rank = 0) {
   TypeDefinition definition{.FullName = std::move(fullName),
                             .Kind = arguments.size() == 1 ? TypeKind::List : TypeKind::Dictionary,
                             .GenericDefinition = &generic,
                             .GenericArguments = arguments};
   Cache& cache = Global<Cache>::Get();
   const std::scoped_lock lock(cache.Mutex);
-  return cache.Types.try_emplace({&generic, arguments}, std::move(definition)).first->second;
+  return cache.Types.try_emplace({&generic, arguments, rank}, std::move(definition)).first->second;
 }
 
 }  // namespace
@@ -70,8 +74,15 @@ const Type& List(const Type& element) {
   return TypeFor(fmt::format("List<{}>", element.FullName()), TypeOf<Open<ListOf>>(), {&element});
 }
 
-const Type& Array(const Type& element) {
-  return TypeFor(element.FullName() + "[]", TypeOf<Open<ArrayOf>>(), {&element});
+const Type& Array(const Type& element, int rank) {
+  if (rank < 1) throw ArgumentOutOfRangeError(fmt::format("An array has no rank {}.", rank));
+  return TypeFor(fmt::format("{}[{}]", element.FullName(), std::string(rank - 1, ',')), TypeOf<Open<ArrayOf>>(),
+                 {&element}, rank);
+}
+
+int Rank(const Type& array) {
+  const std::string_view name = array.FullName();
+  return static_cast<int>(name.size() - name.find_last_of('[')) - 1;
 }
 
 const Type& Dictionary(const Type& key, const Type& value) {

@@ -13,7 +13,10 @@ struct ArrayOf;
 namespace CollectionTypes {
 
 const Type& List(const Type& element);
-const Type& Array(const Type& element);
+/// A rank above 1 names the type "Element[,]", with a comma for each further dimension. Its elements lie in one row.
+const Type& Array(const Type& element, int rank = 1);
+/// The number of dimensions of such an array.
+int Rank(const Type& array);
 const Type& Dictionary(const Type& key, const Type& value);
 
 }  // namespace CollectionTypes

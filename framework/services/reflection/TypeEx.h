@@ -7,6 +7,10 @@
 /// Questions about run-time types.
 namespace pulselane::TypeEx {
 
+/// Stands for every enumeration at once where types are listed, as the base type that they all share. No value has
+/// this type.
+struct EnumBase {};
+
 /// Whether the type, a base of it or an interface of it is a form of the generic definition, such as
 /// `TypeOf<Open<ListOf>>()`.
 bool IsSubclassOfGenericTypeDefinition(const Type& type, const Type& genericTypeDefinition);

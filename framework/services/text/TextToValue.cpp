@@ -86,6 +86,7 @@ Any ReadDictionary(std::string_view text, const Type& type) {
 Any ReadList(std::string_view text, const Type& type) {
   const Type& element = *type.GenericArguments()[0];
   const bool isArray = type.GenericDefinition() == &TypeOf<Open<ArrayOf>>();
+  if (isArray && CollectionTypes::Rank(type) > 1) throw NotSupportedError("A text gives only arrays of one rank.");
   Any list = type.Create();
   for (const std::string& entry : isArray ? Split(text, Spriter1) : ParseList(text)) {
     type.AddEntry(list, {}, ReadEntry(entry, element));
@@ -103,7 +104,7 @@ Any Read(std::string_view text, const Type& type, const Any& defaultValue) {
   if (AnyNumberType(readAs)) return number;
   if (type.Is<std::string>()) return text;
   if (type.Is<bool>()) return ReadBool(text);
-  if (type.Kind() == TypeKind::Enum) return GetValue(text, &TypeOf<int>());
+  if (type.Kind() == TypeKind::Enum) return GetValue(text, &type.EnumUnderlyingType());
   if (type.Is<Vector2>()) return Parsed(text, ParseVector2);
   if (type.Is<Vector3>()) return Parsed(text, ParseVector3);
   if (type.Is<Vector4>()) return Parsed(text, ParseVector4);
@@ -147,14 +148,28 @@ const Type* FindShortName(std::string_view name) {
   return nullptr;
 }
 
+/// The type that rank suffixes such as "[]", "[,]" or "[][,,]" make of an element type, from the left.
+const Type* ArrayType(const Type* element, std::string_view suffixes) {
+  while (element && !suffixes.empty()) {
+    const std::size_t close = suffixes.find(']');
+    const std::string_view commas = suffixes.substr(1, close - 1);
+    if (!suffixes.starts_with('[') || close == std::string_view::npos ||
+        commas.find_first_not_of(',') != std::string_view::npos) {
+      return nullptr;
+    }
+    element = &CollectionTypes::Array(*element, static_cast<int>(commas.size()) + 1);
+    suffixes.remove_prefix(close + 1);
+  }
+  return element;
+}
+
 const Type* FindType(std::string_view name, int depth) {
   constexpr int kMaxDepth = 32;
   if (depth > kMaxDepth) return nullptr;
   name = Trim(name);
   if (const Type* known = FindShortName(name)) return known;
-  if (name.ends_with("[]")) {
-    const Type* element = FindType(name.substr(0, name.size() - 2), depth + 1);
-    return element ? &CollectionTypes::Array(*element) : nullptr;
+  if (const std::size_t open = name.find('['); open != std::string_view::npos && name.ends_with(']')) {
+    return ArrayType(FindType(name.substr(0, open), depth + 1), name.substr(open));
   }
 
   const std::size_t open = name.find('<');
@@ -190,7 +205,10 @@ Any GetValue(std::string_view value, const Type* type) {
 }
 
 Any AsMemberOf(const Type& type, const Any& value) {
-  return type.Kind() == TypeKind::Enum && value.Is<int>() ? type.EnumFromInteger(value.As<int>()) : value;
+  if (type.Kind() != TypeKind::Enum) return value;
+  Any member = value;
+  VisitNumber(value, [&](auto number) { member = type.EnumFromInteger(static_cast<std::int64_t>(number)); });
+  return member;
 }
 
 bool ParseVector2(std::string_view text, Vector2& result, char spriter) { return ParseVector(text, result, spriter); }

@@ -76,7 +76,7 @@ bool IsConvertableType(const Type& type) {
   return (CanConvertFromString(type) && CanConvertToString(type)) ||
          AnyNumberType([&]<class T>(T) { return type.Is<T>(); }) ||
          IsOneOf<std::string, bool, Vector2, Vector3, Vector4, Quaternion, Color>(type) ||
-         IsOneOf<Open<DictionaryOf>, Open<std::pair>, Open<ListOf>, Open<ArrayOf>>(type);
+         IsOneOf<Open<DictionaryOf>, Open<std::pair>, Open<ListOf>, TypeEx::EnumBase, Open<ArrayOf>>(type);
 }
 
 }  // namespace pulselane::StringExtention

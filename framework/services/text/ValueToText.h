@@ -57,7 +57,8 @@ bool CanConvertToString(const Type& type);
 /// No text when the `ToString` method gives none. Throws `NullReferenceError` for a type without such a method.
 std::optional<std::string> ToStringableObjectConvertToString(const Any& obj, const Type& type);
 
-/// Whether the type is built in or both reads and writes itself. Collections count only as generic definitions.
+/// Whether the type is built in or both reads and writes itself. Collections count only as generic definitions, and
+/// enumerations only as `TypeEx::EnumBase`.
 bool IsConvertableType(const Type& type);
 inline bool IsStruct(const Type& type) { return type.Kind() == TypeKind::Struct; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/events/PointerHandlers.h"
@@ -14,6 +16,9 @@ class EventTriggerListener : public Behaviour,
                              public WheelHandler,
                              public SelectionHandler {
  public:
+  /// A listener of the events that carry the pointer's data.
+  using VoidDelegate2 = std::function<void(const PointerEvent&)>;
+
   static void Describe(TypeBuilder<EventTriggerListener>& type);
 
   /// The object's listener, which is added when it has none.

@@ -70,6 +70,26 @@ TEST_F(AudioChannels, OverlappingSoundsShareAGrowingPool) {
   EXPECT_NEAR(HeardLevel(), 0.7, kLevel);
 }
 
+TEST_F(AudioChannels, APooledPlayerPlaysFlatAndKnowsItsClipByName) {
+  const auto object = SceneObject::Create("Player");
+  const auto source = object->AddComponent<AudioSource>();
+  source->SetSpatialBlend(1);
+  AudioManager::AudioSourcePlayer player(source);
+  const auto clip = SteadyClip(1, 0.2), other = SteadyClip(1, 0.2);
+  clip->SetName("hit");
+  player.SetParams(clip, true, 2);
+  EXPECT_TRUE(source->SpatialBlend() == 0 && source->Loop() && source->Pitch() == 2);
+  EXPECT_TRUE(player.IsSameClip(clip) && player.IsSameClip("hit"));
+  EXPECT_FALSE(player.IsSameClip(other) || player.IsSameClip("Hit") || player.IsSameClip("hit2"));
+
+  player.Play();
+  EXPECT_NEAR(HeardLevel(), 0.2, kLevel);
+  player.Dispose();
+  app.Step();
+  EXPECT_TRUE(!object && !player && !player.IsPlaying());
+  player.Dispose();
+}
+
 TEST_F(AudioChannels, ATargetKeepsOneWorldSource) {
   const auto target = SceneObject::Create("Target");
   audio->PlayWorldSound(target, "loud");

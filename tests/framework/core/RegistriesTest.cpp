@@ -49,6 +49,18 @@ TEST(Domains, TheNewOneEntersBeforeTheOldOneLeaves) {
   EXPECT_EQ(domains.GetClassData<Unmarked>(), nullptr);
 }
 
+TEST(Managers, AnUnregisteredTagIsLoggedAndMakesNothing) {
+  struct Shelf : ManagerBase<Shelf, DomainAttribute, int> {
+    using ManagerBase::CreateInstance;
+  };
+  HeadlessApp app;
+  Shelf& shelf = Shelf::Ins();
+  shelf.CheckType(TypeOf<Domain<'A', 1>>());
+  EXPECT_EQ(shelf.CreateInstance<TracedDomain>(1)->GetType(), (TypeOf<Domain<'A', 1>>()));
+  EXPECT_EQ(shelf.CreateInstance<TracedDomain>(7), nullptr);
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(testing::EndsWith(" 没有找到:\t7\t -\t")));
+}
+
 TEST(Managers, AScanReachesThemThroughTheirBase) {
   HeadlessApp app;
   const Type& base = *TypeOf<DomainManager>().Base();
@@ -86,10 +98,15 @@ TEST(GameLoop, RepublishesTheFrameAndTheApplicationsEvents) {
   loop->OnLateUpdate.Add([&] { trace += 'L'; }).Detach();
   loop->OnApplicationPauseEvent.Add([&](bool paused) { trace += paused ? 'P' : 'R'; }).Detach();
   loop->OnApplicationQuitEvent.Add([&] { trace += 'Q'; }).Detach();
-  app.Step();
+  loop->OnApplicationFocusEvent.Add([&](bool focused) { trace += focused ? 'F' : 'f'; }).Detach();
+  loop->OnFixedUpdate.Add([&] { trace += 'x'; }).Detach();
+  app.Step(1, 0);
   for (const bool paused : {true, true, false}) app->SetPaused(PauseReason::Background, paused);
+  for (const bool focused : {false, true}) app->SetFocused(focused);
+  app.Step(1, 0.05);  // two fixed steps of 20 ms, and 10 ms towards the next
+  app.Step(1, 0.01);
   app.End();
-  EXPECT_EQ(trace, "LPRQ");
+  EXPECT_EQ(trace, "LPRfFxxLxLQ");
 }
 
 TEST(FApplication, OnAPhoneOnlyTheDataFolderIsAnAddress) {

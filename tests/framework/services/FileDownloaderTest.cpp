@@ -146,6 +146,22 @@ TEST_F(FileDownloaderTest, BatchSizesItsFilesSkipsThoseItHasAndKeepsToItsLimit) 
   EXPECT_EQ(server.RequestCount("/slow", "HEAD") + server.RequestCount("/here"), 0);
 }
 
+TEST_F(FileDownloaderTest, ABatchOfFilesThatAreAllThereEndsInAFrameAndReportsNothing) {
+  ReplaceFile(folder / "a", "12");
+  ReplaceFile(folder / "b", "345");
+  const auto batch = downloader.DownloadFileAsync(
+      {{server.Serve("/a", "other"), folder / "a"}, {server.Serve("/b", "other"), folder / "b", 3}});
+  int reports = 0;
+  batch->Callbackable().OnProgressCallback([&](const ProgressInfo&) { ++reports; });
+  EXPECT_FALSE(batch->IsDone());
+  app.Step();
+  ASSERT_TRUE(batch->IsDone());
+  EXPECT_EQ(batch->Result().at(0).FileSize, 2);
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(ReadFile(folder / "a") + ReadFile(folder / "b"), "12345");
+  EXPECT_EQ(server.RequestCount("/a") + server.RequestCount("/a", "HEAD") + server.RequestCount("/b"), 0);
+}
+
 TEST_F(FileDownloaderTest, FirstFailureEndsTheBatch) {
   downloader.SetMaxTaskCount(-5);
   const auto batch = downloader.DownloadFileAsync(

@@ -44,6 +44,15 @@ TEST(Log, OnlyErrorsAndAssertsPassTheSwitchAndItEndsWithTheApplication) {
   EXPECT_TRUE(Log::EnableLog());
 }
 
+TEST(Log, AnAssertWithoutFileOutputLeavesNoTraceAndTheFolderIsKnownFromTheStart) {
+  HeadlessApp app;
+  EXPECT_EQ(Log::Settings().LogFileDir, (app->DataFolder() / "DebugerLog/").string());
+  Log::Assert(false, "broken", SceneObject::Create("Context"));
+  EXPECT_EQ(app.Log.Count(""), 0);
+  EXPECT_EQ(Log::LogFileName(), "");
+  EXPECT_FALSE(std::filesystem::exists(app->DataFolder() / "DebugerLog"));
+}
+
 TEST(Log, AFolderThatCannotBeMadeIsReportedAndTheNextLineTriesAgain) {
   HeadlessApp app;
   Log::Configure({.EnableSaveToFile = true, .LogFileDir = "/dev/null/logs/"});

@@ -65,5 +65,22 @@ TEST(Pools, AKeyedPoolAsksForEachTemplateOnce) {
   EXPECT_EQ(pool.Allocate("a"), first);
 }
 
+TEST(Pools, DisposingAKeyedPoolLetsGoOfEveryKeysFreeObjectsAndOfTheKeys) {
+  int made = 0;
+  std::vector<std::string> disposed;
+  PoolWithKey<std::string, std::string> pool([&](const std::string& key) { return key + std::to_string(++made); }, {},
+                                             {}, [&](const std::string& object) { disposed.push_back(object); });
+  const std::string a1 = pool.Allocate("a"), a2 = pool.Allocate("a"), b3 = pool.Allocate("b");
+  pool.Free("a", a1);
+  pool.Free("a", a2);
+  pool.Free("b", b3);
+  const std::string out = pool.Allocate("a");
+  pool.Dispose();
+  EXPECT_THAT(disposed, testing::UnorderedElementsAre("a1", "b3"));
+  EXPECT_EQ(out, "a2");
+  EXPECT_THROW(pool.Free("a", out), KeyNotFoundError) << "the keys are forgotten";
+  EXPECT_EQ(pool.Allocate("a"), "a4");
+}
+
 }  // namespace
 }  // namespace pulselane

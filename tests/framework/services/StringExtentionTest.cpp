@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "framework/services/reflection/CollectionTypes.h"
+#include "framework/services/reflection/TypeEx.h"
 #include "framework/services/text/StringExtention.h"
 #include "framework/services/text/ValueToText.h"
 #include "tests/support/HeadlessApp.h"
@@ -12,6 +14,7 @@ using testing::ElementsAre;
 constexpr std::string_view kParseFailed = "字符转换 解析失败，返回默认值";
 
 enum class Lane { Left, Middle, Right };
+enum class Shade : std::uint8_t { Dark, Light };
 
 struct Percent {
   static void Describe(TypeBuilder<Percent>& type) {
@@ -84,10 +87,14 @@ TEST(TextToValue, EnumerationsOwnParsersAndUnknownTypes) {
   HeadlessApp app;
   EXPECT_EQ(GetValue("2", &TypeOf<Lane>()).As<int>(), 2);
   EXPECT_EQ(GetValue<Lane>("2"), Lane::Right);
+  EXPECT_EQ(GetValue("1", &TypeOf<Shade>()).As<std::uint8_t>(), 1);
+  EXPECT_EQ(GetValue<Shade>("1"), Shade::Light);
+  EXPECT_EQ(GetValue<Shade>("0.6"), Shade::Light);
   EXPECT_EQ(GetValue<Percent>("40%").Value, 40);
   EXPECT_EQ(TryGetValue("x", Percent{5}).Value, 0);
   EXPECT_EQ(TryGetValue("x", Rect{1, 2, 3, 4}), (Rect{1, 2, 3, 4}));
-  EXPECT_THAT(app.Log.Warnings(), ElementsAre(kParseFailed, "字符转换 没有适合的转换类型，返回默认值"));
+  EXPECT_EQ(GetValue<Shade>("256"), Shade::Dark);
+  EXPECT_THAT(app.Log.Warnings(), ElementsAre(kParseFailed, "字符转换 没有适合的转换类型，返回默认值", kParseFailed));
   EXPECT_THROW(ParseFromStringableObject("x", TypeOf<Rect>()), NullReferenceError);
 
   Vector3 partial;
@@ -111,7 +118,24 @@ TEST(TextToValue, ANamedTypeCanBeReadAndWrittenBack) {
   EXPECT_EQ(app.Log.Count("1.6  int"), 1) << "lists log their entries, arrays do not";
   EXPECT_EQ(GetTypeByString("List<int>"), GetTypeByString("List< int >"));
   EXPECT_EQ(GetTypeByString(TypeOf<Transform>().FullName()), &TypeOf<Transform>());
-  for (const char* name : {"", "List<", "List<what>", "Dictionary<int>", "[]"})
+
+  const struct {
+    const char* name;
+    int rank;
+    const char* element;
+  } ranks[] = {
+      {"int[,]", 2, "int"}, {"float[,,]", 3, "float"}, {"int[][,]", 2, "int[]"}, {"List<int>[]", 1, "List<int>"}};
+  for (const auto& [name, rank, element] : ranks) {
+    const Type* array = GetTypeByString(name);
+    ASSERT_TRUE(array) << name;
+    EXPECT_EQ(CollectionTypes::Rank(*array), rank) << name;
+    EXPECT_EQ(array->GenericArguments()[0], GetTypeByString(element)) << name;
+  }
+  EXPECT_EQ(GetTypeByString("int[,]"), &CollectionTypes::Array(TypeOf<int>(), 2));
+  const int failures = app.Log.Count(kParseFailed);
+  EXPECT_FALSE(GetValue("1,2", GetTypeByString("int[,]")).HasValue());
+  EXPECT_EQ(app.Log.Count(kParseFailed), failures + 1) << "a text gives no array of two dimensions";
+  for (const char* name : {"", "List<", "List<what>", "Dictionary<int>", "[]", "int[x]", "int[", "int]", "int[]]"})
     EXPECT_EQ(GetTypeByString(name), nullptr);
 }
 
@@ -127,6 +151,8 @@ TEST(ValueToText, WritesNestedValues) {
   EXPECT_EQ(DictConvertToString(std::map<int, int>{{1, 2}, {3, 4}}, ';', '='), "1=2;3=4");
   EXPECT_TRUE(IsConvertableType(TypeOf<Percent>()));
   EXPECT_FALSE(IsConvertableType(TypeOf<std::vector<int>>()));
+  EXPECT_TRUE(IsConvertableType(TypeOf<TypeEx::EnumBase>()));
+  EXPECT_FALSE(IsConvertableType(TypeOf<Lane>()));
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ TEST(FPSHelper, MeasuresTheRateAndColoursIt) {
   }
 }
 
+TEST(FPSHelper, TakesItsColoursAndMegabyteFromTheScene) {
+  HeadlessApp app;
+  app.WriteResource("Overlay.json", R"({"components": {"FPSHelper": {"ColorRed": "#0000ff", "MBSize": 1000}}})");
+  const auto overlay = app.Instantiate<FPSHelper>("Overlay");
+  app.Step(40, 1.0 / 20);
+  EXPECT_EQ(overlay->FpsColor(), Color(0, 0, 1, 1));
+  EXPECT_EQ(overlay->MBSize, 1000);
+  EXPECT_EQ(overlay->ColorGreen, Color(0, 1, 0, 1));
+}
+
 TEST(CommonHelper, DescribesTheDevice) {
   HeadlessApp app;
   EXPECT_THAT(CommonHelper::GetDeviceInfo(),

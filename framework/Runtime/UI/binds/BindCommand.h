@@ -18,11 +18,16 @@ class BindCommand final : public BaseBind {
 
   /// An event that is not given comes from the component or its wrapper; without one nothing is connected.
   void Reset(const Handle<Object>& component, Command command, ComponentEvent* event, WrapFunc wrap) {
-    if (!event) event = BindTool::FindComponentEvent<TData...>(container_, component);
-    if (!event) return;
     if (!command) command = [](TData...) {};
     if (wrap) command = [command, wrap = std::move(wrap)](TData... value) { wrap(command)(value...); };
-    listeners_[0] = event->Add(std::move(command));
+    InitEvent(component, event, std::move(command));
+  }
+
+ private:
+  /// Completes the event from the component or its wrapper, and connects the command to it.
+  void InitEvent(const Handle<Object>& component, ComponentEvent* event, Command command) {
+    if (!event) event = BindTool::FindComponentEvent<TData...>(container_, component);
+    if (event) listeners_[0] = event->Add(std::move(command));
   }
 };
 

@@ -29,22 +29,38 @@ class BindField final : public BaseBind {
   /// One way: shows the current value at once, and then every change.
   void Reset(const Handle<Object>& component, const ObservableProperty<TData>& property,
              std::function<TResult(const TData&)> convert, FieldChangeCb<TResult> show) {
-    if (!show) show = BindTool::FindFieldChangeCb<TResult>(container_, component);
-    if (!show) return detail::ReportMissingWrapper(BindType::OnWay, component, TypeOf<TResult>());
-    if constexpr (std::same_as<TData, TResult>) {
-      if (!convert) return void(listeners_[0] = property.AddListener(std::move(show)));
-    }
-    listeners_[0] = property.AddListener(
-        [convert = std::move(convert), show = std::move(show)](const TData& value) { show(convert(value)); });
+    if (InitEvent(component, show)) InitCpntValue(property, std::move(convert), std::move(show));
   }
 
   /// Revert: writes nothing until the component reports.
   void Reset(const Handle<Object>& component, ObservableProperty<TData>& property,
              std::function<TData(const TResult&)> convert, Event<TResult>* event) {
-    if (!event) event = BindTool::FindComponentEvent<TResult>(container_, component);
-    if (!event) return detail::ReportMissingWrapper(BindType::Revert, component, TypeOf<TResult>());
+    if (!InitEvent(component, event)) return;
     listeners_[0] = event->Add(
         [cell = property.Share(), convert = std::move(convert)](const TResult& value) { cell->Set(convert(value)); });
+  }
+
+ private:
+  /// Completes the component's callback, or its event, from the component or its wrapper. False when there is none.
+  bool InitEvent(const Handle<Object>& component, FieldChangeCb<TResult>& show) {
+    if (!show) show = BindTool::FindFieldChangeCb<TResult>(container_, component);
+    if (!show) detail::ReportMissingWrapper(BindType::OnWay, component, TypeOf<TResult>());
+    return static_cast<bool>(show);
+  }
+  bool InitEvent(const Handle<Object>& component, Event<TResult>*& event) {
+    if (!event) event = BindTool::FindComponentEvent<TResult>(container_, component);
+    if (!event) detail::ReportMissingWrapper(BindType::Revert, component, TypeOf<TResult>());
+    return event != nullptr;
+  }
+
+  /// Brings the component to the property's value, once, and follows it from then on.
+  void InitCpntValue(const ObservableProperty<TData>& property, std::function<TResult(const TData&)> convert,
+                     FieldChangeCb<TResult> show) {
+    if constexpr (std::same_as<TData, TResult>) {
+      if (!convert) return void(listeners_[0] = property.AddListener(std::move(show)));
+    }
+    listeners_[0] = property.AddListener(
+        [convert = std::move(convert), show = std::move(show)](const TData& value) { show(convert(value)); });
   }
 };
 
