@@ -13,12 +13,17 @@ namespace pulselane {
 
 /// Texts by key that survive a restart, in one file of the data folder. Main thread only.
 ///
-/// The changes of a frame are written together, off the main thread, by replacing the file atomically; pausing and
-/// quitting wait for the write. A file that cannot be parsed is set aside under another name and never overwritten; one
-/// that cannot be read at all is left where it is, and nothing is stored until the next start.
+/// The changes of a frame are written together, off the main thread, by replacing the file and then a last good copy
+/// beside it atomically; pausing and quitting wait for the write. Of a damaged file every entry that can still be read
+/// is kept: one whose value is no text is dropped alone, and one whose text breaks off yields what precedes the damage,
+/// with the rest taken from the copy. Such a file is set aside under another name, never to be read again, with a
+/// warning of what was recovered. One that cannot be read at all, or is no regular file, is left where it is, and
+/// nothing is stored until the next start.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "store.json";
+  /// The last good copy, in the same folder.
+  static constexpr std::string_view kCopyName = "store.json.last";
 
   KeyValueStore();
   ~KeyValueStore();

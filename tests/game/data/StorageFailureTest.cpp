@@ -1,9 +1,11 @@
 #include <csignal>
+#include <functional>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
 
 #include "base/files/Files.h"
+#include "engine/device/KeyValueStore.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
@@ -108,6 +110,43 @@ TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas)
   EXPECT_EQ(log_.Count("Unhandled"), 0);
   StartToHint();
   EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 21));
+}
+
+TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
+  const struct {
+    const char* Damage;
+    std::function<std::string(std::string)> Damaged;
+    int Stars;
+  } cases[] = {
+      {"no final brace", [](std::string text) { return text.substr(0, text.rfind('}')); }, 2},
+      {"a bare number",
+       [](std::string text) {
+         const auto at = text.find("\"_GLOBAL_.StarCurrency\"");
+         const auto end = text.find_first_of(",}", at);
+         return text.replace(at, end - at, "\"_GLOBAL_.StarCurrency\": 5");
+       },
+       0},
+      {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, 2},
+  };
+  for (const auto& [damage, damaged, stars] : cases) {
+    StartToHint();
+    UserManager& profile = *UserManager::Ins();
+    profile.MusicCurrency.SetValue(40);
+    profile.SetStar(1, 2);
+    profile.SetScore(1, 250);
+    profile.FirstPlaySong.SetValue(false);
+    Quit();
+    const auto store = DataFile(KeyValueStore::kFileName);
+    ReplaceFile(store, damaged(ReadFile(store)));
+    StartToHint();
+    EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage;
+    EXPECT_EQ(State("profile/StarCurrency").AsInt(), stars) << damage;
+    EXPECT_EQ(State("profile/ScoreDic/1").AsInt(), 250) << damage;
+    EXPECT_FALSE(State("profile/FirstPlaySong").AsBool()) << damage;
+    EXPECT_THAT(log_.Warnings(), Contains(HasSubstr("recovered"))) << damage;
+    Quit();
+    RemovePath(DataFile(std::string(KeyValueStore::kFileName) + ".damaged"));
+  }
 }
 
 }  // namespace
