@@ -59,7 +59,8 @@ std::size_t ReadSome(int descriptor, void* buffer, std::size_t size, const fs::p
 }
 
 [[noreturn]] void ThrowTooLarge(const fs::path& path, std::uintmax_t maxSize) {
-  throw FormatError(fmt::format("\"{}\" holds more than the {} bytes that such a file may have", path.native(), maxSize));
+  throw FormatError(
+      fmt::format("\"{}\" holds more than the {} bytes that such a file may have", path.native(), maxSize));
 }
 
 template <class Buffer>

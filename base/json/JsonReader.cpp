@@ -139,7 +139,7 @@ class JsonReader {
   Json::MemberVisitor visit_;
   Json root_;
   Json entry_;
-  std::string entryName_;  ///< Empty in an array.
+  std::string entryName_;    ///< Empty in an array.
   std::vector<Json*> open_;  ///< Only the innermost container grows, so these stay valid.
   Json* member_ = nullptr;
   std::size_t expectedMembers_ = 0;  ///< The rows of a table are alike, so one row sizes the next.

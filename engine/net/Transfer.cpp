@@ -5,10 +5,9 @@
 #include <memory>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include "base/files/Files.h"
 

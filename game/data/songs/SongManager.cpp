@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 constexpr float kBackgroundTimeOut = 50;
 /// The cached song list, in the data folder and among the preinstalled files.
 constexpr std::string_view kSongListName = "songlist.json";
+/// A list of thousands of songs is a few megabytes.
+constexpr std::uintmax_t kMaxSongListSize = 16 << 20;
 /// For how many seconds a fresh song list may still change the catalogue of this run.
 constexpr float kInitSongListTimeOut = 5;
 
@@ -71,7 +73,9 @@ Task<> CopyPreinstalledFiles() try {
 }
 
 bool TryLoadCachedList() try {
-  SongData::Load(ReadFile(SongListSavePath()));
+  SongData::Replace(
+      SongList::Parse(ReadFile(SongListSavePath(), kMaxSongListSize), ListOrigin::Device, "The cached song list")
+          .Songs);
   return true;
 } catch (const std::exception& error) {
   Log::Error("The cached song list cannot be used:", error);
@@ -83,10 +87,19 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
   const fs::path candidate = SongListSavePath() + ".new";
   const FileDownload download = Download(address, candidate);
   co_await download;
-  const std::string text = ReadFile(candidate);
+  const std::string text = ReadFile(candidate, kMaxSongListSize);
   RemovePath(candidate);
 
-  SongList list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device);
+  SongList list;
+  try {
+    list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device,
+                           "The song list at " + address);
+  } catch (const FormatError& error) {
+    // Most likely an error page or an empty answer: the list that the player has stays.
+    Log::Warning("The song list at", address,
+                 "is of no use, so the catalogue and the cached list stay as they were:", error);
+    co_return std::nullopt;
+  }
   // Off the main thread, because a song may be playing by now and the write waits for the disk.
   const auto cached = Executors::RunAsync([path = SongListSavePath(), text = list.Text] { ReplaceFile(path, text); });
   cached->Callbackable().OnCallback([](auto& done) {

@@ -1,10 +1,9 @@
 #include <functional>
 #include <optional>
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "base/files/Files.h"
 #include "engine/device/KeyValueStore.h"
@@ -85,7 +84,8 @@ TEST_F(Store, ADamagedFileCostsNoMoreThanWhatItCannotHoldAndIsKept) {
     KeyValueStore& store = KeyValueStore::Get();
     std::string found;
     for (const char* key : {"a", "b", "c", "d"}) {
-      if (const auto value = store.GetString(key)) found += fmt::format("{}{}={}", found.empty() ? "" : " ", key, *value);
+      if (const auto value = store.GetString(key))
+        found += fmt::format("{}{}={}", found.empty() ? "" : " ", key, *value);
     }
     EXPECT_EQ(found, kept) << damage;
     EXPECT_THAT(app.Log.Warnings(), Contains(HasSubstr("recovered"))) << damage;

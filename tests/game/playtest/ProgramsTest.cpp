@@ -73,6 +73,17 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
   }
 }
 
+TEST_F(ProgramsTest, AShippedTableWithAFaultyRecordFailsTheContentCheck) {
+  const std::filesystem::path resources = Application::ContentFolder() / "resources";
+  for (const auto& file : ListFolder(resources).Files) CopyFile(file, folder_ / "tables" / file.filename());
+  EXPECT_EQ(Run("table_check tables").ExitCode, 0) << "the shipped tables pass";
+  ReplaceFile(folder_ / "tables/NoteData.json",
+              R"({"Five": {"ID": 1, "PathPrefix": "Notes/Five", "TrackCount": "5"}})");
+  const Outcome outcome = Run("table_check tables");
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_THAT(outcome.Log, HasSubstr(R"(NoteData.json: record "Five" is left out: "TrackCount" holds a string)"));
+}
+
 TEST_F(ProgramsTest, WithoutOptionsTheGameNeedsNoNetworkAndKeepsItsProfile) {
   const Json first = StateAfterStart("");
   EXPECT_EQ(first.At("errors").AsInt(), 0);
