@@ -63,6 +63,16 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
                {"pulselane --song-list", "--song-list"},
                {"pulselane --data-dir in", "is a file"},
                {"pulselane --tuning-host example.org", "http://"},
+               {"pulselane --tuning-host http://:8080", "names no host"},
+               {"pulselane --data-dir in/data", "cannot be created"},
+               {"pulselane --data-dir /proc/pulselane", "cannot be created"},
+               {"pulselane --data-dir /proc/self", "cannot be written"},
+               {"pulselane --song-list ''", "is empty"},
+               {"pulselane --song-list 'not a url'", "neither a file nor"},
+               {"pulselane --song-list ftp://example.org/list", "neither a file nor"},
+               {"pulselane --song-list http://", "names no host"},
+               {"pulselane --song-list http://127.0.0.1:99999/list", "names no valid port"},
+               {"playtest --data-dir /proc/self", "cannot be written"},
                {"playtest", "--data-dir"},
                {"playtest --data-dir data --seed many", "--seed"}};
   for (const auto& [commandLine, message] : cases) {
