@@ -40,6 +40,18 @@ using RunningDownloads = std::map<int, std::shared_ptr<IProgressResult<float>>>;
 
 RunningDownloads& DownloadingSongs() { return Global<RunningDownloads>::Get(); }
 
+/// Set when the preinstalled songs could not be copied, and are played from where they ship.
+struct ShippedInPlace {
+  bool IsSet = false;
+};
+
+bool SongsStayShipped() { return Global<ShippedInPlace>::Get().IsSet; }
+
+/// The preinstalled files as plain paths.
+std::filesystem::path ShippedFolder() {
+  return Application::Get().StreamingFolder() / (Launch::IsNine() ? "CopyPersistentNine" : "CopyPersistent");
+}
+
 const fs::path& DataFolder() { return Application::Get().DataFolder(); }
 
 FileDownload Download(const std::string& address, const fs::path& target, float timeOut = kBackgroundTimeOut) {
@@ -70,6 +82,19 @@ Task<> CopyPreinstalledFiles() try {
   }
 } catch (...) {
   Log::Error(std::current_exception());
+}
+
+/// A first start on a full or read-only disk has nothing in the data folder, but the shipped songs can still be played.
+void PlayShippedSongsInPlace() try {
+  const fs::path shippedList = ShippedFolder() / kSongListName;
+  SongData::Replace(SongList::Parse(ReadFile(shippedList, kMaxSongListSize), ListOrigin::Device,
+                                    "The shipped song list")
+                        .Songs);
+  Global<ShippedInPlace>::Get().IsSet = true;
+  Log::Warning("The preinstalled songs cannot be copied into", DataFolder().string(),
+               "so they are played from where they ship.");
+} catch (const std::exception& error) {
+  Log::Error("The shipped song list cannot be used:", error);
 }
 
 bool TryLoadCachedList() try {
@@ -122,9 +147,11 @@ void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
 
 }  // namespace
 
-std::string SongSavePath() { return FApplication::persistentDataPath() + "/songs"; }
+std::string SongSavePath() {
+  return SongsStayShipped() ? CopyToPersistentDir() + "/songs" : FApplication::persistentDataPath() + "/songs";
+}
 
-std::string SongSavePathWithoutPrefix() { return DataFolder() / "songs"; }
+std::string SongSavePathWithoutPrefix() { return (SongsStayShipped() ? ShippedFolder() : DataFolder()) / "songs"; }
 
 std::string SongListSavePath() { return DataFolder() / kSongListName; }
 
@@ -138,11 +165,12 @@ Task<> InitSong() {
   // The list is the last file that the copy brings, so a start without it follows a first one that was cut short.
   if (UserManager::Ins()->FirstLogin.Value() || !FileExists(SongListSavePath())) co_await CopyPreinstalledFiles();
   // A list that is still missing was refused by the disk, which another copy would not change.
-  if (!TryLoadCachedList() && FileExists(SongListSavePath())) {
+  if (FileExists(SongListSavePath()) && !TryLoadCachedList()) {
     Debug::Guard([] { RemovePath(SongListSavePath()); });  // the copy passes over files that exist
     co_await CopyPreinstalledFiles();
     TryLoadCachedList();
   }
+  if (!FileExists(SongListSavePath())) PlayShippedSongsInPlace();
   Executors::RunOnCoroutineNoReturn(InitSongList());
 }
 
@@ -194,7 +222,8 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
 }
 
 void DiscardDamagedFile(const std::string& path, std::string_view source) try {
-  if (source.empty() || !FileExists(path)) return;
+  // What ships with the game is never moved.
+  if (source.empty() || SongsStayShipped() || !FileExists(path)) return;
   RemovePath(path + ".damaged");  // a server may send the same garbage any number of times
   Log::Warning("A damaged file will be downloaded again. It is kept as", SetFileAside(path).string());
   for (const int id : std::vector(SongData::SongIds())) {
