@@ -87,9 +87,8 @@ Task<> CopyPreinstalledFiles() try {
 /// A first start on a full or read-only disk has nothing in the data folder, but the shipped songs can still be played.
 void PlayShippedSongsInPlace() try {
   const fs::path shippedList = ShippedFolder() / kSongListName;
-  SongData::Replace(SongList::Parse(ReadFile(shippedList, kMaxSongListSize), ListOrigin::Device,
-                                    "The shipped song list")
-                        .Songs);
+  SongData::Replace(
+      SongList::Parse(ReadFile(shippedList, kMaxSongListSize), ListOrigin::Device, "The shipped song list").Songs);
   Global<ShippedInPlace>::Get().IsSet = true;
   Log::Warning("The preinstalled songs cannot be copied into", DataFolder().string(),
                "so they are played from where they ship.");

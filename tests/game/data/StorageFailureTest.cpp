@@ -1,5 +1,6 @@
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -60,17 +61,29 @@ TEST_F(StorageFailure, AChangeThatCannotBeSavedIsToldOnceAndWhatWasStoredStays) 
   EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 7);
 }
 
-TEST_F(StorageFailure, AFirstLaunchWithNowhereToWriteBlamesTheStorage) {
-  ReplaceFile(options_.DataFolder, "a file where a folder should be");
-  options_.DataFolder /= "pulselane";
-  Start();
-  AwaitMenu();
-  AwaitWindow("Toast");
-  EXPECT_EQ(Windows().front(), "Window_Main") << "the menu must not hide the toast";
-  for (int window = 0; window < std::ssize(Windows()); ++window) {
-    const std::string text = fmt::format("#{}/p1/p2/Text", window);
-    if (!IsOpen(text)) continue;
-    EXPECT_EQ(Text(text), LanguageData::GetStr("storage_failed"));
+TEST_F(StorageFailure, AFirstLaunchWithNowhereToWritePlaysTheShippedSongsAndBlamesTheStorage) {
+  const auto root = options_.DataFolder;
+  for (const bool isFull : {false, true}) {
+    Quit();
+    RemovePath(root);
+    std::optional<FullDisk> full;
+    if (isFull) {
+      CreateFolder(root);
+      options_.DataFolder = root;
+      full.emplace();
+    } else {
+      ReplaceFile(root, "a file where a folder should be");
+      options_.DataFolder = root / "pulselane";
+    }
+    StartToHint();
+    EXPECT_EQ(State("run/song").AsInt(), 1) << isFull;
+    EXPECT_THAT(SongData::SongIds(), testing::SizeIs(testing::Ge(3))) << isFull;
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("storage_failed")) << isFull;
+    EnterSong(2);
+    EXPECT_EQ(State("run/song").AsInt(), 2) << isFull;
+    Quit();
+    EXPECT_EQ(log_.Count("Unhandled"), 0);
   }
 }
 
