@@ -26,6 +26,12 @@ constexpr std::uintmax_t kMaxStoreSize = 16 << 20;
 
 bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
 
+/// Whether anything at all, even a broken link, has the name.
+bool IsThere(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 /// The store's file, a JSON object of strings, and its last good copy. The main thread and the pool both write through
@@ -39,9 +45,12 @@ class KeyValueStore::File {
 
   std::uint64_t WrittenRevision() const { return written_; }
 
+  /// Whether what `Read` gave differs from the file, which must then be written anew.
+  bool WasRecovered() const { return recovered_; }
+
   Entries Read() {
     try {
-      Reading main = ReadEntries(path_);
+      Reading main = IsThere(path_) || !FileExists(copy_) ? ReadEntries(path_) : FromCopyAlone();
       if (main.IsWhole()) return std::move(main.Found);
       damaged_ = true;
       // What the damage spared is newer than the copy, which fills in the rest.
@@ -54,6 +63,7 @@ class KeyValueStore::File {
           path_.string(), main.Damage, fromMain, entries.size() - fromMain,
           main.Dropped == 0 ? "none was" : fmt::format("{} of the wrong kind were", main.Dropped)));
       Debug::Guard([this] { SetAsideIfDamaged(); });
+      recovered_ = true;
       return entries;
     } catch (const FileNotFoundError&) {
       // Nothing has been stored yet.
@@ -128,6 +138,14 @@ class KeyValueStore::File {
     return reading;
   }
 
+  /// A crash between the two writes of a first save, or a hand that removed the file, leaves the copy alone.
+  Reading FromCopyAlone() {
+    Reading copy = TryReadEntries(copy_);
+    Debug::LogWarning(fmt::format("\"{}\" is missing, so its last good copy is used.", path_.string()));
+    recovered_ = true;
+    return copy;
+  }
+
   static Reading TryReadEntries(const std::filesystem::path& path) try {
     return ReadEntries(path);
   } catch (const std::exception&) {
@@ -146,11 +164,13 @@ class KeyValueStore::File {
   std::atomic<std::uint64_t> written_ = 0;
   bool damaged_ = false;
   bool unreadable_ = false;
+  bool recovered_ = false;
 };
 
 KeyValueStore::KeyValueStore()
     : file_(std::make_shared<File>(Application::Get().DataFolder() / kFileName)),
       entries_(file_->Read()),
+      revision_(file_->WasRecovered() ? 1 : 0),
       frame_(Application::Get().Subscribe(FramePhase::EndOfFrame, [this] { SaveInBackground(); })),
       pause_(Application::Get().PauseChanged.Add([this](bool paused) {
         if (paused) file_->TryWrite(entries_, revision_);

@@ -17,7 +17,8 @@ namespace pulselane {
 /// beside it atomically; pausing and quitting wait for the write. Of a damaged file every entry that can still be read
 /// is kept: one whose value is no text is dropped alone, and one whose text breaks off yields what precedes the damage,
 /// with the rest taken from the copy. Such a file is set aside under another name, never to be read again, with a
-/// warning of what was recovered. One that cannot be read at all, or is no regular file, is left where it is, and
+/// warning of what was recovered, and what was recovered is written at once. A missing file with a copy is taken from
+/// the copy. One that cannot be read at all, or is no regular file, is left where it is, and
 /// nothing is stored until the next start.
 class KeyValueStore {
  public:
@@ -49,7 +50,7 @@ class KeyValueStore {
 
   std::shared_ptr<File> file_;
   Entries entries_;
-  std::uint64_t revision_ = 0;  // Counts the changes.
+  std::uint64_t revision_ = 0;  // Counts the changes; a recovered file counts as one.
   std::uint64_t attempted_ = 0;
   std::uint64_t reported_ = 0;
   double retryAt_ = 0;

@@ -96,6 +96,12 @@ TEST_F(Store, ADamagedFileCostsNoMoreThanWhatItCannotHoldAndIsKept) {
     EXPECT_TRUE(FileHolds("fresh")) << damage;
     EXPECT_EQ(ReadFile(copy), ReadFile(file)) << damage;
   }
+
+  // What was recovered is written at once, and a file that is gone is taken from its copy.
+  RemovePath(file);
+  HeadlessApp app(settings);
+  EXPECT_EQ(KeyValueStore::Get().GetString("e"), "fresh");
+  EXPECT_TRUE(app.StepUntil([&] { return FileHolds("fresh"); }));
 }
 
 // A link that leads back to itself stands for a file that cannot be read, whoever the user is. A FIFO would hold a

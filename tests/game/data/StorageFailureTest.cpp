@@ -142,6 +142,7 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
       {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, 2},
   };
   for (const auto& [damage, damaged, stars] : cases) {
+    RemovePath(options_.DataFolder);
     StartToHint();
     UserManager& profile = *UserManager::Ins();
     profile.MusicCurrency.SetValue(40);
@@ -157,8 +158,9 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
     EXPECT_EQ(State("profile/ScoreDic/1").AsInt(), 250) << damage;
     EXPECT_FALSE(State("profile/FirstPlaySong").AsBool()) << damage;
     EXPECT_THAT(log_.Warnings(), Contains(HasSubstr("recovered"))) << damage;
+    StartToHint();
+    EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage << ": what was recovered is stored again";
     Quit();
-    RemovePath(DataFile(std::string(KeyValueStore::kFileName) + ".damaged"));
   }
 }
 
