@@ -171,8 +171,11 @@ FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
     descriptor_ = ClaimTemporary(temporary_, target_);
   }
 
-  // A file that its owner made private stays private.
-  if (struct stat old{}; ::stat(target_.c_str(), &old) == 0) ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+  // A file that its owner made private stays private. What is no regular file, such as a link to a device, lends none
+  // of its rights.
+  if (struct stat old{}; ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+  }
 }
 
 FileReplacement::~FileReplacement() {
