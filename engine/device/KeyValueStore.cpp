@@ -47,6 +47,8 @@ class KeyValueStore::File {
 
   /// Whether what `Read` gave differs from the file, which must then be written anew.
   bool WasRecovered() const { return recovered_; }
+  /// Whether the file was there but damaged, rather than missing.
+  bool WasDamaged() const { return wasDamaged_; }
 
   Entries Read() {
     try {
@@ -63,7 +65,7 @@ class KeyValueStore::File {
           path_.string(), main.Damage, fromMain, entries.size() - fromMain,
           main.Dropped == 0 ? "none was" : fmt::format("{} of the wrong kind were", main.Dropped)));
       Debug::Guard([this] { SetAsideIfDamaged(); });
-      recovered_ = true;
+      recovered_ = wasDamaged_ = true;
       return entries;
     } catch (const FileNotFoundError&) {
       // Nothing has been stored yet.
@@ -165,6 +167,7 @@ class KeyValueStore::File {
   bool damaged_ = false;
   bool unreadable_ = false;
   bool recovered_ = false;
+  bool wasDamaged_ = false;
 };
 
 KeyValueStore::KeyValueStore()
@@ -193,6 +196,8 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) { revision_ += entries_.erase(std::string(key)); }
+
+bool KeyValueStore::WasDamaged() const { return file_->WasDamaged(); }
 
 void KeyValueStore::Save() { file_->Write(entries_, revision_); }
 

@@ -36,6 +36,9 @@ class KeyValueStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
 
+  /// Whether the file was damaged when the store was made, so that some entries may have been lost.
+  bool WasDamaged() const;
+
   /// Returns once every change is on the disk. Throws IoError when it cannot be.
   void Save();
 

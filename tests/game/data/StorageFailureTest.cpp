@@ -158,6 +158,8 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
     EXPECT_EQ(State("profile/ScoreDic/1").AsInt(), 250) << damage;
     EXPECT_FALSE(State("profile/FirstPlaySong").AsBool()) << damage;
     EXPECT_THAT(log_.Warnings(), Contains(HasSubstr("recovered"))) << damage;
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("store_recovered")) << damage;
     StartToHint();
     EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage << ": what was recovered is stored again";
     Quit();
