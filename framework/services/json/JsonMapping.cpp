@@ -91,14 +91,15 @@ struct Mapper {
     for (const auto& [name, member] : members) {
       const FieldInfo* field = FindWritable(type, name);
       if (!field) continue;
-      if constexpr (Rules::kNamesFields) {
+      const auto fill = [&] { field->Set(instance, member.IsNull() ? Any() : Map(member, *field->ValueType)); };
+      if constexpr (!Rules::kNamesFields) {
+        fill();
+      } else {
         try {
-          field->Set(instance, member.IsNull() ? Any() : Map(member, *field->ValueType));
+          fill();
         } catch (const std::exception& error) {
           throw FormatError(fmt::format("\"{}\" {}", name, error.what()));
         }
-      } else {
-        field->Set(instance, member.IsNull() ? Any() : Map(member, *field->ValueType));
       }
     }
   }

@@ -11,7 +11,8 @@
 
 namespace pulselane {
 
-/// Makes an instance of `type` from a table row, a chart or any other parsed value, through the type's description.
+/// Makes an instance of `type` from a chart's note or any other parsed value, through the type's description. The
+/// records of lists and tables are read by `ToRecord` instead.
 ///
 /// It is lenient as hand-written data needs: unknown members are ignored, a null member gets its default, and a `bool`,
 /// `int`, `int64_t`, `double` or text reads as empty from a value of another kind. A `float` also takes a numeric
