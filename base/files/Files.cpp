@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -34,11 +35,15 @@ class OpenFile {
   OpenFile(const fs::path& path, int flags) : descriptor_(::open(path.c_str(), flags | O_CLOEXEC, kNewFileMode)) {
     if (descriptor_ < 0) ThrowFileError("open", path);
   }
-  ~OpenFile() { ::close(descriptor_); }
+  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+  ~OpenFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
   int Descriptor() const { return descriptor_; }
+  int Release() { return std::exchange(descriptor_, -1); }
 
  private:
   int descriptor_;
@@ -53,18 +58,29 @@ std::size_t ReadSome(int descriptor, void* buffer, std::size_t size, const fs::p
   }
 }
 
+[[noreturn]] void ThrowTooLarge(const fs::path& path, std::uintmax_t maxSize) {
+  throw FormatError(
+      fmt::format("\"{}\" holds more than the {} bytes that such a file may have", path.native(), maxSize));
+}
+
 template <class Buffer>
-Buffer ReadAll(const fs::path& path) {
-  const OpenFile file(path, O_RDONLY);
+Buffer ReadAll(const fs::path& path, std::uintmax_t maxSize) {
+  const int descriptor = OpenRegularFile(path, maxSize);
+  const OpenFile file(descriptor);
   struct stat status {};
   if (::fstat(file.Descriptor(), &status) != 0) ThrowFileError("read", path);
 
-  // The size is only a hint: system files report none. The spare byte lets the read that finds the end fit.
-  Buffer content(static_cast<std::size_t>(status.st_size) + 1, 0);
+  // The size is only a hint: system files report none, and a file may grow while it is read. The spare byte lets the
+  // read that finds the end fit.
+  const std::uintmax_t hint = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(status.st_size), maxSize);
+  Buffer content(static_cast<std::size_t>(hint) + 1, 0);
   std::size_t filled = 0;
   while (const std::size_t count = ReadSome(file.Descriptor(), &content[filled], content.size() - filled, path)) {
     filled += count;
-    if (filled == content.size()) content.resize(std::max(filled * 2, kPieceSize));
+    if (filled > maxSize) ThrowTooLarge(path, maxSize);
+    if (filled == content.size()) {
+      content.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(std::max(filled * 2, kPieceSize), maxSize + 1)));
+    }
   }
   content.resize(filled);
   return content;
@@ -108,9 +124,21 @@ int ClaimTemporary(const std::string& name, const fs::path& target) {
 
 }  // namespace
 
-std::string ReadFile(const fs::path& path) { return ReadAll<std::string>(path); }
+std::string ReadFile(const fs::path& path, std::uintmax_t maxSize) { return ReadAll<std::string>(path, maxSize); }
 
-Bytes ReadFileBytes(const fs::path& path) { return ReadAll<Bytes>(path); }
+Bytes ReadFileBytes(const fs::path& path, std::uintmax_t maxSize) { return ReadAll<Bytes>(path, maxSize); }
+
+int OpenRegularFile(const fs::path& path, std::uintmax_t maxSize) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  OpenFile file(path, O_RDONLY | O_NONBLOCK);
+  struct stat status {};
+  if (::fstat(file.Descriptor(), &status) != 0) ThrowFileError("read", path);
+  if (!S_ISREG(status.st_mode)) throw IoError(fmt::format("\"{}\" is not a regular file", path.native()));
+  if (static_cast<std::uintmax_t>(status.st_size) > maxSize) ThrowTooLarge(path, maxSize);
+  // Reads of a regular file never block, but the flag would be inherited by whoever the descriptor is handed to.
+  ::fcntl(file.Descriptor(), F_SETFL, ::fcntl(file.Descriptor(), F_GETFL) & ~O_NONBLOCK);
+  return file.Release();
+}
 
 void ReplaceFile(const fs::path& path, std::string_view content) {
   FileReplacement replacement(path);
@@ -126,7 +154,7 @@ void AppendToFile(const fs::path& path, std::string_view content) {
 }
 
 void CopyFile(const fs::path& from, const fs::path& to) {
-  const OpenFile source(from, O_RDONLY);
+  const OpenFile source(OpenRegularFile(from));
   FileReplacement replacement(to);
   std::array<char, kPieceSize> piece{};
   while (const std::size_t count = ReadSome(source.Descriptor(), piece.data(), piece.size(), from)) {
@@ -143,8 +171,11 @@ FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
     descriptor_ = ClaimTemporary(temporary_, target_);
   }
 
-  // A file that its owner made private stays private.
-  if (struct stat old{}; ::stat(target_.c_str(), &old) == 0) ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+  // A file that its owner made private stays private. What is no regular file, such as a link to a device, lends none
+  // of its rights.
+  if (struct stat old{}; ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+  }
 }
 
 FileReplacement::~FileReplacement() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,9 +10,18 @@
 
 namespace pulselane {
 
-/// The whole content of a file. Throws `FileNotFoundError` when it is missing and `IoError` for other failures.
-std::string ReadFile(const std::filesystem::path& path);
-Bytes ReadFileBytes(const std::filesystem::path& path);
+/// What a file may hold unless its reader sets a limit of its own.
+inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
+
+/// The whole content of a regular file. The file is opened without blocking, so a FIFO or a device in its place is
+/// refused at once instead of holding the caller. Throws `FileNotFoundError` when it is missing, `FormatError` when it
+/// holds more than `maxSize` bytes, and `IoError` for other failures, such as a path that is no regular file.
+std::string ReadFile(const std::filesystem::path& path, std::uintmax_t maxSize = kMaxReadSize);
+Bytes ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxSize = kMaxReadSize);
+
+/// The descriptor of a regular file that `ReadFile` would read, opened for reading; the caller closes it. Throws as
+/// `ReadFile` does.
+int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t maxSize = kMaxReadSize);
 
 /// Creates or replaces a file, and its folder when that is missing. After a failure, a crash or a power cut the file
 /// holds either all of the old content or all of the new. Throws `IoError`.

@@ -35,6 +35,10 @@ class Json {
   /// Hands over the elements of an array, or the member values of an object, one by one as they are read, so that a
   /// long list is never in memory whole. Throws `FormatError` for any other value too.
   static void ParseEach(std::string_view text, const std::function<void(const Json&)>& visit);
+  /// The same with each member's name, which is empty for the elements of an array. What was handed over before a
+  /// syntax error stays handed over, so a damaged file still yields the entries that precede the damage.
+  using MemberVisitor = std::function<void(std::string_view name, const Json& entry)>;
+  static void ParseEachMember(std::string_view text, const MemberVisitor& visit);
 
   Json() = default;
   Json(Object members) : value_(std::move(members)) {}

@@ -31,8 +31,8 @@ struct Cursor {
 /// Builds a value from the parser's events. The lower-case functions are the parser's interface.
 class JsonReader {
  public:
-  /// With `visit`, the root's entries go there instead of into the root.
-  explicit JsonReader(std::string_view text, std::function<void(const Json&)> visit = {})
+  /// With `visit`, the root's entries go there, with their member names, instead of into the root.
+  explicit JsonReader(std::string_view text, Json::MemberVisitor visit = {})
       : text_(text), position_(text.data()), visit_(std::move(visit)) {}
 
   Json Read(JsonComments comments) {
@@ -65,7 +65,11 @@ class JsonReader {
   }
 
   bool key(const std::string& name) {
-    if (!IsVisiting()) member_ = &open_.back()->AsObject()[name];
+    if (IsVisiting()) {
+      entryName_ = name;
+    } else {
+      member_ = &open_.back()->AsObject()[name];
+    }
     return true;
   }
 
@@ -119,7 +123,7 @@ class JsonReader {
   }
 
   bool EndValue() {
-    if (IsVisiting()) visit_(entry_);
+    if (IsVisiting()) visit_(entryName_, entry_);
     return true;
   }
 
@@ -132,9 +136,10 @@ class JsonReader {
 
   std::string_view text_;
   const char* position_;
-  std::function<void(const Json&)> visit_;
+  Json::MemberVisitor visit_;
   Json root_;
   Json entry_;
+  std::string entryName_;    ///< Empty in an array.
   std::vector<Json*> open_;  ///< Only the innermost container grows, so these stay valid.
   Json* member_ = nullptr;
   std::size_t expectedMembers_ = 0;  ///< The rows of a table are alike, so one row sizes the next.
@@ -145,6 +150,10 @@ class JsonReader {
 Json Json::Parse(std::string_view text, JsonComments comments) { return JsonReader(text).Read(comments); }
 
 void Json::ParseEach(std::string_view text, const std::function<void(const Json&)>& visit) {
+  ParseEachMember(text, [&](std::string_view, const Json& entry) { visit(entry); });
+}
+
+void Json::ParseEachMember(std::string_view text, const MemberVisitor& visit) {
   const Json root = JsonReader(text, visit).Read(JsonComments::Refused);
   if (!root.IsArray() && !root.IsObject()) throw FormatError("The JSON is neither an array nor an object.");
 }

@@ -175,6 +175,8 @@ class Type {
   const Type& EnumUnderlyingType() const;
   Any EnumFromInteger(std::int64_t value) const;
   std::int64_t EnumToInteger(const Any& value) const;
+  /// Whether the values of this enumeration are plain `int`s, as those of one that an interpreter added are.
+  bool HasPlainIntValues() const { return Kind() == TypeKind::Enum && !definition_.EnumFromInteger; }
 
   /// Appends to a list, which ignores the key, or adds to a dictionary, where a key that is already there is an
   /// `ArgumentError`.

@@ -30,12 +30,18 @@ class AssetFormat : public Attribute {
   /// Runs on the pool, so it touches nothing shared. Throws for a damaged file.
   using Decoder = std::shared_ptr<Asset> (*)(ByteSpan content);
 
-  /// `extensions` include the dot, and are tried in order.
-  AssetFormat(std::vector<std::string> extensions, Decoder decode)
-      : Extensions(std::move(extensions)), Decode(decode) {}
+  /// Pictures are kept small: a cover is a few hundred kilobytes, and decoding one costs memory many times its size.
+  static constexpr std::size_t kMaxPictureSize = std::size_t{16} << 20;
+  /// Enough for a song of an hour.
+  static constexpr std::size_t kMaxDefaultSize = std::size_t{256} << 20;
+
+  /// `extensions` include the dot, and are tried in order. A download of more than `maxSize` bytes fails unread.
+  AssetFormat(std::vector<std::string> extensions, Decoder decode, std::size_t maxSize = kMaxDefaultSize)
+      : Extensions(std::move(extensions)), Decode(decode), MaxSize(maxSize) {}
 
   std::vector<std::string> Extensions;
   Decoder Decode;
+  std::size_t MaxSize;
 };
 
 }  // namespace pulselane

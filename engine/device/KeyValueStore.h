@@ -13,12 +13,18 @@ namespace pulselane {
 
 /// Texts by key that survive a restart, in one file of the data folder. Main thread only.
 ///
-/// The changes of a frame are written together, off the main thread, by replacing the file atomically; pausing and
-/// quitting wait for the write. A file that cannot be parsed is set aside under another name and never overwritten; one
-/// that cannot be read at all is left where it is, and nothing is stored until the next start.
+/// The changes of a frame are written together, off the main thread, by replacing the file and then a last good copy
+/// beside it atomically; pausing and quitting wait for the write. Of a damaged file every entry that can still be read
+/// is kept: one whose value is no text is dropped alone, and one whose text breaks off yields what precedes the damage,
+/// with the rest taken from the copy. Such a file is set aside under another name, never to be read again, with a
+/// warning of what was recovered, and what was recovered is written at once. A missing file with a copy is taken from
+/// the copy. One that cannot be read at all, or is no regular file, is left where it is, and
+/// nothing is stored until the next start.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "store.json";
+  /// The last good copy, in the same folder.
+  static constexpr std::string_view kCopyName = "store.json.last";
 
   KeyValueStore();
   ~KeyValueStore();
@@ -29,6 +35,9 @@ class KeyValueStore {
   /// Throws ArgumentError unless both are UTF-8.
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
+
+  /// Whether the file was damaged when the store was made, so that some entries may have been lost.
+  bool WasDamaged() const;
 
   /// Returns once every change is on the disk. Throws IoError when it cannot be.
   void Save();
@@ -44,7 +53,7 @@ class KeyValueStore {
 
   std::shared_ptr<File> file_;
   Entries entries_;
-  std::uint64_t revision_ = 0;  // Counts the changes.
+  std::uint64_t revision_ = 0;  // Counts the changes; a recovered file counts as one.
   std::uint64_t attempted_ = 0;
   std::uint64_t reported_ = 0;
   double retryAt_ = 0;

@@ -18,6 +18,10 @@ constexpr std::int64_t kMaxReserve = 32 << 20;
 }  // namespace
 
 void BufferDownloadHandler::BeginContent(std::int64_t contentLength) {
+  // What is bound to be too large fails before it is read.
+  if (contentLength > 0 && static_cast<std::uint64_t>(contentLength) > maxSize_) {
+    throw FormatError(fmt::format("The body is larger than {} bytes", maxSize_));
+  }
   data_.reserve(static_cast<size_t>(std::clamp<std::int64_t>(contentLength, 0, kMaxReserve)));
 }
 
@@ -29,9 +33,18 @@ void BufferDownloadHandler::ReceiveData(std::string_view chunk) {
 
 std::string BufferDownloadHandler::TakeData() { return std::exchange(data_, {}); }
 
-AssetDownloadHandler::AssetDownloadHandler(const Type& type) : format_(type.Attributes().Find<AssetFormat>()) {
-  if (!format_) throw ArgumentError(type.Name() + " has no file format of its own.");
+namespace {
+
+const AssetFormat& FormatOf(const Type& type) {
+  const auto* format = type.Attributes().Find<AssetFormat>();
+  if (!format) throw ArgumentError(type.Name() + " has no file format of its own.");
+  return *format;
 }
+
+}  // namespace
+
+AssetDownloadHandler::AssetDownloadHandler(const Type& type)
+    : BufferDownloadHandler(FormatOf(type).MaxSize), format_(&FormatOf(type)) {}
 
 void AssetDownloadHandler::CompleteContent(const std::string& url) {
   asset_ = format_->Decode(AsBytes(TakeData()));

@@ -1,9 +1,15 @@
 #include "engine/net/Transfer.h"
 
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <memory>
+#include <system_error>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/files/Files.h"
 
 namespace pulselane {
 
@@ -70,21 +76,27 @@ void Transfer::EndWith(std::string error) {
 }
 
 void Transfer::ReadFrom(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (error) {
-    Fail(error.message());
+  int descriptor = -1;
+  try {
+    descriptor = OpenRegularFile(file);
+  } catch (const std::exception& error) {
+    Fail(error.what());
     return;
   }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    Fail("The file cannot be opened");
-    return;
-  }
-  if (!Begin(static_cast<std::int64_t>(size))) return;
+  const std::unique_ptr<int, void (*)(int*)> closing(&descriptor, [](int* open) { ::close(*open); });
+  struct stat status {};
+  ::fstat(descriptor, &status);
+  if (!Begin(static_cast<std::int64_t>(status.st_size))) return;
   std::array<char, 8 * DownloadHandler::kMaxChunkSize> buffer;
-  while (WantsBody() && stream.read(buffer.data(), buffer.size()).gcount() > 0) {
-    if (!Receive({buffer.data(), static_cast<std::size_t>(stream.gcount())})) return;
+  while (WantsBody()) {
+    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      Fail(fmt::format("The file cannot be read: {}", std::generic_category().message(errno)));
+      return;
+    }
+    if (count == 0) break;
+    if (!Receive({buffer.data(), static_cast<std::size_t>(count)})) return;
   }
   Complete();
 }

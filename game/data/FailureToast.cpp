@@ -28,4 +28,11 @@ void ShowStorageFailure() {
   Toast::Show(LanguageData::GetStr("storage_failed"), kStorageFontSize, kSeconds);
 }
 
+void ShowStoreRecovery() {
+  // The profile is read before the language table.
+  ConfigManager& tables = ConfigManager::Ins();
+  if (!tables.Loaded()) return tables.AddLoadedCallback(ShowStoreRecovery);
+  Toast::Show(LanguageData::GetStr("store_recovered"), kStorageFontSize, kSeconds);
+}
+
 }  // namespace pulselane::FailureToast

@@ -12,4 +12,7 @@ void Show(std::string_view key, float fontSize);
 /// Says that the data folder cannot be written.
 void ShowStorageFailure();
 
+/// Says that the stored profile was damaged, and that what could be read of it was kept.
+void ShowStoreRecovery();
+
 }  // namespace pulselane::FailureToast

@@ -64,6 +64,7 @@ void UserManager::OnCreate() {
     property.Observable->AddListener(save).Detach();
   }
   saveFailed_ = KeyValueStore::Get().SaveFailed.Add(FailureToast::ShowStorageFailure);
+  if (KeyValueStore::Get().WasDamaged()) FailureToast::ShowStoreRecovery();
   if (store->ContainsKey(kFirstLoginMarker)) FirstLogin.SetValue(false);
   store->SetBool(kFirstLoginMarker, true);
 }

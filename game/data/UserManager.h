@@ -56,8 +56,9 @@ class UserManager : public MonoSingleton<UserManager> {
   ObservableProperty<int> SongAdjustTime{-50};
   ObservableProperty<int> SceneId{1};
   ObservableProperty<int> PlayerId{3};
+  static constexpr int kDefaultLastSongId = 1;
   /// The song that the next start plays at once.
-  ObservableProperty<int> LastSongId{1};
+  ObservableProperty<int> LastSongId{kDefaultLastSongId};
   /// Whether hits vibrate.
   ObservableProperty<bool> Shake{true};
   /// True until the first result has been shown.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "base/files/Files.h"
+#include "base/text/Numbers.h"
 #include "engine/net/WebRequest.h"
 
 namespace pulselane {
@@ -10,13 +11,50 @@ namespace {
 
 // A check gives its complaint, or nothing.
 
+/// Creates the folder if need be and writes into it, since neither its rights nor its file system tell for sure.
 std::string CheckFolder(const std::string& path) {
   if (path.empty()) return "the folder's name is empty";
-  return FileExists(path) ? path + " is a file, not a folder" : "";
+  if (FileExists(path)) return path + " is a file, not a folder";
+  try {
+    CreateFolder(path);
+  } catch (const std::exception& error) {
+    return path + " cannot be created: " + error.what();
+  }
+  if (!FolderExists(path)) return path + " is not a folder";
+  const std::filesystem::path probe = std::filesystem::path(path) / ".pulselane-write-test";
+  try {
+    ReplaceFile(probe, "");
+    RemovePath(probe);
+  } catch (const std::exception& error) {
+    return path + " cannot be written: " + error.what();
+  }
+  return "";
 }
 
+/// An http or https address with a host, and a port from 1 to 65535 when it names one.
 std::string CheckWebAddress(const std::string& address) {
-  return IsWebAddress(address) ? "" : "\"" + address + "\" does not start with http:// or https://";
+  const std::string quoted = "\"" + address + "\"";
+  if (!IsWebAddress(address)) return quoted + " does not start with http:// or https://";
+  std::string_view authority = std::string_view(address).substr(address.find("://") + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  authority.remove_prefix(authority.find('@') == authority.npos ? 0 : authority.find('@') + 1);
+  const std::size_t hostEnd = authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':');
+  const std::string_view host = authority.substr(0, hostEnd);
+  if (host.empty() || host == "[]" || hostEnd == 0) return quoted + " names no host";
+  if (hostEnd < authority.size()) {
+    if (authority[hostEnd] != ':') return quoted + " names no valid host";
+    const auto port = TryParseNumber<int>(authority.substr(hostEnd + 1));
+    if (!port || *port < 1 || *port > 65535) return quoted + " names no valid port";
+  }
+  return "";
+}
+
+/// A file, or a web address.
+std::string CheckSongList(const std::string& address) {
+  if (address.empty()) return "the song list's address is empty";
+  if (FileExists(address)) return "";
+  if (!IsWebAddress(address)) return "\"" + address + "\" is neither a file nor an http:// or https:// address";
+  return CheckWebAddress(address);
 }
 
 /// The game reads a relative path from its streaming assets, but whoever types one means the working directory.
@@ -34,7 +72,8 @@ CommandLine::CommandLine(const std::string& program, const std::string& descript
       ->check(CheckFolder);
   parser_->add_option("--song-list", options_.SongList, "The song list, in place of the shipped catalogue")
       ->type_name("URL")
-      ->transform(FromWorkingDirectory);
+      ->transform(FromWorkingDirectory)
+      ->check(CheckSongList);
   parser_->add_option("--tuning-host", options_.TuningHost, "The server of the remote tuning file; none by default")
       ->type_name("URL")
       ->check(CheckWebAddress);

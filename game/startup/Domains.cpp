@@ -7,6 +7,7 @@
 #include "framework/core/ConfigManager.h"
 #include "framework/core/GameLoop.h"
 #include "framework/services/assets/Res.h"
+#include "framework/services/log/Log.h"
 #include "framework/services/scene/GameObjectExtension.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/AnalyzeMgr.h"
@@ -67,20 +68,48 @@ void MainSceneDomain::BeginEnter(Any) {
   if (std::exchange(firstEnterGame_, false)) {
     EnterGame();
   } else {
-    AnalyzeMgr::LogEvent("show_Main");
-    UIManager::Ins().OpenAsync<Window_TopInfo>();
-    UIManager::Ins().OpenAsync<Window_Main>();
+    OpenMenu();
   }
   Window_Loading::Ins()->DeleteWindow();
 }
 
+void MainSceneDomain::OpenMenu() {
+  AnalyzeMgr::LogEvent("show_Main");
+  UIManager::Ins().OpenAsync<Window_TopInfo>();
+  UIManager::Ins().OpenAsync<Window_Main>();
+}
+
+// A last song that has left the catalogue would fail the run at every start, so it is forgotten, and the menu opens as
+// at a later entry. One that is not on the device is fetched first, under the overlay, as the menu would.
 Task<> MainSceneDomain::EnterGame() {
   const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
   co_await RealTimeDelay(std::chrono::milliseconds(100));
-  const int songId = UserManager::Ins()->LastSongId.Value();
+  UserManager& profile = *UserManager::Ins();
+  const int songId = profile.LastSongId.Value();
+  if (!SongData::GetById(songId)) {
+    Log::Warning("The last played song", songId, "is no longer in the catalogue, so the menu opens instead.");
+    profile.LastSongId.SetValue(UserManager::kDefaultLastSongId);
+    Destroy(curtain);
+    OpenMenu();
+    co_return;
+  }
+
+  if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
+    const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
+    WaitUntil overlayIsUp([&covered] { return UIManager::Ins().Get<Window_Await>() || covered.IsDone(); });
+    co_await overlayIsUp;
+    Destroy(curtain);
+    // A failed download has shown its toast.
+    if (co_await covered) {
+      GameDomain::Play(songId);
+    } else {
+      OpenMenu();
+    }
+    co_return;
+  }
+
   CoverRunStart(songId);
   GameDomain::Play(songId);
-
   WaitUntil overlayIsUp([] { return UIManager::Ins().Get<Window_Await>() || !GameDomain::IsBuilding(); });
   co_await overlayIsUp;
   Destroy(curtain);

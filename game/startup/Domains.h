@@ -42,7 +42,8 @@ class CheckResDomain : public DomainBase {
   Task<> CheckResources();
 };
 
-/// The main menu. Its first entry opens no menu, but goes straight on to the song that was played last.
+/// The main menu. Its first entry opens no menu, but goes straight on to the song that was played last, after
+/// downloading it if need be; when that song has left the catalogue, or cannot be downloaded, the menu opens after all.
 class MainSceneDomain : public DomainBase {
  public:
   static void Describe(TypeBuilder<MainSceneDomain>& type);
@@ -52,6 +53,7 @@ class MainSceneDomain : public DomainBase {
 
  private:
   Task<> EnterGame();
+  static void OpenMenu();
 
   bool firstEnterGame_ = true;
 };

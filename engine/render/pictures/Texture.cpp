@@ -53,7 +53,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
 
 void Texture::Describe(TypeBuilder<Texture>& type) {
   const auto decode = [](ByteSpan content) -> std::shared_ptr<Asset> { return Decode(AsText(content)); };
-  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode));
+  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, AssetFormat::kMaxPictureSize));
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

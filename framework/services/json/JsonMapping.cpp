@@ -1,5 +1,7 @@
 #include "framework/services/json/JsonMapping.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -87,8 +89,17 @@ struct Mapper {
 
   static void FillMembers(Any& instance, const Type& type, const Json::Object& members) {
     for (const auto& [name, member] : members) {
-      if (const FieldInfo* field = FindWritable(type, name)) {
-        field->Set(instance, member.IsNull() ? Any() : Map(member, *field->ValueType));
+      const FieldInfo* field = FindWritable(type, name);
+      if (!field) continue;
+      const auto fill = [&] { field->Set(instance, member.IsNull() ? Any() : Map(member, *field->ValueType)); };
+      if constexpr (!Rules::kNamesFields) {
+        fill();
+      } else {
+        try {
+          fill();
+        } catch (const std::exception& error) {
+          throw FormatError(fmt::format("\"{}\" {}", name, error.what()));
+        }
       }
     }
   }
@@ -105,6 +116,8 @@ struct Mapper {
 
 /// The rules of `ToObject`.
 struct LenientRules {
+  static constexpr bool kNamesFields = false;
+
   static bool MapLeaf(const Json& value, const Type& type, Any& result) {
     if (value.IsNull()) throw NullReferenceError(fmt::format("The JSON has null where a {} belongs.", type.Name()));
     if (type.Is<int>()) {
@@ -120,8 +133,7 @@ struct LenientRules {
     } else if (type.Is<std::int64_t>()) {
       result = LongOf(value);
     } else if (type.Kind() == TypeKind::Enum) {
-      const bool isInterpreted = type.EnumFromInteger(0).Is<int>();
-      result = isInterpreted ? Any(IntOf(value)) : EnumFromText(value.ToString(), type);
+      result = type.HasPlainIntValues() ? Any(IntOf(value)) : EnumFromText(value.ToString(), type);
     } else {
       return false;
     }
@@ -158,6 +170,8 @@ struct LenientRules {
 
 /// The rules of `JsonMapper::FromJson`.
 struct ExactRules {
+  static constexpr bool kNamesFields = false;
+
   static bool MapLeaf(const Json& value, const Type& type, Any& result) {
     if (value.IsNull()) return true;
     if (const auto importer = Importers::Find(type)) {
@@ -194,6 +208,77 @@ struct ExactRules {
       default: return value.AsString();
     }
   }
+};
+
+std::string_view KindName(const Json& value) {
+  constexpr std::array kNames = {"null",     "an object", "an array", "a string",
+                                 "a number", "a number",  "a number", "a boolean"};
+  return kNames[static_cast<std::size_t>(value.Kind())];
+}
+
+[[noreturn]] void ThrowWrongKind(const Json& value, const Type& type) {
+  throw FormatError(fmt::format("holds {} where {} belongs", KindName(value), type.Name()));
+}
+
+[[noreturn]] void ThrowMisfit(const Json& value, const Type& type) {
+  throw FormatError(fmt::format("holds {}, which does not fit {}", value.Write(), type.Name()));
+}
+
+/// The rules of `ToRecord`: a value of its target's own kind, which fits it, or a failure that says which field.
+struct CheckedRules {
+  static constexpr bool kNamesFields = true;
+
+  static bool MapLeaf(const Json& value, const Type& type, Any& result) {
+    if (value.IsNull()) throw FormatError(fmt::format("holds null where {} belongs", type.Name()));
+    if (type.Kind() == TypeKind::Enum) {
+      result = EnumOf(value, type);
+    } else if (type.Is<bool>()) {
+      if (!value.IsBool()) ThrowWrongKind(value, type);
+      result = value.AsBool();
+    } else if (type.Kind() == TypeKind::Text) {
+      if (!value.IsString()) ThrowWrongKind(value, type);
+      result = type.Is<std::string>() ? Any(value.AsString()) : ExactRules::MapKey(value.AsString(), type);
+    } else if (type.Kind() == TypeKind::Primitive) {
+      result = NumberOf(value, type);
+    } else {
+      if (type.Kind() == TypeKind::List ? !value.IsArray() : !value.IsObject()) ThrowWrongKind(value, type);
+      return false;
+    }
+    return true;
+  }
+
+  static Any NumberOf(const Json& value, const Type& type) {
+    if (!value.IsNumber()) ThrowWrongKind(value, type);
+    const bool isWhole = !value.IsDouble() || value.AsDouble() == std::trunc(value.AsDouble());
+    if (type.Is<double>()) return value.AsDouble();
+    if (type.Is<float>()) {
+      if (std::abs(value.AsDouble()) > std::numeric_limits<float>::max()) ThrowMisfit(value, type);
+      return value.AsFloat();
+    }
+    if (!isWhole) ThrowMisfit(value, type);
+    try {
+      return Primitives::Parse(value.IsDouble() ? NumberText(value.AsDouble()) : value.Write(), type);
+    } catch (const std::exception&) {
+      ThrowMisfit(value, type);
+    }
+  }
+
+  static Any EnumOf(const Json& value, const Type& type) {
+    if (value.IsString()) {
+      if (const EnumMember* member = type.FindEnumMember(value.AsString())) return type.EnumFromInteger(member->Value);
+      throw FormatError(fmt::format("holds \"{}\", which is no member of {}", value.AsString(), type.Name()));
+    }
+    if (!value.IsInt() && !value.IsLong()) ThrowWrongKind(value, type);
+    const auto members = type.EnumMembers();
+    if (std::ranges::find(members, value.AsLong(), &EnumMember::Value) == members.end()) {
+      throw FormatError(fmt::format("holds {}, which names no value of {}", value.AsLong(), type.Name()));
+    }
+    return type.EnumFromInteger(value.AsLong());
+  }
+
+  static Any MapKey(const std::string& name, const Type& type) { return ExactRules::MapKey(name, type); }
+
+  static Any Create(const Type& type) { return type.Create(); }
 };
 
 template <Numeric T>
@@ -242,6 +327,42 @@ Json Export(const Any& value, int depth) {
 }  // namespace
 
 Any ToObject(const Json& value, const Type& type) { return Mapper<LenientRules>::Map(value, type); }
+
+Any ToRecord(const Json& value, const Type& type) {
+  if (!value.IsObject()) throw FormatError(fmt::format("it is {}, not an object", KindName(value)));
+  return Mapper<CheckedRules>::Map(value, type);
+}
+
+RecordReader::RecordReader(const Type& type, std::string_view idField)
+    : type_(type), idField_(type.FindField(idField)) {}
+
+void RecordReader::Add(std::string_view name, const Json& value) {
+  ++count_;
+  const std::string label = name.empty() ? fmt::format("record {}", count_) : fmt::format("record \"{}\"", name);
+  try {
+    Any record = ToRecord(value, type_);
+    const int id = idField_ ? idField_->Get(record).As<int>() : count_;
+    if (const auto earlier = indexById_.find(id); earlier != indexById_.end()) {
+      Problems.push_back(
+          fmt::format("{} has the ID {} of {}, which it replaces", label, id, entries_[earlier->second]->Label));
+      entries_[earlier->second].reset();
+    }
+    indexById_.insert_or_assign(id, entries_.size());
+    entries_.push_back(Entry{label, std::move(record), value});
+  } catch (const std::exception& error) {
+    Problems.push_back(fmt::format("{} is left out: {}", label, error.what()));
+  }
+}
+
+std::vector<RecordReader::Entry> RecordReader::Take() {
+  std::vector<Entry> kept;
+  for (auto& entry : entries_) {
+    if (entry) kept.push_back(std::move(*entry));
+  }
+  entries_.clear();
+  indexById_.clear();
+  return kept;
+}
 
 namespace JsonMapper {
 

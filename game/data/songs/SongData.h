@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ enum class TrackCount { Five, Nine };
 /// One song, and the catalogue of all. Records are shared, because a refresh may replace the catalogue at any time.
 struct SongData {
   using Records = OrderedMap<int, std::shared_ptr<const SongData>>;
+
+  /// A chart of 100,000 notes is some 7 MB.
+  static constexpr std::uintmax_t kMaxChartSize = std::uintmax_t{32} << 20;
 
   static void Describe(TypeBuilder<SongData>& type);
 

@@ -23,21 +23,25 @@ std::optional<std::string> ObjectionTo(const SongData& song, ListOrigin origin) 
 
 }  // namespace
 
-SongList SongList::Parse(std::string_view text, ListOrigin origin) {
+SongList SongList::Parse(std::string_view text, ListOrigin origin, std::string_view source) {
+  RecordReader reader(TypeOf<SongData>());
+  Json::ParseEachMember(text, [&](std::string_view name, const Json& record) { reader.Add(name, record); });
+  for (const std::string& problem : reader.Problems) Log::Warning(source, ":", problem);
+
   SongList list;
   Json::Array kept;
-  bool skippedAny = false;
-  Json::ParseEach(text, [&](const Json& record) {
-    auto song = ToObject<SongData>(record);
+  bool skippedAny = !reader.Problems.empty();
+  for (RecordReader::Entry& entry : reader.Take()) {
+    auto& song = entry.Record.Ref<SongData>();
     if (const auto objection = ObjectionTo(song, origin)) {
       Log::Error(fmt::format("Song {} of the song list is skipped: {}.", song.ID, *objection));
       skippedAny = true;
-      return;
+      continue;
     }
     list.Songs.push_back(std::move(song));
-    kept.push_back(record);
-  });
-  if (skippedAny && kept.empty()) throw FormatError("The song list has no usable record.");
+    kept.push_back(std::move(entry.Source));
+  }
+  if (kept.empty()) throw FormatError(fmt::format("{} has no usable record.", source));
   list.Text = skippedAny ? Json(std::move(kept)).Write(JsonStyle::Pretty) : std::string(text);
   return list;
 }

@@ -14,9 +14,10 @@ enum class ListOrigin { Device, Web };
 
 /// The usable songs of a song list's text: a JSON array of records, or an object whose member values are records.
 struct SongList {
-  /// Unsafe records are logged and left out. Throws for a text that is no song list, which includes one whose every
-  /// record was left out: that is what an error page in JSON looks like.
-  static SongList Parse(std::string_view text, ListOrigin origin);
+  /// Records that the JSON mapping refuses, and unsafe ones, are logged and left out; of two with one ID the later
+  /// stays. Throws for a text that is no song list, which includes one that yields no usable record: that is what an
+  /// error page in JSON, or an empty answer, looks like. `source` names the list in the messages.
+  static SongList Parse(std::string_view text, ListOrigin origin, std::string_view source = "The song list");
 
   std::vector<SongData> Songs;
   /// What may be cached: the text without the records that were left out.

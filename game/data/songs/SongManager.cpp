@@ -31,12 +31,26 @@ namespace fs = std::filesystem;
 constexpr float kBackgroundTimeOut = 50;
 /// The cached song list, in the data folder and among the preinstalled files.
 constexpr std::string_view kSongListName = "songlist.json";
+/// A list of thousands of songs is a few megabytes.
+constexpr std::uintmax_t kMaxSongListSize = 16 << 20;
 /// For how many seconds a fresh song list may still change the catalogue of this run.
 constexpr float kInitSongListTimeOut = 5;
 
 using RunningDownloads = std::map<int, std::shared_ptr<IProgressResult<float>>>;
 
 RunningDownloads& DownloadingSongs() { return Global<RunningDownloads>::Get(); }
+
+/// Set when the preinstalled songs could not be copied, and are played from where they ship.
+struct ShippedInPlace {
+  bool IsSet = false;
+};
+
+bool SongsStayShipped() { return Global<ShippedInPlace>::Get().IsSet; }
+
+/// The preinstalled files as plain paths.
+std::filesystem::path ShippedFolder() {
+  return Application::Get().StreamingFolder() / (Launch::IsNine() ? "CopyPersistentNine" : "CopyPersistent");
+}
 
 const fs::path& DataFolder() { return Application::Get().DataFolder(); }
 
@@ -70,8 +84,22 @@ Task<> CopyPreinstalledFiles() try {
   Log::Error(std::current_exception());
 }
 
+/// A first start on a full or read-only disk has nothing in the data folder, but the shipped songs can still be played.
+void PlayShippedSongsInPlace() try {
+  const fs::path shippedList = ShippedFolder() / kSongListName;
+  SongData::Replace(
+      SongList::Parse(ReadFile(shippedList, kMaxSongListSize), ListOrigin::Device, "The shipped song list").Songs);
+  Global<ShippedInPlace>::Get().IsSet = true;
+  Log::Warning("The preinstalled songs cannot be copied into", DataFolder().string(),
+               "so they are played from where they ship.");
+} catch (const std::exception& error) {
+  Log::Error("The shipped song list cannot be used:", error);
+}
+
 bool TryLoadCachedList() try {
-  SongData::Load(ReadFile(SongListSavePath()));
+  SongData::Replace(
+      SongList::Parse(ReadFile(SongListSavePath(), kMaxSongListSize), ListOrigin::Device, "The cached song list")
+          .Songs);
   return true;
 } catch (const std::exception& error) {
   Log::Error("The cached song list cannot be used:", error);
@@ -83,10 +111,19 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
   const fs::path candidate = SongListSavePath() + ".new";
   const FileDownload download = Download(address, candidate);
   co_await download;
-  const std::string text = ReadFile(candidate);
+  const std::string text = ReadFile(candidate, kMaxSongListSize);
   RemovePath(candidate);
 
-  SongList list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device);
+  SongList list;
+  try {
+    list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device,
+                           "The song list at " + address);
+  } catch (const FormatError& error) {
+    // Most likely an error page or an empty answer: the list that the player has stays.
+    Log::Warning("The song list at", address,
+                 "is of no use, so the catalogue and the cached list stay as they were:", error);
+    co_return std::nullopt;
+  }
   // Off the main thread, because a song may be playing by now and the write waits for the disk.
   const auto cached = Executors::RunAsync([path = SongListSavePath(), text = list.Text] { ReplaceFile(path, text); });
   cached->Callbackable().OnCallback([](auto& done) {
@@ -109,9 +146,11 @@ void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
 
 }  // namespace
 
-std::string SongSavePath() { return FApplication::persistentDataPath() + "/songs"; }
+std::string SongSavePath() {
+  return SongsStayShipped() ? CopyToPersistentDir() + "/songs" : FApplication::persistentDataPath() + "/songs";
+}
 
-std::string SongSavePathWithoutPrefix() { return DataFolder() / "songs"; }
+std::string SongSavePathWithoutPrefix() { return (SongsStayShipped() ? ShippedFolder() : DataFolder()) / "songs"; }
 
 std::string SongListSavePath() { return DataFolder() / kSongListName; }
 
@@ -125,11 +164,12 @@ Task<> InitSong() {
   // The list is the last file that the copy brings, so a start without it follows a first one that was cut short.
   if (UserManager::Ins()->FirstLogin.Value() || !FileExists(SongListSavePath())) co_await CopyPreinstalledFiles();
   // A list that is still missing was refused by the disk, which another copy would not change.
-  if (!TryLoadCachedList() && FileExists(SongListSavePath())) {
+  if (FileExists(SongListSavePath()) && !TryLoadCachedList()) {
     Debug::Guard([] { RemovePath(SongListSavePath()); });  // the copy passes over files that exist
     co_await CopyPreinstalledFiles();
     TryLoadCachedList();
   }
+  if (!FileExists(SongListSavePath())) PlayShippedSongsInPlace();
   Executors::RunOnCoroutineNoReturn(InitSongList());
 }
 
@@ -181,7 +221,8 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
 }
 
 void DiscardDamagedFile(const std::string& path, std::string_view source) try {
-  if (source.empty() || !FileExists(path)) return;
+  // What ships with the game is never moved.
+  if (source.empty() || SongsStayShipped() || !FileExists(path)) return;
   RemovePath(path + ".damaged");  // a server may send the same garbage any number of times
   Log::Warning("A damaged file will be downloaded again. It is kept as", SetFileAside(path).string());
   for (const int id : std::vector(SongData::SongIds())) {

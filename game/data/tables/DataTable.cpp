@@ -2,12 +2,22 @@
 
 #include <fmt/format.h>
 
+#include "framework/services/log/Log.h"
+
 namespace pulselane::detail {
 
-Json::Object ParseTable(std::string_view content) {
-  Json table = Json::Parse(content, JsonComments::Allowed);
-  if (!table.IsObject()) throw FormatError("A table must be a JSON object of records.");
-  return std::move(table.AsObject());
+RecordReader ReadTableRecords(std::string_view content, const Type& table) {
+  const Json parsed = Json::Parse(content, JsonComments::Allowed);
+  if (!parsed.IsObject()) throw FormatError("A table must be a JSON object of records.");
+  RecordReader reader(table);
+  for (const auto& [name, value] : parsed.AsObject()) reader.Add(name, value);
+  return reader;
+}
+
+std::vector<RecordReader::Entry> ReadTable(std::string_view content, const Type& table) {
+  RecordReader reader = ReadTableRecords(content, table);
+  for (const std::string& problem : reader.Problems) Log::Warning("The table", table.Name(), "has a fault:", problem);
+  return reader.Take();
 }
 
 void ThrowNoRecord(const Type& table, int id) {

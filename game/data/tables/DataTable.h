@@ -10,8 +10,11 @@
 namespace pulselane {
 namespace detail {
 
-/// Throws `FormatError` unless `content` is a JSON object.
-Json::Object ParseTable(std::string_view content);
+/// The records of a table, read by the JSON mapping's rule for records, with its problems. Throws `FormatError` unless
+/// `content` is a JSON object.
+RecordReader ReadTableRecords(std::string_view content, const Type& table);
+/// The same, with the problems logged as warnings that name the table.
+std::vector<RecordReader::Entry> ReadTable(std::string_view content, const Type& table);
 [[noreturn]] void ThrowNoRecord(const Type& table, int id);
 
 }  // namespace detail
@@ -38,13 +41,14 @@ class DataTable {
     detail::ThrowNoRecord(TypeOf<Record>(), id);
   }
 
-  /// Only the first call counts, even when it fails. Of two records with one id the later stays.
+  /// Only the first call counts, even when it fails. A record that the JSON mapping refuses is left out, and of two
+  /// with one id the later stays, each with a warning.
   static void Load(std::string_view content) {
     if (Slot()) return;
     Records& records = Slot().emplace();
-    for (const auto& [name, value] : detail::ParseTable(content)) {
-      const auto record = ToObject<Record>(value);
-      records.insert_or_assign(record.ID, record);
+    for (auto& entry : detail::ReadTable(content, TypeOf<Record>())) {
+      auto record = std::move(entry.Record.template Ref<Record>());
+      records.insert_or_assign(record.ID, std::move(record));
     }
   }
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "base/files/Files.h"
 #include "base/files/TemporaryFolder.h"
@@ -23,6 +24,27 @@ TEST(Files, ReadsBackWhatReplacedTheFile) {
   EXPECT_THAT(ReadFile("/proc/self/status"), testing::HasSubstr("Threads:")) << "a file that reports no size";
   EXPECT_THROW(ReadFile(folder / "missing"), FileNotFoundError);
   EXPECT_THROW(ReadFile(folder.Path()), IoError);
+}
+
+// Without a limit and without O_NONBLOCK, a FIFO would hold the reader until a writer came, and a device would be read
+// until the memory ran out.
+TEST(Files, OnlyARegularFileWithinItsLimitIsRead) {
+  const TemporaryFolder folder;
+  ReplaceFile(folder / "ten", "0123456789");
+  EXPECT_EQ(ReadFile(folder / "ten", 10), "0123456789");
+  EXPECT_THAT([&] { ReadFile(folder / "ten", 9); }, testing::ThrowsMessage<FormatError>(testing::HasSubstr("9 bytes")));
+  EXPECT_THROW(ReadFile("/proc/self/status", 10), FormatError) << "a file that reports no size is held to it too";
+
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / "zero");
+  for (const char* name : {"fifo", "zero"}) {
+    EXPECT_THAT([&] { ReadFile(folder / name); }, testing::ThrowsMessage<IoError>(testing::HasSubstr("not a regular")))
+        << name;
+  }
+  ReplaceFile(folder / "zero", "mine");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "zero")));
+  EXPECT_EQ(fs::status(folder / "zero").permissions() & fs::perms::others_write, fs::perms::none)
+      << "a file that replaces a link to a device takes none of its rights";
 }
 
 TEST(Files, OnlyACommittedReplacementTouchesTheTarget) {

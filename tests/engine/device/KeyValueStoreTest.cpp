@@ -1,4 +1,9 @@
+#include <functional>
+#include <optional>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "base/files/Files.h"
 #include "engine/device/KeyValueStore.h"
@@ -6,6 +11,10 @@
 
 namespace pulselane {
 namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
 
 class Store : public testing::Test {
  protected:
@@ -45,34 +54,79 @@ TEST_F(Store, WritesByItselfAndAtOnceWhenPaused) {
   EXPECT_TRUE(FileHolds("second"));
 }
 
-TEST_F(Store, EveryDamagedFileIsKept) {
-  const std::pair<std::string, std::string> cases[] = {
-      {R"({"key": "cut)", ".damaged"}, {"[1]", ".damaged-2"}, {R"({"key": 1})", ".damaged-3"}};
-  for (const auto& [damaged, suffix] : cases) {
+TEST_F(Store, ADamagedFileCostsNoMoreThanWhatItCannotHoldAndIsKept) {
+  const std::filesystem::path copy = settings.DataFolder / KeyValueStore::kCopyName;
+  const std::string good = R"({"a": "1", "b": "2", "c": "3"})";
+  const std::string newer = R"({"a": "new", "b": "2", "c": "3"})";
+  const std::string all = "a=1 b=2 c=3";
+  const struct {
+    const char* Damage;
+    std::string File;
+    std::optional<std::string> Copy;
+    const char* Kept;
+  } cases[] = {
+      {"cut in a key", newer.substr(0, 15), good, "a=new b=2 c=3"},
+      {"cut in a value", newer.substr(0, 20), good, "a=new b=2 c=3"},
+      {"cut after a member", newer.substr(0, newer.find(',') + 1), good, "a=new b=2 c=3"},
+      {"no final brace", newer.substr(0, newer.size() - 1), std::nullopt, "a=new b=2 c=3"},
+      {"a wrong kind", R"({"a": "1", "b": 2, "c": "3", "d": null})", good, "a=1 c=3"},
+      {"NUL bytes", std::string(R"({"a": "1", "b)") + std::string(3, '\0') + R"(": "2"})", good, all.c_str()},
+      {"an empty file", "", good, all.c_str()},
+      {"an array", R"(["a", "1"])", good, all.c_str()},
+      {"both files", R"({"a": "new", "b)", R"({"c": "3", )", "a=new c=3"},
+      {"both files, wholly", "}", "", ""},
+  };
+  for (const auto& [damage, damaged, copied, kept] : cases) {
+    RemovePath(settings.DataFolder);
     ReplaceFile(file, damaged);
+    if (copied) ReplaceFile(copy, *copied);
     HeadlessApp app(settings);
-    EXPECT_FALSE(KeyValueStore::Get().HasKey("key"));
-    KeyValueStore::Get().SetString("key", "fresh");
+    KeyValueStore& store = KeyValueStore::Get();
+    std::string found;
+    for (const char* key : {"a", "b", "c", "d"}) {
+      if (const auto value = store.GetString(key))
+        found += fmt::format("{}{}={}", found.empty() ? "" : " ", key, *value);
+    }
+    EXPECT_EQ(found, kept) << damage;
+    EXPECT_THAT(app.Log.Warnings(), Contains(HasSubstr("recovered"))) << damage;
+    store.SetString("e", "fresh");
     app.End();
-    EXPECT_THAT(app.Log.Errors(), testing::ElementsAre(testing::HasSubstr(file.string())));
-    EXPECT_TRUE(FileHolds("fresh"));
+    EXPECT_THAT(app.Log.Errors(), IsEmpty()) << damage;
+    EXPECT_EQ(ReadFile(file.string() + ".damaged"), damaged) << damage << ": never to be read again, but not lost";
+    EXPECT_TRUE(FileHolds("fresh")) << damage;
+    EXPECT_EQ(ReadFile(copy), ReadFile(file)) << damage;
   }
-  for (const auto& [damaged, suffix] : cases) EXPECT_EQ(ReadFile(file.string() + suffix), damaged);
+
+  // What was recovered is written at once, and a file that is gone is taken from its copy.
+  RemovePath(file);
+  HeadlessApp app(settings);
+  EXPECT_EQ(KeyValueStore::Get().GetString("e"), "fresh");
+  EXPECT_TRUE(app.StepUntil([&] { return FileHolds("fresh"); }));
 }
 
-// A link that leads back to itself stands for a file that cannot be read, whoever the user is.
+// A link that leads back to itself stands for a file that cannot be read, whoever the user is. A FIFO would hold a
+// reader that waits for its writer, and a device would never end.
 TEST_F(Store, AFileThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
-  CreateFolder(settings.DataFolder);
-  std::filesystem::create_symlink(KeyValueStore::kFileName, file);
-  {
-    HeadlessApp app(settings);
-    KeyValueStore::Get().SetString("key", "fresh");
-    EXPECT_THROW(KeyValueStore::Get().Save(), IoError);
-    app.End();
-    EXPECT_THAT(app.Log.Errors(), testing::Contains(testing::HasSubstr("cannot be read")));
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a loop", [&] { std::filesystem::create_symlink(KeyValueStore::kFileName, file); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+  };
+  for (const auto& [what, make] : cases) {
+    RemovePath(settings.DataFolder);
+    CreateFolder(settings.DataFolder);
+    make();
+    const auto type = std::filesystem::symlink_status(file).type();
+    {
+      HeadlessApp app(settings);
+      KeyValueStore::Get().SetString("key", "fresh");
+      EXPECT_THROW(KeyValueStore::Get().Save(), IoError) << what;
+      app.End();
+      EXPECT_THAT(app.Log.Errors(), Contains(HasSubstr("cannot be read"))) << what;
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), type) << what;
+    EXPECT_THAT(ListFolder(settings.DataFolder).Files, testing::ElementsAre(file)) << what;
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(file));
-  EXPECT_THAT(ListFolder(settings.DataFolder).Files, testing::ElementsAre(file));
 }
 
 TEST_F(Store, AFailedWriteIsReportedAndTriedAgain) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "framework/services/json/JsonHelper.h"
@@ -98,6 +99,81 @@ TEST(JsonMapping, MapsTypesThatWereMadeAtRunTime) {
   const Type mode({.FullName = "Script.Mode", .Kind = TypeKind::Enum, .EnumMembers = {{"On", 1}}});
   const Any modes = ToObject(Json::Parse(R"([1, "On"])"), CollectionTypes::List(mode));
   EXPECT_EQ(JsonMapper::ToJson(modes).Write(), "[1,0]");
+}
+
+struct Record {
+  static void Describe(TypeBuilder<Record>& type) {
+    type.Field("ID", &Record::ID)
+        .Field("Name", &Record::Name)
+        .Field("Big", &Record::Big)
+        .Field("Small", &Record::Small)
+        .Field("Ratio", &Record::Ratio)
+        .Field("On", &Record::On)
+        .Field("Level", &Record::Level)
+        .Field("Lanes", &Record::Lanes);
+  }
+
+  int ID = 0;
+  std::string Name;
+  std::int64_t Big = 0;
+  std::uint8_t Small = 0;
+  float Ratio = 0;
+  bool On = false;
+  Difficulty Level = Difficulty::Easy;
+  std::vector<int> Lanes;
+};
+
+TEST(JsonMapping, ARecordTakesOnlyValuesOfItsFieldsKindsThatFit) {
+  const struct {
+    const char* Members;
+    const char* Fault;  ///< Empty for a record that is read.
+  } cases[] = {
+      {R"("ID": 3, "Name": "a", "Big": 1099511627776, "Small": 255, "Ratio": 2, "On": true, "Lanes": [1])", ""},
+      {R"("Level": "Hard", "Unknown": {}, "Name": null, "ID": 3.0)", ""},
+      {R"("Level": 1)", ""},
+      {R"("ID": "1")", R"("ID" holds a string where int belongs)"},
+      {R"("ID": 1099511627776)", R"("ID" holds 1099511627776, which does not fit int)"},
+      {R"("ID": 1.5)", R"("ID" holds 1.5, which does not fit int)"},
+      {R"("Small": 256)", R"("Small" holds 256, which does not fit)"},
+      {R"("Ratio": "2.5")", R"("Ratio" holds a string where float belongs)"},
+      {R"("Ratio": 1e300)", R"("Ratio" holds 1E+300, which does not fit float)"},
+      {R"("On": "yes")", R"("On" holds a string where bool belongs)"},
+      {R"("On": 1)", R"("On" holds a number where bool belongs)"},
+      {R"("Name": 7)", R"("Name" holds a number where string belongs)"},
+      {R"("Level": 7)", R"("Level" holds 7, which names no value of Difficulty)"},
+      {R"("Level": -1)", R"("Level" holds -1, which names no value of Difficulty)"},
+      {R"("Level": "hard")", R"("Level" holds "hard", which is no member of Difficulty)"},
+      {R"("Level": true)", R"("Level" holds a boolean where Difficulty belongs)"},
+      {R"("Lanes": {})", R"("Lanes" holds an object where)"},
+      {R"("Lanes": [1, "2"])", R"("Lanes" holds a string where int belongs)"},
+  };
+  for (const auto& [members, fault] : cases) {
+    const Json record = Json::Parse(fmt::format("{{{}}}", members));
+    if (*fault == '\0') {
+      EXPECT_NO_THROW(ToRecord(record, TypeOf<Record>())) << members;
+    } else {
+      EXPECT_THAT([&] { ToRecord(record, TypeOf<Record>()); }, ThrowsMessage<FormatError>(HasSubstr(fault))) << members;
+    }
+  }
+  EXPECT_EQ(ToRecord(Json::Parse(R"({"Level": 1, "ID": 3.0})"), TypeOf<Record>()).As<Record>().Level, Difficulty::Hard);
+  EXPECT_THROW(ToRecord(Json::Parse("[]"), TypeOf<Record>()), FormatError);
+}
+
+TEST(JsonMapping, AReaderOfRecordsLeavesOutTheFaultyAndTheEarlierOfOneId) {
+  RecordReader reader(TypeOf<Record>());
+  const Json records =
+      Json::Parse(R"([{"ID": 1, "Name": "first"}, {"ID": "2"}, 3, {"ID": 4}, {"ID": 1, "Name": "again"}])");
+  for (const Json& record : records.AsArray()) reader.Add("", record);
+  reader.Add("named", Json::Parse(R"({"ID": 5, "On": 1})"));
+  const auto kept = reader.Take();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].Label, "record 4");
+  EXPECT_EQ(kept[1].Record.As<Record>().Name, "again");
+  EXPECT_EQ(kept[1].Source, records.AsArray()[4]);
+  EXPECT_THAT(reader.Problems, ElementsAre(HasSubstr("record 2 is left out: \"ID\" holds a string"),
+                                           HasSubstr("record 3 is left out: it is a number"),
+                                           HasSubstr("record 5 has the ID 1 of record 1"),
+                                           HasSubstr("record \"named\" is left out: \"On\"")));
 }
 
 TEST(JsonMapper, ReadsBackWhatItWroteAndRefusesWhatDoesNotFit) {

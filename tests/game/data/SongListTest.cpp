@@ -8,8 +8,10 @@
 namespace pulselane {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 
 TEST(SongList, AnArrayAndAnObjectFillTheCatalogueAlike) {
   const std::string first = R"({"ID": 4, "SongName": "Early", "Unknown": 1})";
@@ -24,8 +26,9 @@ TEST(SongList, AnArrayAndAnObjectFillTheCatalogueAlike) {
     const auto listening = SongData::DataChangedById().Add([&](int id) { changed.push_back(id); });
     SongData::Load(list);
 
-    EXPECT_THAT(SongData::SongIds(), ElementsAre(4, 2, 4));
+    EXPECT_THAT(SongData::SongIds(), ElementsAre(2, 4));
     EXPECT_EQ(changed, SongData::SongIds());
+    EXPECT_EQ(app.Log.Count("has the ID 4 of record"), 1);
     EXPECT_EQ(SongData::GetById(1), nullptr);
     EXPECT_EQ(SongData::GetById(4)->SongName, "Late");
     const auto song = SongData::GetById(2);
@@ -42,13 +45,39 @@ TEST(SongList, WhatIsNoListChangesNothing) {
   HeadlessApp app;
   SongData::Load(R"([{"ID": 1, "SongName": "Kept"}])");
   for (const char* text :
-       {"", "<html>Bad gateway</html>", "7", R"([{"ID": 2, "SongName": "A"}, 3])", R"({"error": "not found"})",
+       {"", "<html>Bad gateway</html>", "7", "[]", "{}", "\xEF\xBB\xBF{}", R"({"error": "not found"})",
         R"({"error": {"code": 404}})", R"([{"ID": 2, "SongName": "A", "Difficulty": "Trivial"}])"}) {
     EXPECT_THROW(SongData::Load(text), Error) << text;
     EXPECT_THAT(SongData::SongIds(), ElementsAre(1)) << text;
   }
-  SongData::Load("[]");
-  EXPECT_TRUE(SongData::Data().empty());
+}
+
+TEST(SongList, ARecordWithAFaultyFieldIsLeftOutAndTheRestTaken) {
+  const struct {
+    const char* Members;
+    const char* Field;
+  } cases[] = {
+      {R"("ID": "3")", "ID"},
+      {R"("ID": 1099511627776)", "ID"},
+      {R"("ID": 3, "Lock": "yes")", "Lock"},
+      {R"("ID": 3, "Difficulty": 7)", "Difficulty"},
+      {R"("ID": 3, "Difficulty": -1)", "Difficulty"},
+      {R"("ID": 3, "TrackCount": 5)", "TrackCount"},
+      {R"("ID": 3, "SongPath": 12)", "SongPath"},
+  };
+  for (const auto& [members, field] : cases) {
+    HeadlessApp app;
+    const auto list = SongList::Parse(
+        fmt::format(R"([{{"ID": 1, "SongName": "A"}}, {{"SongName": "B", {}}}, {{"ID": 2, "SongName": "C"}}])",
+                    members),
+        ListOrigin::Web, "The list at here");
+    ASSERT_EQ(list.Songs.size(), 2u) << members;
+    EXPECT_EQ(list.Songs[1].SongName, "C") << members;
+    EXPECT_EQ(Json::Parse(list.Text).AsArray().size(), 2u) << members;
+    EXPECT_THAT(app.Log.Warnings(), ElementsAre(AllOf(HasSubstr("The list at here"), HasSubstr("record 2 is left out"),
+                                                      HasSubstr(fmt::format("\"{}\"", field)))))
+        << members;
+  }
 }
 
 TEST(SongList, AnUnsafeRecordIsLeftOutOfTheSongsAndOfTheTextToCache) {

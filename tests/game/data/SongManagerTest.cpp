@@ -48,18 +48,30 @@ TEST_F(SongManagerTest, AFreshListReplacesTheCatalogueAndTheCacheAndBringsItsCov
   EXPECT_THAT(log_.Errors(), IsEmpty());
 }
 
-TEST_F(SongManagerTest, ABadAnswerLeavesTheCachedListInUse) {
+TEST_F(SongManagerTest, ABadAnswerLeavesTheCatalogueAndTheCachedListAsTheyWere) {
   StartToHint();
-  const std::string addresses[] = {server_.Serve("/page", "<html>Sign in to this network</html>"),
-                                   server_.Serve("/error", "[]", 500), server_.CutOff("/cut", List()),
-                                   LoopbackServer::RefusedUrl()};
-  for (const std::string& address : addresses) {
+  const struct {
+    std::string Address;
+    bool IsError;  ///< Or a warning, for an answer that came but holds no usable record.
+  } cases[] = {{server_.Serve("/page", "<html>Sign in to this network</html>"), false},
+               {server_.Serve("/empty", "[]"), false},
+               {server_.Serve("/none", "{}"), false},
+               {server_.Serve("/marked", "\xEF\xBB\xBF{}"), false},
+               {server_.Serve("/strings", R"([{"ID": "1", "SongName": "Daybreak"}])"), false},
+               {server_.Serve("/error", "[]", 500), true},
+               {server_.CutOff("/cut", List()), true},
+               {LoopbackServer::RefusedUrl(), true}};
+  for (const auto& [address, isError] : cases) {
     options_.SongList = address;
     StartToHint();
     EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20)) << address;
     EXPECT_EQ(CachedList(), List()) << address;
-    EXPECT_EQ(State("errors").AsInt(), 1) << address;
-    EXPECT_THAT(ListFolder(options_.DataFolder).Files, SizeIs(2)) << "the list and the store";
+    EXPECT_EQ(State("errors").AsInt(), isError ? 1 : 0) << address;
+    EXPECT_GE(log_.Count(address), 1) << address << ": the message names the address";
+    EXPECT_THAT(ListFolder(options_.DataFolder).Files, SizeIs(3)) << "the list, the store and its copy";
+    Quit();
+    StartToMenu();
+    EXPECT_THAT(SongData::SongIds(), ElementsAre(1, 20)) << address << ": the next start has the same";
   }
 }
 
@@ -111,7 +123,7 @@ TEST_F(SongManagerTest, ACopyListEntryThatIsUnsafeOrMissingIsSkipped) {
   const auto streaming = folder_ / "streaming";
   ReplaceFile(streaming / "CopyPersistentList", "../outside||missing|songlist.json");
   ReplaceFile(streaming / "outside", "text");
-  ReplaceFile(streaming / "CopyPersistentNine/songlist.json", "[]");
+  ReplaceFile(streaming / "CopyPersistentNine/songlist.json", R"([{"ID": 1, "SongName": "A"}])");
   game_.emplace(options_, [&](ApplicationSettings& settings) { settings.StreamingFolder = streaming; });
   Await([&] { return State("domain") == Json("MainScene"); }, "the resource check");
 

@@ -1,9 +1,12 @@
 #include <csignal>
+#include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
 
 #include "base/files/Files.h"
+#include "engine/device/KeyValueStore.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
@@ -58,17 +61,29 @@ TEST_F(StorageFailure, AChangeThatCannotBeSavedIsToldOnceAndWhatWasStoredStays) 
   EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 7);
 }
 
-TEST_F(StorageFailure, AFirstLaunchWithNowhereToWriteBlamesTheStorage) {
-  ReplaceFile(options_.DataFolder, "a file where a folder should be");
-  options_.DataFolder /= "pulselane";
-  Start();
-  AwaitMenu();
-  AwaitWindow("Toast");
-  EXPECT_EQ(Windows().front(), "Window_Main") << "the menu must not hide the toast";
-  for (int window = 0; window < std::ssize(Windows()); ++window) {
-    const std::string text = fmt::format("#{}/p1/p2/Text", window);
-    if (!IsOpen(text)) continue;
-    EXPECT_EQ(Text(text), LanguageData::GetStr("storage_failed"));
+TEST_F(StorageFailure, AFirstLaunchWithNowhereToWritePlaysTheShippedSongsAndBlamesTheStorage) {
+  const auto root = options_.DataFolder;
+  for (const bool isFull : {false, true}) {
+    Quit();
+    RemovePath(root);
+    std::optional<FullDisk> full;
+    if (isFull) {
+      CreateFolder(root);
+      options_.DataFolder = root;
+      full.emplace();
+    } else {
+      ReplaceFile(root, "a file where a folder should be");
+      options_.DataFolder = root / "pulselane";
+    }
+    StartToHint();
+    EXPECT_EQ(State("run/song").AsInt(), 1) << isFull;
+    EXPECT_THAT(SongData::SongIds(), testing::SizeIs(testing::Ge(3))) << isFull;
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("storage_failed")) << isFull;
+    EnterSong(2);
+    EXPECT_EQ(State("run/song").AsInt(), 2) << isFull;
+    Quit();
+    EXPECT_EQ(log_.Count("Unhandled"), 0);
   }
 }
 
@@ -108,6 +123,47 @@ TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas)
   EXPECT_EQ(log_.Count("Unhandled"), 0);
   StartToHint();
   EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 21));
+}
+
+TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
+  const struct {
+    const char* Damage;
+    std::function<std::string(std::string)> Damaged;
+    int Stars;
+  } cases[] = {
+      {"no final brace", [](std::string text) { return text.substr(0, text.rfind('}')); }, 2},
+      {"a bare number",
+       [](std::string text) {
+         const auto at = text.find("\"_GLOBAL_.StarCurrency\"");
+         const auto end = text.find_first_of(",}", at);
+         return text.replace(at, end - at, "\"_GLOBAL_.StarCurrency\": 5");
+       },
+       0},
+      {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, 2},
+  };
+  for (const auto& [damage, damaged, stars] : cases) {
+    RemovePath(options_.DataFolder);
+    StartToHint();
+    UserManager& profile = *UserManager::Ins();
+    profile.MusicCurrency.SetValue(40);
+    profile.SetStar(1, 2);
+    profile.SetScore(1, 250);
+    profile.FirstPlaySong.SetValue(false);
+    Quit();
+    const auto store = DataFile(KeyValueStore::kFileName);
+    ReplaceFile(store, damaged(ReadFile(store)));
+    StartToHint();
+    EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage;
+    EXPECT_EQ(State("profile/StarCurrency").AsInt(), stars) << damage;
+    EXPECT_EQ(State("profile/ScoreDic/1").AsInt(), 250) << damage;
+    EXPECT_FALSE(State("profile/FirstPlaySong").AsBool()) << damage;
+    EXPECT_THAT(log_.Warnings(), Contains(HasSubstr("recovered"))) << damage;
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("store_recovered")) << damage;
+    StartToHint();
+    EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage << ": what was recovered is stored again";
+    Quit();
+  }
 }
 
 }  // namespace

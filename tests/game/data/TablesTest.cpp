@@ -11,6 +11,7 @@
 namespace pulselane {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -22,10 +23,14 @@ TEST(DataTable, IsLoadedOnceAndKeepsTheLaterOfTwoRecords) {
   HeadlessApp app;
   EXPECT_EQ(OtherConfig::GetById(1), nullptr);
 
-  OtherConfig::Load(R"({"x": {"ID": 1, "Value": "5"}, "y": {"ID": 1, "Value": "7", "Other": 0}, "z": {"ID": 2}})");
+  OtherConfig::Load(R"({"x": {"ID": 1, "Value": "5"}, "y": {"ID": 1, "Value": "7", "Other": 0}, "z": {"ID": 2},
+    "w": {"ID": 4, "Value": 5}})");
   OtherConfig::Load(R"({"x": {"ID": 1, "Value": "9"}, "y": {"ID": 3}})");
 
   EXPECT_EQ(OtherConfig::Data()->size(), 2u);
+  EXPECT_THAT(app.Log.Warnings(),
+              testing::ElementsAre(HasSubstr("record \"y\" has the ID 1 of record \"x\""),
+                                   AllOf(HasSubstr("OtherConfig"), HasSubstr("\"w\" is left out: \"Value\""))));
   EXPECT_EQ(OtherConfig::Int(1), 7);
   EXPECT_EQ(OtherConfig::GetById(2)->Value, std::nullopt);
   EXPECT_EQ(OtherConfig::GetById(3), nullptr);

@@ -65,6 +65,16 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
                {"pulselane --song-list", "--song-list"},
                {"pulselane --data-dir in", "is a file"},
                {"pulselane --tuning-host example.org", "http://"},
+               {"pulselane --tuning-host http://:8080", "names no host"},
+               {"pulselane --data-dir in/data", "cannot be created"},
+               {"pulselane --data-dir /proc/pulselane", "cannot be created"},
+               {"pulselane --data-dir /proc/self", "cannot be written"},
+               {"pulselane --song-list ''", "is empty"},
+               {"pulselane --song-list 'not a url'", "neither a file nor"},
+               {"pulselane --song-list ftp://example.org/list", "neither a file nor"},
+               {"pulselane --song-list http://", "names no host"},
+               {"pulselane --song-list http://127.0.0.1:99999/list", "names no valid port"},
+               {"playtest --data-dir /proc/self", "cannot be written"},
                {"playtest", "--data-dir"},
                {"playtest --data-dir data --seed many", "--seed"}};
   for (const auto& [commandLine, message] : cases) {
@@ -73,6 +83,17 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
     EXPECT_THAT(outcome.Log, HasSubstr(message)) << commandLine;
     EXPECT_THAT(outcome.Output, IsEmpty()) << commandLine;
   }
+}
+
+TEST_F(ProgramsTest, AShippedTableWithAFaultyRecordFailsTheContentCheck) {
+  const std::filesystem::path resources = Application::ContentFolder() / "resources";
+  for (const auto& file : ListFolder(resources).Files) CopyFile(file, folder_ / "tables" / file.filename());
+  EXPECT_EQ(Run("table_check tables").ExitCode, 0) << "the shipped tables pass";
+  ReplaceFile(folder_ / "tables/NoteData.json",
+              R"({"Five": {"ID": 1, "PathPrefix": "Notes/Five", "TrackCount": "5"}})");
+  const Outcome outcome = Run("table_check tables");
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_THAT(outcome.Log, HasSubstr(R"(NoteData.json: record "Five" is left out: "TrackCount" holds a string)"));
 }
 
 TEST_F(ProgramsTest, WithoutOptionsTheGameNeedsNoNetworkAndKeepsItsProfile) {

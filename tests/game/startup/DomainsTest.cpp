@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/files/Files.h"
 #include "game/data/UserManager.h"
@@ -40,12 +41,9 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
     const char* Reason;
     std::function<void()> Break;
   } cases[] = {
-      {"DaybreakEasyMap.json", [&] { RemovePath(DataFile("songs/DaybreakEasyMap.json")); }},
       {"line 1", [&] { WriteChart("DaybreakEasyMap.json", "[{\"Time\": 1"); }},
       {"lane", [&] { WriteChart("DaybreakEasyMap.json", R"([{"Time": 1000, "TrackId": 7}])"); }},
-      {"Daybreak.mp3", [&] { RemovePath(DataFile("songs/Daybreak.mp3")); }},
       {"Daybreak.mp3", [&] { ReplaceFile(DataFile("songs/Daybreak.mp3"), "<html>no music</html>"); }},
-      {"no song 77", [&] { UserManager::Ins()->LastSongId.SetValue(77); }},
       {"PlayerData", [&] { UserManager::Ins()->PlayerId.SetValue(77); }},
   };
   for (const auto& [reason, breakSong] : cases) {
@@ -73,6 +71,40 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
     NavigateTo(DomainEnum::Empty);
     AwaitIdle();
     EXPECT_LE(State("objects").AsInt(), objects);
+  }
+}
+
+// A FIFO would hold the reader until a writer came, and a device would be read until the memory ran out.
+TEST_F(DomainsTest, AFileThatIsNoRegularFileOrTooLargeIsRefusedAndLeadsToTheMenu) {
+  const struct {
+    const char* File;
+    std::function<void(const std::filesystem::path&)> Replace;
+    const char* Reason;
+  } cases[] = {
+      {"DaybreakEasyMap.json", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, "not a regular file"},
+      {"DaybreakEasyMap.json", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "not a regular file"},
+      {"DaybreakEasyMap.json",
+       [](const auto& file) { std::filesystem::resize_file(file, SongData::kMaxChartSize + 1); }, "more than"},
+      {"Daybreak.mp3", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, "could not be loaded"},
+      {"Daybreak.mp3", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "could not be loaded"},
+  };
+  StartToMenu();
+  for (const auto& [file, replace, reason] : cases) {
+    SCOPED_TRACE(fmt::format("{}: {}", file, reason));
+    const auto path = DataFile("songs") / file;
+    const std::string content = ReadFile(path);
+    if (std::string_view(reason) != "more than") RemovePath(path);
+    replace(path);
+    GameDomain::Play(1);
+    AwaitWindow("Toast", 20);
+    AwaitMenu();
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("run_failed"));
+    EXPECT_THAT(log_.Errors().back(), HasSubstr(reason));
+    RemovePath(path);
+    ReplaceFile(path, content);
+    game_->Step(40, 100);  // beyond the toast
   }
 }
 
