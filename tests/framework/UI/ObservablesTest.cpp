@@ -8,6 +8,7 @@
 #include "framework/Runtime/UI/observables/ObservableDictionary.h"
 #include "framework/Runtime/UI/observables/ObservableList.h"
 #include "framework/Runtime/UI/observables/ObservableProperty.h"
+#include "tools/bench/Allocations.h"
 
 namespace pulselane {
 namespace {
@@ -71,6 +72,50 @@ TEST(ObservableProperty, ANestedWriteReachesEveryoneBeforeTheOuterOneGoesOn) {
   property.SetValue(99);
   EXPECT_THAT(heard, ElementsAre(0, 10, 99));
   EXPECT_EQ(property.Value(), 10);
+}
+
+TEST(ObservableProperty, AChangeIsBoxedOnceForAllUntypedListenersAndAForcedOneNotCopied) {
+  ObservableProperty<std::string> text;
+  std::vector<std::string> texts;
+  for (char letter = 'a'; letter < 'a' + 20; ++letter) texts.emplace_back(40, letter);
+  int heard = 0;
+  const auto typed = text.AddListener([&](const std::string& value) { heard += value.size() == 40; });
+  std::vector<Subscription> untyped;
+  for (int listener = 0; listener < 3; ++listener) {
+    untyped.push_back(
+        text.IObservable::AddListener([&](const Any& value) { heard += value.Ref<std::string>() == text.Value(); }));
+  }
+  const auto allocationsOf = [](auto&& work) {
+    const std::int64_t before = Allocations::Count();
+    work();
+    return Allocations::Count() - before;
+  };
+  // The stored text grows once, and the box is made once.
+  EXPECT_LE(allocationsOf([&] {
+              for (std::string& next : texts) text.SetValue(std::move(next));
+            }),
+            3);
+  EXPECT_EQ(allocationsOf([&] {
+              for (int time = 0; time < 20; ++time) text.ForceTrigger();
+            }),
+            0);
+  EXPECT_EQ(heard, 40 * 4);
+}
+
+TEST(ObservableProperty, ANestedChangeLeavesTheOuterNotificationItsValue) {
+  ObservableProperty<std::string> text;
+  std::vector<std::string> heard;
+  const auto limit = text.IObservable::AddListener([&](const Any& value) {
+    if (value.Ref<std::string>().size() > 3) text.SetValue("...");
+  });
+  const auto record = text.IObservable::AddListener([&](const Any& value) { heard.push_back(value.ToString()); });
+  const auto typed = text.AddListener([&](const std::string& value) { heard.push_back("typed " + value); });
+  text.SetValue("long");
+  text.InitValueWithoutCb(std::string("wordy"));
+  text.ForceTrigger();
+  EXPECT_THAT(heard, ElementsAre("typed ", "...", "typed ...", "long", "typed long", "...", "typed ...", "wordy",
+                                 "typed wordy"));
+  EXPECT_EQ(text.Value(), "...");
 }
 
 TEST(ObservableProperty, RawAccessChecksTheType) {
