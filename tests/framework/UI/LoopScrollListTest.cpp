@@ -214,6 +214,20 @@ TEST_P(EveryLoopList, JumpsAndDragsThroughAHugeListWithAFewCells) {
   EXPECT_THAT(app_.Log.Errors(), IsEmpty());
 }
 
+TEST_P(EveryLoopList, JumpsToACellWhereScrollingThereLands) {
+  std::vector indices{10, 50};
+  if (GetParam().Reverse) indices.push_back(99);  // a plain list fills the view from before its last items
+  for (const int index : indices) {
+    Show(100, GetParam());
+    list_->SrollToCell(index, 3000);
+    app_.StepSeconds(2);
+    const float landed = Scrolled();
+    list_->SrollToCell(index);
+    EXPECT_NEAR(Scrolled(), landed, 0.5f) << index;
+    EXPECT_THAT(Shown(), testing::Contains(index));
+  }
+}
+
 TEST_P(EveryLoopList, SpringsBackFromBothEnds) {
   for (const int items : {1, 20}) {
     Show(items, GetParam());

@@ -199,7 +199,10 @@ void LoopScrollList::KeepCellsInPlace(Side side, float growth) {
 void LoopScrollList::RefillCells(int offset, bool fillViewRect) {
   if (!CanRefill()) return;
   const Side ahead = ReverseDirection ? Side::Start : Side::End;
-  Filling filling = BeginRefill(ReverseDirection ? totalCount_ - offset : offset, ahead);
+  const int first = ReverseDirection ? totalCount_ - offset : offset;
+  Filling filling = BeginRefill(first, ahead);
+  // Filled backwards from inside the last line, which is incomplete, that line itself would be left out.
+  if (ReverseDirection && itemEnd_ < first) filling.Missing -= NewLine(Side::End);
   Fill(filling, ahead);
   const float lineSize = filling.LineSize;
   Fill(filling, ReverseDirection ? Side::End : Side::Start);
@@ -326,8 +329,18 @@ void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
 void LoopScrollList::SrollToCell(int index, float speed) {
   if (IsFinite() && (index < 0 || index >= totalCount_)) return Debug::LogError(fmt::format("invalid index {}", index));
   StopAllRoutines();
-  if (speed <= 0) return RefillCells(index);
+  if (speed <= 0) return JumpToCell(index);
   StartRoutine(ScrollRoutine(index, speed));
+}
+
+// A refill counts its offset from the far end of a reversed list, so passing the index on as it is would show the
+// items before the one asked for. The line of the item is made the last one from the end instead, which puts the item
+// at the view's end, where scrolling to it smoothly brings it too.
+void LoopScrollList::JumpToCell(int index) {
+  if (!ReverseDirection) return RefillCells(index);
+  const int perLine = measures_.CellsPerLine;
+  const int lineEnd = (static_cast<int>(std::floor(static_cast<double>(index) / perLine)) + 1) * perLine;
+  RefillCells(IsFinite() ? std::max(totalCount_ - lineEnd, 0) : totalCount_ - lineEnd);
 }
 
 Routine LoopScrollList::ScrollRoutine(int index, float speed) {

@@ -31,7 +31,8 @@ class LoopScrollList : public ScrollArea {
   /// Takes back every cell and sets the count to zero.
   void ClearCells();
 
-  /// Brings an item to the start of the view, at `speed` UI units a second or, without a speed, at once.
+  /// Brings an item to the start of the view, or to its end with ReverseDirection, at `speed` UI units a second or,
+  /// without a speed, at once.
   void SrollToCell(int index, float speed = 0);
 
   /// A cell has been given an item: fill it. A listener's failure is logged.
@@ -117,6 +118,7 @@ class LoopScrollList : public ScrollArea {
   void UpdateItems();
   void JumpOverLines(const Span& view, Span& content);
 
+  void JumpToCell(int index);
   Routine ScrollRoutine(int index, float speed);
   bool StepTowards(int index, float step);
 
