@@ -1,4 +1,5 @@
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/framework/UI/ViewFixture.h"
@@ -100,6 +101,21 @@ TEST_F(Views, AWindowGoesThroughItsHooksInOrder) {
   EXPECT_FALSE(note->Go());
   EXPECT_EQ(note->Updates, updates);
   EXPECT_NE(Open<Note>(), note);
+}
+
+TEST_F(Views, AnOpenWhoseTemplateIsLoadedCompletesWithinTheCall) {
+  const auto first = Ui().OpenAsync<Note>();
+  EXPECT_FALSE(first->IsDone());
+  Finish(first)->Close();
+  const auto vm = std::make_shared<NoteVM>();
+  const auto again = Ui().OpenAsync<Note>(vm);
+  ASSERT_TRUE(again->IsDone());
+  const auto note = std::static_pointer_cast<Note>(again->Result());
+  EXPECT_EQ(Ui().Get<Note>(), note);
+  EXPECT_EQ(note->GetViewModel(), vm);
+  EXPECT_EQ(note->Go()->GetTransform()->Parent(), Ui().Canvas()->GetTransform());
+  EXPECT_THAT(*note->Heard, ElementsAre("start wired", "bind", "show"));
+  EXPECT_TRUE(Ui().CreateView<Note>()->IsDone());
 }
 
 TEST_F(Views, AHiddenViewUpdatesButIgnoresThePointer) {

@@ -34,6 +34,14 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
                                             [](const auto& view) { return std::static_pointer_cast<T>(view); });
   }
 
+  /// The canvas of "UIRoot", under which the views are placed.
+  const Handle<pulselane::Canvas>& Canvas() const { return canvas_; }
+
+  /// There is no synchronous open: these only say what to use instead.
+  [[deprecated("use LoadViewAsync replace")]] ViewResult Open(const std::string& path,
+                                                              std::shared_ptr<ViewModel> viewModel) = delete;
+  [[deprecated]] ViewResult CreateView(const std::string& panelName) = delete;
+
   /// The open single view of the class, or null.
   std::shared_ptr<View> Get(const Type& type) const;
   template <std::derived_from<View> T>
@@ -63,9 +71,12 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   void Sort(const View& view) const;
 
   std::shared_ptr<IRes> res_;
-  Handle<Canvas> canvas_;
+  Handle<pulselane::Canvas> canvas_;
   std::unordered_map<const Type*, std::shared_ptr<View>> openedViews_;
   std::unordered_map<const Type*, ViewResult> loadingViews_;
+  /// The templates that have been loaded, by path. The manager's loader keeps them.
+  std::shared_ptr<std::unordered_map<std::string, std::weak_ptr<Template>>> templates_ =
+      std::make_shared<std::unordered_map<std::string, std::weak_ptr<Template>>>();
 };
 
 }  // namespace pulselane
