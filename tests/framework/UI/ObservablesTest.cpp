@@ -191,6 +191,12 @@ TEST(ObservableList, RawAccessSharesTheInnerList) {
   EXPECT_THAT([&] { list.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("List not support force trigger")));
 }
 
+TEST(ObservableList, StartsWithRoomForTheItemsAskedFor) {
+  EXPECT_GE(ObservableList<int>(50).Items().capacity(), 50u);
+  EXPECT_TRUE(ObservableList<int>(50).Items().empty());
+  EXPECT_THROW(ObservableList<int>(-1), ArgumentOutOfRangeError);
+}
+
 TEST(ObservableList, ChangingItDuringAWalkFailsTheWalk) {
   ObservableList<int> list{1, 2};
   EXPECT_THROW(for (const int item : list) list.Add(item), InvalidOperationError);
@@ -236,6 +242,39 @@ TEST(ObservableDictionary, ReportsRealChangesWithTheNewAndTheOldPair) {
   EXPECT_THAT(heard, ElementsAre("Add 7:1 0:0 of 1", "Replace 7:3 7:1 of 1", "Add 8:2 0:0 of 3", "Add 9:1 0:0 of 3",
                                  "Remove 0:0 8:2 of 2", "Reset 0:0 0:0 of 0"));
   EXPECT_THAT([&] { stars.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("Dic not support force trigger")));
+}
+
+TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
+  using Stars = ObservableDictionary<int, int>;
+  Stars stars;
+  int changes = 0;
+  const auto whole = stars.AddListener([&](const OrderedMap<int, int>&) { ++changes; });
+  IUntypedDictionary& untyped = stars;
+  untyped.Set(7, 1);
+  untyped.Add(8, 2);
+  EXPECT_THROW(untyped.Add(8, 3), ArgumentError);
+  EXPECT_THROW(untyped.Set("7", 1), InvalidCastError);
+  EXPECT_THROW(untyped.Set(7, 1.5f), InvalidCastError);
+  EXPECT_TRUE(untyped.Remove(7));
+  EXPECT_FALSE(untyped.Remove(9));
+  EXPECT_EQ(untyped.Get(8), Any(2));
+  EXPECT_FALSE(untyped.Get(9).HasValue());
+  EXPECT_FALSE(untyped.IsFixedSize());
+  EXPECT_EQ(changes, 3);
+
+  std::vector<Stars::Pair> copied(3);
+  stars.CopyTo(copied, 1);
+  EXPECT_THAT(copied, ElementsAre(Stars::Pair(), Stars::Pair(8, 2), Stars::Pair()));
+  EXPECT_THROW(stars.CopyTo(copied, 3), ArgumentOutOfRangeError);
+
+  ObservableDictionary<std::string, std::shared_ptr<Animal>> pets;
+  IUntypedDictionary& untypedPets = pets;
+  untypedPets.Set("tom", std::make_shared<Cat>());
+  untypedPets.Add("nobody", {});
+  EXPECT_THROW(untypedPets.Set("rex", 3), InvalidCastError);
+  EXPECT_TRUE(pets.ContainsKey("nobody"));
+  EXPECT_EQ(pets["nobody"], nullptr);
+  EXPECT_TRUE(untypedPets.Contains("tom"));
 }
 
 }  // namespace
