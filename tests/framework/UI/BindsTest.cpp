@@ -233,8 +233,11 @@ TEST_F(Binds, AComponentThatCannotServeItsBindIsReported) {
   binding.Bind(Handle<Component>(form->Volume), vm->Name);
   binding.RevertBind(Handle<Component>(form->Summary), vm->Level);
   const std::string log = ReadFile(Log::Settings().LogFileDir + Log::LogFileName());
-  EXPECT_THAT(log, HasSubstr("has Slider wrapper or Slider implements IFieldChangeCb<"));
-  EXPECT_THAT(log, HasSubstr("has RichLabel wrapper or RichLabel implements IComponentEvent<"));
+  // Each message stands whole on its line, after the level.
+  EXPECT_THAT(log, HasSubstr("[A]_propChangeCb != null , can not found wrapper , check if the folder(Runtime/UI/Wrap) "
+                             "has Slider wrapper or Slider implements IFieldChangeCb<string> interface\n"));
+  EXPECT_THAT(log, HasSubstr("[A] can not found wrapper , check if the folder(Runtime/UI/Wrap) has RichLabel wrapper "
+                             "or RichLabel implements IComponentEvent<int> interface\n"));
 }
 
 TEST_F(Binds, AnImageLoadsTheSpriteAtItsPath) {
