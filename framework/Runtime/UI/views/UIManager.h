@@ -18,8 +18,8 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   /// Throws `InvalidOperationError` when the scene has no "UIRoot" with a canvas.
   void Init() override;
 
-  /// Completes with the view once it has been placed and shown. A single view that is open, or still loading, is not
-  /// built again and keeps its own view model.
+  /// Completes with the view once it has been placed and shown: within the call when the template has been loaded
+  /// before. A single view that is open, or still loading, is not built again and keeps its own view model.
   ViewResult OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
   template <std::derived_from<View> T>
   ViewResult OpenAsync(std::shared_ptr<ViewModel> viewModel = nullptr) {
