@@ -39,6 +39,9 @@ class LoopScrollList : public ScrollArea {
   Event<Handle<Transform>, int> OnItemShow;
 
   LoopScrollPrefabSource PrefabSource;
+  /// Takes the cells from `source` in place of `PrefabSource` from now on, and null goes back to that. The cells in
+  /// view go back to the source that they came from, and the next refill shows the items again.
+  void SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> source);
   /// How far outside the view a cell must be to be taken back. It grows to one and a half times the largest line.
   float Threshold = 0;
   /// The list is filled from its far end.
@@ -122,6 +125,10 @@ class LoopScrollList : public ScrollArea {
   Routine ScrollRoutine(int index, float speed);
   bool StepTowards(int index, float step);
 
+  LoopScrollPrefabSource& Source() { return customSource_ ? *customSource_ : PrefabSource; }
+  const LoopScrollPrefabSource& Source() const { return customSource_ ? *customSource_ : PrefabSource; }
+
+  std::shared_ptr<LoopScrollPrefabSource> customSource_;
   Axis direction_;
   Measures measures_;
   int totalCount_ = 0;
