@@ -154,6 +154,7 @@ TEST_F(Binds, CallbacksHearOnceAtSetUpAndOncePerChange) {
   std::vector<std::string> heard;
   const auto note = [&](const std::string& text) { heard.push_back(text); };
   binding.Bind(form->Go(), vm->Name, note);
+  binding.Bind(form->Go(), vm->Name, note, [](const std::string& name) { return name + "!"; });
   binding.Bind(
       form->Go(), vm->Level, [](int level) { return NumberText(-level); }, note);
   binding.BindData(vm->Name, vm->Level, [&](const std::string& name, int level) { note(name + NumberText(level)); });
@@ -162,7 +163,7 @@ TEST_F(Binds, CallbacksHearOnceAtSetUpAndOncePerChange) {
   vm->Name.SetValue("Bo");
   binding.Reset();
   vm->Name.SetValue("Cy");
-  EXPECT_THAT(heard, ElementsAre("Ada", "-1", "Ada1", "-2", "Ada2", "Bo", "Bo2"));
+  EXPECT_THAT(heard, ElementsAre("Ada", "Ada!", "-1", "Ada1", "-2", "Ada2", "Bo", "Bo!", "Bo2"));
 }
 
 TEST_F(Binds, CommandsTakeTheGivenEventTheValueAndAWrap) {
@@ -233,8 +234,11 @@ TEST_F(Binds, AComponentThatCannotServeItsBindIsReported) {
   binding.Bind(Handle<Component>(form->Volume), vm->Name);
   binding.RevertBind(Handle<Component>(form->Summary), vm->Level);
   const std::string log = ReadFile(Log::Settings().LogFileDir + Log::LogFileName());
-  EXPECT_THAT(log, HasSubstr("has Slider wrapper or Slider implements IFieldChangeCb<"));
-  EXPECT_THAT(log, HasSubstr("has RichLabel wrapper or RichLabel implements IComponentEvent<"));
+  // Each message stands whole on its line, after the level.
+  EXPECT_THAT(log, HasSubstr("[A]_propChangeCb != null , can not found wrapper , check if the folder(Runtime/UI/Wrap) "
+                             "has Slider wrapper or Slider implements IFieldChangeCb<string> interface\n"));
+  EXPECT_THAT(log, HasSubstr("[A] can not found wrapper , check if the folder(Runtime/UI/Wrap) has RichLabel wrapper "
+                             "or RichLabel implements IComponentEvent<int> interface\n"));
 }
 
 TEST_F(Binds, AnImageLoadsTheSpriteAtItsPath) {

@@ -1,10 +1,13 @@
+#include "base/files/Files.h"
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
+#include "framework/services/log/Log.h"
 #include "tests/framework/UI/ViewFixture.h"
 
 namespace pulselane {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 struct RowVM : ViewModel, IBindMulView {
@@ -108,6 +111,26 @@ TEST_F(ListBinds, PairsWithAClassOfViewThatCannotBeMadeLeaveTheChildrenAlone) {
   binding.BindIpairs<Unfinished>(rows, content, "item[?]");
   binding.BindIpairs<Row>(rows, content, "item[?]");
   EXPECT_THAT(Shown(), ElementsAre("a"));
+}
+
+TEST_F(ListBinds, EachMisuseIsReportedInItsOwnWords) {
+  struct Unfinished : View {
+    static void Describe(TypeBuilder<Unfinished>& type) { type.Base<View>(); }
+  };
+  Log::SetEnableSaveToFile(true);
+  AddLabel();
+  AddLabel();
+  binding.BindViewList<Row>(rows, content);
+  binding.BindIpairs<Row>(rows, content, "item");
+  binding.BindIpairs<Unfinished>(rows, content, "item[?]");
+  binding.BindViewList(rows, content, TypeOf<RowVM>());
+  const std::string log = ReadFile(Log::Settings().LogFileDir + Log::LogFileName());
+  // Each message stands whole on its line, after the level and, for an error, the time.
+  for (const char* message : {"[A]_content.childCount 只能有一个\n", "[A]item not match (skill[?]) pattern.\n",
+                              "[A]Row must have view component\n"}) {
+    EXPECT_THAT(log, HasSubstr(message));
+  }
+  EXPECT_THAT(log, testing::ContainsRegex("\\[E\\][0-9:.]+ RowVM\tno subclass of View\t\n"));
 }
 
 TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {

@@ -140,6 +140,35 @@ TEST_F(LoopList, RefreshingAnnouncesAgainAndDropsTheSurplus) {
   EXPECT_EQ(list_->TotalCount(), 0);
 }
 
+TEST_F(LoopList, ASourceOfItsOwnKindHandsOutTheCells) {
+  struct Counting : LoopScrollPrefabSource {
+    Handle<SceneObject> GetObject() override {
+      ++given;
+      return LoopScrollPrefabSource::GetObject();
+    }
+    void ReturnObject(const Handle<Transform>& cell) override {
+      ++taken;
+      LoopScrollPrefabSource::ReturnObject(cell);
+    }
+    int given = 0, taken = 0;
+  };
+  Show(100);
+  const auto counting = std::make_shared<Counting>();
+  counting->Prefab = list_->PrefabSource.Prefab;
+  list_->SetPrefabSource(counting);
+  EXPECT_THAT(Shown(), IsEmpty());
+  list_->RefillCells(10);
+  EXPECT_THAT(Shown(), ElementsAre(10, 11, 12));
+  list_->ClearCells();
+  EXPECT_EQ(counting->given, 3);
+  EXPECT_EQ(counting->taken, 3);
+  list_->SetPrefabSource(nullptr);
+  list_->SetTotalCount(100);
+  list_->RefillCells();
+  EXPECT_THAT(Shown(), ElementsAre(0, 1, 2));
+  EXPECT_EQ(counting->given, 3);
+}
+
 TEST_F(LoopList, ACellIsTakenBackOnlyBeyondTheThreshold) {
   Show(100);
   SetProgress(70.f / (5000 - 120));
@@ -212,6 +241,20 @@ TEST_P(EveryLoopList, JumpsAndDragsThroughAHugeListWithAFewCells) {
   EXPECT_NEAR(Scrolled(), 150, 0.1f);
   EXPECT_LE(itemOf_.size(), 8u * form_.CellsPerLine);
   EXPECT_THAT(app_.Log.Errors(), IsEmpty());
+}
+
+TEST_P(EveryLoopList, JumpsToACellWhereScrollingThereLands) {
+  std::vector indices{10, 50};
+  if (GetParam().Reverse) indices.push_back(99);  // a plain list fills the view from before its last items
+  for (const int index : indices) {
+    Show(100, GetParam());
+    list_->SrollToCell(index, 3000);
+    app_.StepSeconds(2);
+    const float landed = Scrolled();
+    list_->SrollToCell(index);
+    EXPECT_NEAR(Scrolled(), landed, 0.5f) << index;
+    EXPECT_THAT(Shown(), testing::Contains(index));
+  }
 }
 
 TEST_P(EveryLoopList, SpringsBackFromBothEnds) {

@@ -8,6 +8,7 @@
 #include "framework/Runtime/UI/observables/ObservableDictionary.h"
 #include "framework/Runtime/UI/observables/ObservableList.h"
 #include "framework/Runtime/UI/observables/ObservableProperty.h"
+#include "tools/bench/Allocations.h"
 
 namespace pulselane {
 namespace {
@@ -71,6 +72,50 @@ TEST(ObservableProperty, ANestedWriteReachesEveryoneBeforeTheOuterOneGoesOn) {
   property.SetValue(99);
   EXPECT_THAT(heard, ElementsAre(0, 10, 99));
   EXPECT_EQ(property.Value(), 10);
+}
+
+TEST(ObservableProperty, AChangeIsBoxedOnceForAllUntypedListenersAndAForcedOneNotCopied) {
+  ObservableProperty<std::string> text;
+  std::vector<std::string> texts;
+  for (char letter = 'a'; letter < 'a' + 20; ++letter) texts.emplace_back(40, letter);
+  int heard = 0;
+  const auto typed = text.AddListener([&](const std::string& value) { heard += value.size() == 40; });
+  std::vector<Subscription> untyped;
+  for (int listener = 0; listener < 3; ++listener) {
+    untyped.push_back(
+        text.IObservable::AddListener([&](const Any& value) { heard += value.Ref<std::string>() == text.Value(); }));
+  }
+  const auto allocationsOf = [](auto&& work) {
+    const std::int64_t before = Allocations::Count();
+    work();
+    return Allocations::Count() - before;
+  };
+  // The stored text grows once, and the box is made once.
+  EXPECT_LE(allocationsOf([&] {
+              for (std::string& next : texts) text.SetValue(std::move(next));
+            }),
+            3);
+  EXPECT_EQ(allocationsOf([&] {
+              for (int time = 0; time < 20; ++time) text.ForceTrigger();
+            }),
+            0);
+  EXPECT_EQ(heard, 40 * 4);
+}
+
+TEST(ObservableProperty, ANestedChangeLeavesTheOuterNotificationItsValue) {
+  ObservableProperty<std::string> text;
+  std::vector<std::string> heard;
+  const auto limit = text.IObservable::AddListener([&](const Any& value) {
+    if (value.Ref<std::string>().size() > 3) text.SetValue("...");
+  });
+  const auto record = text.IObservable::AddListener([&](const Any& value) { heard.push_back(value.ToString()); });
+  const auto typed = text.AddListener([&](const std::string& value) { heard.push_back("typed " + value); });
+  text.SetValue("long");
+  text.InitValueWithoutCb(std::string("wordy"));
+  text.ForceTrigger();
+  EXPECT_THAT(heard, ElementsAre("typed ", "...", "typed ...", "long", "typed long", "...", "typed ...", "wordy",
+                                 "typed wordy"));
+  EXPECT_EQ(text.Value(), "...");
 }
 
 TEST(ObservableProperty, RawAccessChecksTheType) {
@@ -146,6 +191,12 @@ TEST(ObservableList, RawAccessSharesTheInnerList) {
   EXPECT_THAT([&] { list.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("List not support force trigger")));
 }
 
+TEST(ObservableList, StartsWithRoomForTheItemsAskedFor) {
+  EXPECT_GE(ObservableList<int>(50).Items().capacity(), 50u);
+  EXPECT_TRUE(ObservableList<int>(50).Items().empty());
+  EXPECT_THROW(ObservableList<int>(-1), ArgumentOutOfRangeError);
+}
+
 TEST(ObservableList, ChangingItDuringAWalkFailsTheWalk) {
   ObservableList<int> list{1, 2};
   EXPECT_THROW(for (const int item : list) list.Add(item), InvalidOperationError);
@@ -191,6 +242,39 @@ TEST(ObservableDictionary, ReportsRealChangesWithTheNewAndTheOldPair) {
   EXPECT_THAT(heard, ElementsAre("Add 7:1 0:0 of 1", "Replace 7:3 7:1 of 1", "Add 8:2 0:0 of 3", "Add 9:1 0:0 of 3",
                                  "Remove 0:0 8:2 of 2", "Reset 0:0 0:0 of 0"));
   EXPECT_THAT([&] { stars.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("Dic not support force trigger")));
+}
+
+TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
+  using Stars = ObservableDictionary<int, int>;
+  Stars stars;
+  int changes = 0;
+  const auto whole = stars.AddListener([&](const OrderedMap<int, int>&) { ++changes; });
+  IUntypedDictionary& untyped = stars;
+  untyped.Set(7, 1);
+  untyped.Add(8, 2);
+  EXPECT_THROW(untyped.Add(8, 3), ArgumentError);
+  EXPECT_THROW(untyped.Set("7", 1), InvalidCastError);
+  EXPECT_THROW(untyped.Set(7, 1.5f), InvalidCastError);
+  EXPECT_TRUE(untyped.Remove(7));
+  EXPECT_FALSE(untyped.Remove(9));
+  EXPECT_EQ(untyped.Get(8), Any(2));
+  EXPECT_FALSE(untyped.Get(9).HasValue());
+  EXPECT_FALSE(untyped.IsFixedSize());
+  EXPECT_EQ(changes, 3);
+
+  std::vector<Stars::Pair> copied(3);
+  stars.CopyTo(copied, 1);
+  EXPECT_THAT(copied, ElementsAre(Stars::Pair(), Stars::Pair(8, 2), Stars::Pair()));
+  EXPECT_THROW(stars.CopyTo(copied, 3), ArgumentOutOfRangeError);
+
+  ObservableDictionary<std::string, std::shared_ptr<Animal>> pets;
+  IUntypedDictionary& untypedPets = pets;
+  untypedPets.Set("tom", std::make_shared<Cat>());
+  untypedPets.Add("nobody", {});
+  EXPECT_THROW(untypedPets.Set("rex", 3), InvalidCastError);
+  EXPECT_TRUE(pets.ContainsKey("nobody"));
+  EXPECT_EQ(pets["nobody"], nullptr);
+  EXPECT_TRUE(untypedPets.Contains("tom"));
 }
 
 }  // namespace

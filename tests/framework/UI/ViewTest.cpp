@@ -1,4 +1,5 @@
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/framework/UI/ViewFixture.h"
@@ -32,7 +33,10 @@ struct Note : View {
   using View::GetSubView;
   void Start() override { Heard->push_back("start " + Text->Text()); }
   void OnShow() override { Heard->push_back("show"); }
-  void OnHide() override { Heard->push_back("hide"); }
+  void OnHide() override {
+    Heard->push_back("hide");
+    if (WhenHidden) WhenHidden();
+  }
 
   void Update() override {
     if (CloseInUpdate) Close();
@@ -57,6 +61,7 @@ struct Note : View {
   Handle<Label> Text;
   Handle<Button> Dismiss;
   std::shared_ptr<Steps> Heard = std::make_shared<Steps>();
+  std::function<void()> WhenHidden;
   int Updates = 0;
   bool CloseInUpdate = false;
 };
@@ -100,6 +105,21 @@ TEST_F(Views, AWindowGoesThroughItsHooksInOrder) {
   EXPECT_FALSE(note->Go());
   EXPECT_EQ(note->Updates, updates);
   EXPECT_NE(Open<Note>(), note);
+}
+
+TEST_F(Views, AnOpenWhoseTemplateIsLoadedCompletesWithinTheCall) {
+  const auto first = Ui().OpenAsync<Note>();
+  EXPECT_FALSE(first->IsDone());
+  Finish(first)->Close();
+  const auto vm = std::make_shared<NoteVM>();
+  const auto again = Ui().OpenAsync<Note>(vm);
+  ASSERT_TRUE(again->IsDone());
+  const auto note = std::static_pointer_cast<Note>(again->Result());
+  EXPECT_EQ(Ui().Get<Note>(), note);
+  EXPECT_EQ(note->GetViewModel(), vm);
+  EXPECT_EQ(note->Go()->GetTransform()->Parent(), Ui().Canvas()->GetTransform());
+  EXPECT_THAT(*note->Heard, ElementsAre("start wired", "bind", "show"));
+  EXPECT_TRUE(Ui().CreateView<Note>()->IsDone());
 }
 
 TEST_F(Views, AHiddenViewUpdatesButIgnoresThePointer) {
@@ -267,6 +287,21 @@ TEST_F(Views, SubViewsStartHiddenAndEndWithTheirOwner) {
   app.Step();
   EXPECT_TRUE(borrower->Go());
   EXPECT_FALSE(part->Go());
+}
+
+TEST_F(Views, DestroyingReleasesTheAssetsAndEndsTheSubViewsBeforeTheBinds) {
+  app.WriteResource("Extra.json", R"({"rect": {}})");
+  const auto vm = std::make_shared<NoteVM>();
+  const auto owner = Open<Note>(vm);
+  const std::weak_ptr asset = owner->GetRes()->LoadAsset<Template>("Extra");
+  const auto part = std::static_pointer_cast<Note>(Finish(owner->AddSubView<Note>()));
+  const auto bound = [&] { return !vm->Count.Share()->Changed.IsEmpty(); };
+  std::vector<bool> seenByThePart;
+  part->WhenHidden = [&] { seenByThePart = {asset.expired(), bound()}; };
+  owner->Close();
+  EXPECT_THAT(seenByThePart, ElementsAre(true, true));
+  EXPECT_FALSE(bound());
+  EXPECT_EQ(owner->Heard->back(), "model");
 }
 
 TEST_F(Views, ASubViewsModelThatFailsAtTheEndDoesNotKeepTheWindowOpen) {

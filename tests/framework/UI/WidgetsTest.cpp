@@ -44,6 +44,11 @@ TEST_F(CustomButtons, QuickClicksPairUpIntoDoubleClicks) {
     Tap(app, button);
     EXPECT_EQ(TakeHeard(), events) << pause;
   }
+  // The click event is the single click now, for listeners that come late too.
+  button->OnClick.Add([this] { heard += "late "; }).Detach();
+  app.StepSeconds(1);
+  Tap(app, button);
+  EXPECT_EQ(TakeHeard(), "down up single late ");
 }
 
 TEST_F(CustomButtons, AHoldRepeatsUntilItEndsOrLeavesTheButton) {

@@ -64,20 +64,29 @@ class BindFactory {
     Make<BindField<TData>>(component, property, nullptr, FieldChangeCb<TData>());
   }
 
-  /// A `function` that returns something converts the value; one that returns nothing shows it in its own way.
+  /// Shows the property through `fieldChangeCb`, a function that returns nothing, in place of the component's own
+  /// way, after `prop2CpntWrap` when that is given.
+  template <class TComponent, class TData, std::invocable<const TData&> F>
+  requires std::is_void_v<std::invoke_result_t<F, const TData&>>
+  void Bind(const Handle<TComponent>& component, const ObservableProperty<TData>& property, F fieldChangeCb,
+            detail::Given<std::function<TData(const TData&)>> prop2CpntWrap = {}) {
+    Make<BindField<TData>>(component, property, std::move(prop2CpntWrap),
+                           FieldChangeCb<TData>(std::move(fieldChangeCb)));
+  }
+
+  /// Shows what `field2CpntConvert`, a function that returns something, makes of the value. The two forms differ in
+  /// that alone, as a converter that returned nothing would leave nothing to show.
   template <class TComponent, class TData, std::invocable<const TData&> F, class TResult = detail::Converted<F, TData>>
-  requires std::is_void_v<TResult> || CanShow<TComponent, TResult>
-  void Bind(const Handle<TComponent>& component, const ObservableProperty<TData>& property, F function) {
-    if constexpr (std::is_void_v<TResult>) {
-      Bind(component, property, std::identity(), std::move(function));
-    } else {
-      Bind(component, property, std::move(function), nullptr);
-    }
+  requires(!std::is_void_v<TResult>) && CanShow<TComponent, TResult> void Bind(
+                                            const Handle<TComponent>& component,
+                                            const ObservableProperty<TData>& property, F field2CpntConvert) {
+    Bind(component, property, std::move(field2CpntConvert), nullptr);
   }
 
   template <class TData, std::invocable<const TData&> F, class TResult = detail::Converted<F, TData>>
-  void Bind(const Handle<Object>& component, const ObservableProperty<TData>& property, F convert,
-            FieldChangeCb<detail::Given<TResult>> show) {
+  requires(!std::is_void_v<TResult>) void Bind(const Handle<Object>& component,
+                                               const ObservableProperty<TData>& property, F convert,
+                                               FieldChangeCb<detail::Given<TResult>> show) {
     Make<ConvertBindField<TData, TResult>>(component, property, std::move(convert), std::move(show));
   }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <utility>
 
 #include "base/collections/OrderedMap.h"
@@ -10,13 +11,36 @@
 
 namespace pulselane {
 
+/// The untyped face of a dictionary. Keys and values are converted to the dictionary's own types, and anything else
+/// throws `InvalidCastError`; nothing stays nothing.
+class IUntypedDictionary {
+ public:
+  virtual ~IUntypedDictionary() = default;
+
+  /// Nothing for an absent key.
+  Any Get(const Any& key) const { return UntypedGet(key); }
+  void Set(const Any& key, const Any& value) { UntypedSet(key, value); }
+  void Add(const Any& key, const Any& value) { UntypedAdd(key, value); }
+  bool Remove(const Any& key) { return UntypedRemove(key); }
+  bool Contains(const Any& key) const { return UntypedContains(key); }
+  bool IsFixedSize() const { return false; }
+
+ private:
+  virtual Any UntypedGet(const Any& key) const = 0;
+  virtual void UntypedSet(const Any& key, const Any& value) = 0;
+  virtual void UntypedAdd(const Any& key, const Any& value) = 0;
+  virtual bool UntypedRemove(const Any& key) = 0;
+  virtual bool UntypedContains(const Any& key) const = 0;
+};
+
 /// A dictionary that reports each change as (kind, new pair, old pair) and then hands over the whole dictionary. The
 /// pair that a kind has no use for is the default one. Use it from one thread at a time.
 ///
 /// `TMap` is the inner container; name another to compare keys in another way.
 template <class TKey, class TValue, class TMap = OrderedMap<TKey, TValue>>
 class ObservableDictionary final
-    : public detail::ObservableCollection<TMap, const std::pair<TKey, TValue>&, const std::pair<TKey, TValue>&> {
+    : public detail::ObservableCollection<TMap, const std::pair<TKey, TValue>&, const std::pair<TKey, TValue>&>,
+      public IUntypedDictionary {
  public:
   using Pair = std::pair<TKey, TValue>;
 
@@ -43,6 +67,14 @@ class ObservableDictionary final
   bool Contains(const Pair& pair) const {
     const auto value = TryGetValue(pair.first);
     return value && detail::SameValue(*value, pair.second);
+  }
+
+  /// Throws `ArgumentOutOfRangeError` when the pairs do not fit into `array` from `arrayIndex` on.
+  void CopyTo(std::span<Pair> array, int arrayIndex) const {
+    if (arrayIndex < 0 || std::ssize(array) - arrayIndex < this->Count()) {
+      throw ArgumentOutOfRangeError("The dictionary does not fit into the array.");
+    }
+    std::ranges::copy(Inner(), array.begin() + arrayIndex);
   }
 
   auto Keys() const { return std::views::keys(*this); }
@@ -101,6 +133,19 @@ class ObservableDictionary final
   void ForceTrigger() override { throw NotSupportedError("Dic not support force trigger"); }
 
  private:
+  Any UntypedGet(const Any& key) const override {
+    const auto value = TryGetValue(key.template As<TKey>());
+    return value ? Any(*value) : Any();
+  }
+  void UntypedSet(const Any& key, const Any& value) override {
+    Set(key.template As<TKey>(), value.template As<TValue>());
+  }
+  void UntypedAdd(const Any& key, const Any& value) override {
+    Add(key.template As<TKey>(), value.template As<TValue>());
+  }
+  bool UntypedRemove(const Any& key) override { return Remove(key.template As<TKey>()); }
+  bool UntypedContains(const Any& key) const override { return ContainsKey(key.template As<TKey>()); }
+
   TMap& Inner() const { return *this->cell_->Items; }
 
   static void RequireKey(const TKey& key) {

@@ -24,6 +24,11 @@ class ObservableList final : public detail::ObservableCollection<std::vector<T>,
   ObservableList() : Base({}) {}
   ObservableList(std::initializer_list<T> items) : Base(items) {}
   explicit ObservableList(std::vector<T> items) : Base(std::move(items)) {}
+  /// Empty, with room for `capacity` items. A negative capacity throws `ArgumentOutOfRangeError`.
+  explicit ObservableList(int capacity) : Base({}) {
+    if (capacity < 0) throw ArgumentOutOfRangeError("capacity");
+    Inner().reserve(static_cast<std::size_t>(capacity));
+  }
 
   /// Tells no listener, but counts as a change to a walk that is under way.
   void Reserve(int capacity) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Error.h"
@@ -15,15 +16,76 @@ class ObservableProperty final : public Object, public IObservable, public IClea
   using Listener = std::function<void(const T&)>;
 
   /// The value with its listeners. A bind shares it, so that the bind and the property may end in either order.
-  struct Cell {
+  class Cell {
+   public:
+    /// Stores a different value and then notifies. `value` is not `Value` itself.
     void Set(const T& value) {
       if (detail::SameValue(Value, value)) return;
-      Value = value;
-      Changed.Invoke(value);
+      Overwrite(value);
+      Notify(value);
     }
+
+    /// Notifies with the stored value, as it is: nothing is copied.
+    void Notify() { Notify(Value); }
+
+    /// Replaces the value without a notification.
+    void Overwrite(const T& value) {
+      // A notification under way over the stored value goes on with the value that it began with.
+      for (Notification* notification = current_; notification; notification = notification->Outer) {
+        if (notification->Value == &Value) notification->Value = &notification->Kept.emplace(Value);
+      }
+      Value = value;
+    }
+
+    /// The value of the notification under way as an untyped value. It is boxed once for all untyped listeners, and
+    /// into the same box as the change before, so that a change costs no allocation once the box is big enough.
+    const Any& Boxed() {
+      Notification& notification = *current_;
+      if (notification.Boxed) return *notification.Boxed;
+      const bool boxIsFree = !boxInUse_;
+      Any& box = boxIsFree ? box_ : notification.OwnBox;  // a nested change must not overwrite an outer one's box
+      T* held = box.GetObject() ? nullptr : box.template Find<T>();  // an object would be shared by copies of the box
+      held ? void(*held = *notification.Value) : void(box = *notification.Value);
+      boxInUse_ = true;
+      notification.OwnsSharedBox = boxIsFree;
+      return *(notification.Boxed = &box);
+    }
+
+    bool IsNotifying() const { return current_ != nullptr; }
 
     T Value{};
     Event<const T&> Changed;
+
+   private:
+    /// One notification under way. They form a stack, innermost first, for as long as they run.
+    struct Notification {
+      Notification(Cell& cell, const T& value) : Owner(cell), Value(&value), Outer(cell.current_) {
+        cell.current_ = this;
+      }
+      Notification(const Notification&) = delete;
+      Notification& operator=(const Notification&) = delete;
+      ~Notification() {
+        Owner.current_ = Outer;
+        if (OwnsSharedBox) Owner.boxInUse_ = false;
+      }
+
+      Cell& Owner;
+      const T* Value;
+      Notification* Outer;
+      std::optional<T> Kept;
+      const Any* Boxed = nullptr;
+      Any OwnBox;
+      bool OwnsSharedBox = false;
+    };
+
+    void Notify(const T& value) {
+      Notification notification(*this, value);
+      Changed.ForEach([&](const auto& callback) { callback(*notification.Value); });
+    }
+
+    Notification* current_ = nullptr;
+    Any box_;
+    bool boxInUse_ = false;
   };
 
   static void Describe(TypeBuilder<ObservableProperty>& type) {
@@ -41,7 +103,10 @@ class ObservableProperty final : public Object, public IObservable, public IClea
 
   /// Stores a different value and then calls the listeners; an equal one does nothing. A listener's failure leaves
   /// this call, and the value stays stored.
-  void SetValue(T value) { cell_->Set(value); }
+  void SetValue(T value) {
+    const auto cell = cell_;  // a listener may end the property
+    cell->Set(value);
+  }
 
   /// Calls `listener` at once with the current value, and then on every change.
   Subscription AddListener(Listener listener) const {
@@ -63,13 +128,16 @@ class ObservableProperty final : public Object, public IObservable, public IClea
 
   Any RawValue() const override { return Value(); }
   const Type& RawType() const override { return RawValue().GetType(); }
-  void ForceTrigger() override { cell_->Changed.Invoke(T(Value())); }
+  void ForceTrigger() override {
+    const auto cell = cell_;
+    cell->Notify();
+  }
 
   void InitValueWithoutCb(const Any& value) override {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-      cell_->Value = NumberIn(value);
+      cell_->Overwrite(NumberIn(value));
     } else {
-      cell_->Value = value.HasValue() ? value.As<T>() : T();
+      cell_->Overwrite(value.HasValue() ? value.As<T>() : T());
     }
   }
 
@@ -82,7 +150,11 @@ class ObservableProperty final : public Object, public IObservable, public IClea
     return value.Ref<Number>();
   }
 
-  Subscription AddRawListener(RawListener listener) override { return cell_->Changed.Add(std::move(listener)); }
+  Subscription AddRawListener(RawListener listener) override {
+    return cell_->Changed.Add([cell = cell_.get(), listener = std::move(listener)](const T& value) {
+      cell->IsNotifying() ? listener(cell->Boxed()) : listener(Any(value));
+    });
+  }
 
   std::shared_ptr<Cell> cell_ = std::make_shared<Cell>();
 };

@@ -23,7 +23,11 @@ int Floor(float value) { return static_cast<int>(std::floor(value)); }
 
 void LoopScrollList::Describe(TypeBuilder<LoopScrollList>& type) {
   type.Base<ScrollArea>()
-      .Field("PrefabSource", &LoopScrollList::PrefabSource)
+      .Property(
+          "PrefabSource", [](const LoopScrollList& list) { return list.PrefabSource.GetSettings(); },
+          [](LoopScrollList& list, const LoopScrollPrefabSource::Settings& settings) {
+            list.PrefabSource.SetSettings(settings);
+          })
       .Field("TotalCount", &LoopScrollList::totalCount_)
       .Field("Threshold", &LoopScrollList::Threshold)
       .Field("ReverseDirection", &LoopScrollList::ReverseDirection)
@@ -38,6 +42,16 @@ void LoopScrollList::OnCreate() {
   // Left in the content, the template would count as a cell.
   const auto prefab = PrefabSource.Prefab->GetTransform();
   if (prefab->Parent().Get() == Content.Get()) prefab->SetParent(GetTransform(), false);
+}
+
+void LoopScrollList::SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> source) {
+  if (source && !source->IsReady()) source->Init(GetTransform());
+  // The cells go back to where they came from.
+  if (Source().IsReady()) {
+    for (int child = Content->ChildCount(); child-- > 0;) Source().ReturnObject(Content->GetChild(child));
+  }
+  itemEnd_ = itemStart_;
+  customSource_ = std::move(source);
 }
 
 // A view is often filled before it is put on the canvas, and only then gets its size.
@@ -129,7 +143,7 @@ Handle<Transform> LoopScrollList::TakeCell() {
     --spareAtEnd_;
     return Content->GetChild(Content->ChildCount() - 1);
   }
-  const auto cell = PrefabSource.GetObject()->GetTransform();
+  const auto cell = Source().GetObject()->GetTransform();
   cell->SetParent(Content, false);
   return cell;
 }
@@ -146,8 +160,8 @@ void LoopScrollList::Announce(const Handle<Transform>& cell, int item) const {
 }
 
 void LoopScrollList::ClearTempPool() {
-  for (; spareAtStart_ > 0; --spareAtStart_) PrefabSource.ReturnObject(Content->GetChild(0));
-  for (; spareAtEnd_ > 0; --spareAtEnd_) PrefabSource.ReturnObject(Content->GetChild(Content->ChildCount() - 1));
+  for (; spareAtStart_ > 0; --spareAtStart_) Source().ReturnObject(Content->GetChild(0));
+  for (; spareAtEnd_ > 0; --spareAtEnd_) Source().ReturnObject(Content->GetChild(Content->ChildCount() - 1));
   Layout::Update();
 }
 
@@ -199,7 +213,10 @@ void LoopScrollList::KeepCellsInPlace(Side side, float growth) {
 void LoopScrollList::RefillCells(int offset, bool fillViewRect) {
   if (!CanRefill()) return;
   const Side ahead = ReverseDirection ? Side::Start : Side::End;
-  Filling filling = BeginRefill(ReverseDirection ? totalCount_ - offset : offset, ahead);
+  const int first = ReverseDirection ? totalCount_ - offset : offset;
+  Filling filling = BeginRefill(first, ahead);
+  // Filled backwards from inside the last line, which is incomplete, that line itself would be left out.
+  if (ReverseDirection && itemEnd_ < first) filling.Missing -= NewLine(Side::End);
   Fill(filling, ahead);
   const float lineSize = filling.LineSize;
   Fill(filling, ReverseDirection ? Side::End : Side::Start);
@@ -244,7 +261,7 @@ void LoopScrollList::ClearCells() {
   ClearTempPool();
 }
 
-bool LoopScrollList::CanRefill() const { return Application::Get().IsPlaying() && PrefabSource.IsReady(); }
+bool LoopScrollList::CanRefill() const { return Application::Get().IsPlaying() && Source().IsReady(); }
 
 LoopScrollList::Filling LoopScrollList::BeginRefill(int item, Side spareSide) {
   StopMovement();
@@ -326,8 +343,18 @@ void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
 void LoopScrollList::SrollToCell(int index, float speed) {
   if (IsFinite() && (index < 0 || index >= totalCount_)) return Debug::LogError(fmt::format("invalid index {}", index));
   StopAllRoutines();
-  if (speed <= 0) return RefillCells(index);
+  if (speed <= 0) return JumpToCell(index);
   StartRoutine(ScrollRoutine(index, speed));
+}
+
+// A refill counts its offset from the far end of a reversed list, so passing the index on as it is would show the
+// items before the one asked for. The line of the item is made the last one from the end instead, which puts the item
+// at the view's end, where scrolling to it smoothly brings it too.
+void LoopScrollList::JumpToCell(int index) {
+  if (!ReverseDirection) return RefillCells(index);
+  const int perLine = measures_.CellsPerLine;
+  const int lineEnd = (static_cast<int>(std::floor(static_cast<double>(index) / perLine)) + 1) * perLine;
+  RefillCells(IsFinite() ? std::max(totalCount_ - lineEnd, 0) : totalCount_ - lineEnd);
 }
 
 Routine LoopScrollList::ScrollRoutine(int index, float speed) {

@@ -31,13 +31,17 @@ class LoopScrollList : public ScrollArea {
   /// Takes back every cell and sets the count to zero.
   void ClearCells();
 
-  /// Brings an item to the start of the view, at `speed` UI units a second or, without a speed, at once.
+  /// Brings an item to the start of the view, or to its end with ReverseDirection, at `speed` UI units a second or,
+  /// without a speed, at once.
   void SrollToCell(int index, float speed = 0);
 
   /// A cell has been given an item: fill it. A listener's failure is logged.
   Event<Handle<Transform>, int> OnItemShow;
 
   LoopScrollPrefabSource PrefabSource;
+  /// Takes the cells from `source` in place of `PrefabSource` from now on, and null goes back to that. The cells in
+  /// view go back to the source that they came from, and the next refill shows the items again.
+  void SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> source);
   /// How far outside the view a cell must be to be taken back. It grows to one and a half times the largest line.
   float Threshold = 0;
   /// The list is filled from its far end.
@@ -117,9 +121,14 @@ class LoopScrollList : public ScrollArea {
   void UpdateItems();
   void JumpOverLines(const Span& view, Span& content);
 
+  void JumpToCell(int index);
   Routine ScrollRoutine(int index, float speed);
   bool StepTowards(int index, float step);
 
+  LoopScrollPrefabSource& Source() { return customSource_ ? *customSource_ : PrefabSource; }
+  const LoopScrollPrefabSource& Source() const { return customSource_ ? *customSource_ : PrefabSource; }
+
+  std::shared_ptr<LoopScrollPrefabSource> customSource_;
   Axis direction_;
   Measures measures_;
   int totalCount_ = 0;

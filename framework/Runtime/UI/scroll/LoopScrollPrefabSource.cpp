@@ -4,8 +4,13 @@
 
 namespace pulselane {
 
-void LoopScrollPrefabSource::Describe(TypeBuilder<LoopScrollPrefabSource>& type) {
-  type.Field("Prefab", &LoopScrollPrefabSource::Prefab).Field("PoolSize", &LoopScrollPrefabSource::PoolSize);
+void LoopScrollPrefabSource::Settings::Describe(TypeBuilder<Settings>& type) {
+  type.Field("Prefab", &Settings::Prefab).Field("PoolSize", &Settings::PoolSize);
+}
+
+void LoopScrollPrefabSource::SetSettings(const Settings& settings) {
+  Prefab = settings.Prefab;
+  PoolSize = settings.PoolSize;
 }
 
 void LoopScrollPrefabSource::Init(const Handle<Transform>& scrollRect) {

@@ -7,17 +7,30 @@
 
 namespace pulselane {
 
-/// Where a loop scroll list gets its cells: a pool of copies of one object.
+/// Where a loop scroll list gets its cells: a pool of copies of one object. A kind of source of its own may hand out
+/// and take back cells in another way.
 class LoopScrollPrefabSource {
  public:
-  static void Describe(TypeBuilder<LoopScrollPrefabSource>& type);
+  /// What a template stores of a source. It is kept apart because a class with virtual members is taken for an object
+  /// with an identity, whose fields would not follow a copy of the template.
+  struct Settings {
+    static void Describe(TypeBuilder<Settings>& type);
+
+    Handle<SceneObject> Prefab;
+    int PoolSize = 5;
+  };
+
+  virtual ~LoopScrollPrefabSource() = default;
 
   /// Makes the pool, and below `scrollRect` the object "Pool" that holds the cells that are not in use.
   void Init(const Handle<Transform>& scrollRect);
   bool IsReady() const { return pool_ != nullptr; }
 
-  Handle<SceneObject> GetObject() { return pool_->Allocate(); }
-  void ReturnObject(const Handle<Transform>& cell) { pool_->Free(cell->GetSceneObject()); }
+  virtual Handle<SceneObject> GetObject() { return pool_->Allocate(); }
+  virtual void ReturnObject(const Handle<Transform>& cell) { pool_->Free(cell->GetSceneObject()); }
+
+  Settings GetSettings() const { return {Prefab, PoolSize}; }
+  void SetSettings(const Settings& settings);
 
   Handle<SceneObject> Prefab;
   /// How many cells are made in advance.

@@ -28,15 +28,11 @@ void Attach(View& view, const Template& source, std::shared_ptr<ViewModel> viewM
   }
 }
 
-Routine Build(std::shared_ptr<View> view, std::string path, Loading<std::shared_ptr<Template>> load,
-              std::shared_ptr<ViewModel> viewModel, ViewResult result) {
-  while (!load->IsDone()) {
-    result->UpdateProgress(load->Progress());
-    co_yield NextFrame;
-  }
+/// Builds the view from its template into `result`: with the view, or with the failure.
+void Complete(const std::shared_ptr<View>& view, const std::string& path, const std::shared_ptr<Template>& source,
+              std::shared_ptr<ViewModel> viewModel, const ViewResult& result) {
   std::exception_ptr failure;
   try {
-    const auto source = load->Result();
     if (!source) {
       Log::Error("Not found the window path = \"" + path + "\".");
       throw FileNotFoundError(path);
@@ -49,6 +45,15 @@ Routine Build(std::shared_ptr<View> view, std::string path, Loading<std::shared_
   failure ? result->SetException(failure) : result->SetResult(view);
 }
 
+Routine Build(std::shared_ptr<View> view, std::string path, Loading<std::shared_ptr<Template>> load,
+              std::shared_ptr<ViewModel> viewModel, ViewResult result) {
+  while (!load->IsDone()) {
+    result->UpdateProgress(load->Progress());
+    co_yield NextFrame;
+  }
+  Complete(view, path, load->Result(), std::move(viewModel), result);
+}
+
 }  // namespace
 
 void UIManager::Describe(TypeBuilder<UIManager>& type) { type.Base<ManagerBase>(); }
@@ -59,7 +64,7 @@ void UIManager::CheckType(const Type& type) {
 
 void UIManager::Init() {
   const auto root = Scene::Get().Find("UIRoot");
-  canvas_ = root ? root->GetComponent<Canvas>() : nullptr;
+  canvas_ = root ? root->GetComponent<pulselane::Canvas>() : nullptr;
   if (!canvas_) throw InvalidOperationError("The scene has no object \"UIRoot\" with a canvas.");
   root->KeepAcrossScenes();
   res_ = Res::Create();
@@ -99,8 +104,18 @@ std::shared_ptr<View> UIManager::Create(const Type& type, std::shared_ptr<ViewMo
     if (!data) throw ArgumentError(type.FullName() + " is not registered with a UIAttribute, so it has no template.");
     const std::string& path = static_cast<const UIAttribute&>(*data->Attribute).Path();
     auto view = NewView(type);
-    Executors::RunOnCoroutineNoReturn(
-        Build(view, path, res_->LoadAssetAsync<Template>(path), std::move(viewModel), result));
+    // An asynchronous load takes a frame even for a template that is already there, so a known one is used at once.
+    if (const auto known = templates_->find(path); known != templates_->end()) {
+      if (const auto source = known->second.lock()) {
+        Complete(view, path, source, std::move(viewModel), result);
+        return view;
+      }
+    }
+    auto load = res_->LoadAssetAsync<Template>(path);
+    load->Callbackable().OnCallback([templates = templates_, path](auto& done) {
+      if (!done.Exception() && done.Result()) (*templates)[path] = done.Result();
+    });
+    Executors::RunOnCoroutineNoReturn(Build(view, path, std::move(load), std::move(viewModel), result));
     return view;
   } catch (...) {
     Log::Error(std::current_exception());

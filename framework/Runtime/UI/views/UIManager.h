@@ -18,8 +18,8 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   /// Throws `InvalidOperationError` when the scene has no "UIRoot" with a canvas.
   void Init() override;
 
-  /// Completes with the view once it has been placed and shown. A single view that is open, or still loading, is not
-  /// built again and keeps its own view model.
+  /// Completes with the view once it has been placed and shown: within the call when the template has been loaded
+  /// before. A single view that is open, or still loading, is not built again and keeps its own view model.
   ViewResult OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
   template <std::derived_from<View> T>
   ViewResult OpenAsync(std::shared_ptr<ViewModel> viewModel = nullptr) {
@@ -33,6 +33,14 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
     return Res::Convert<std::shared_ptr<T>>(CreateView(TypeOf<T>(), std::move(viewModel)),
                                             [](const auto& view) { return std::static_pointer_cast<T>(view); });
   }
+
+  /// The canvas of "UIRoot", under which the views are placed.
+  const Handle<pulselane::Canvas>& Canvas() const { return canvas_; }
+
+  /// There is no synchronous open: these only say what to use instead.
+  [[deprecated("use LoadViewAsync replace")]] ViewResult Open(const std::string& path,
+                                                              std::shared_ptr<ViewModel> viewModel) = delete;
+  [[deprecated]] ViewResult CreateView(const std::string& panelName) = delete;
 
   /// The open single view of the class, or null.
   std::shared_ptr<View> Get(const Type& type) const;
@@ -63,9 +71,12 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   void Sort(const View& view) const;
 
   std::shared_ptr<IRes> res_;
-  Handle<Canvas> canvas_;
+  Handle<pulselane::Canvas> canvas_;
   std::unordered_map<const Type*, std::shared_ptr<View>> openedViews_;
   std::unordered_map<const Type*, ViewResult> loadingViews_;
+  /// The templates that have been loaded, by path. The manager's loader keeps them.
+  std::shared_ptr<std::unordered_map<std::string, std::weak_ptr<Template>>> templates_ =
+      std::make_shared<std::unordered_map<std::string, std::weak_ptr<Template>>>();
 };
 
 }  // namespace pulselane

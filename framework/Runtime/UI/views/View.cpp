@@ -140,17 +140,19 @@ void View::Destroy() {
   if (viewModel_) Debug::Guard([this] { viewModel_->OnViewDestroy(); });
 }
 
-void View::Detach() {
-  ended_ = true;
-  for (const auto& view : std::exchange(subViews_, {})) view->Destroy();
-  Disconnect();
-}
+void View::Detach() { End(true); }
 
-void View::Disconnect() {
+void View::Disconnect() { End(false); }
+
+// In the order of destruction: the assets, the updates, the sub views, the binds.
+void View::End(bool withSubViews) {
   ended_ = true;
   DropAnchor();
-  update_.Reset();
   res_->Release();
+  update_.Reset();
+  if (withSubViews) {
+    for (const auto& view : std::exchange(subViews_, {})) view->Destroy();
+  }
   Binding.Reset();
 }
 

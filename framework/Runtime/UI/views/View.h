@@ -134,6 +134,7 @@ class View : public Object, public ICustomRes {
   void Tick();
   /// `Detach` without the sub views.
   void Disconnect();
+  void End(bool withSubViews);
   void DropAnchor();
 
   Handle<SceneObject> go_;

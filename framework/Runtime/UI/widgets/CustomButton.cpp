@@ -80,7 +80,11 @@ void CustomButton::OnPointerUp(const PointerEvent& event) {
   if (!AcceptsInput()) return;
   const float sinceLastRelease = Since(std::exchange(upTime_, Clock::GameTime()));
   OnUp.Invoke();
-  if (sinceLastRelease >= SingleClickIntervalTime) raisesSingleClick_ = true;
+  if (sinceLastRelease >= SingleClickIntervalTime && !raisesSingleClick_) {
+    // The single click takes the place of the click event: the listeners that the click had so far no longer run.
+    raisesSingleClick_ = true;
+    OnClick.Clear();
+  }
   CheckDoubleClick(sinceLastRelease);
   if (Since(downTime_) >= LongClickTime) OnLongClick.Invoke();
 }
@@ -102,7 +106,12 @@ void CustomButton::OnDisable() {
   isPointDown_ = false;
 }
 
-void CustomButton::RaiseClick() { (raisesSingleClick_ ? OnSingleClick : OnClick).Invoke(); }
+// Once the single click has taken over, a listener added to the click event since is one of its listeners, as it would
+// be if the two were one event; it runs after those of `OnSingleClick`.
+void CustomButton::RaiseClick() {
+  if (raisesSingleClick_) OnSingleClick.Invoke();
+  OnClick.Invoke();
+}
 
 void CustomButton::Update() {
   if (!isPointDown_ || Since(downTime_) < LongClickTime || Since(lastInvokeTime_) <= LongPressIntervalTime) return;

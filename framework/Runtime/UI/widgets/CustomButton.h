@@ -35,7 +35,8 @@ class CustomButton : public Button, public IComponentEvent<>, public IFieldChang
   void OnPointerExit(const PointerEvent& event) override;
 
   /// Every click, long and double ones too. It takes over from `OnClick` with the first release that comes at least
-  /// `SingleClickIntervalTime` after the one before, or after the start of the game.
+  /// `SingleClickIntervalTime` after the one before, or after the start of the game: the listeners of `OnClick` end
+  /// then, and those added to it later run after the single click's own.
   Event<> OnSingleClick;
   Event<> OnDoubleClick;
   /// A release after holding for `LongClickTime`.
