@@ -153,6 +153,41 @@ TEST_F(Audio, PositionFollowsPauseSeekPitchAndLoop) {
   EXPECT_NEAR(source->Time(), 1, kTime);
 }
 
+TEST_F(Audio, ASoundPlayedAlongAnotherBeginsOnItsSampleAndHoldsWithIt) {
+  const auto song = Play(SteadyClip(10, 0.1));
+  const auto hit = app.Add<AudioSource>();
+  hit->SetClip(SteadyClip(0.5, 0.4));
+  // In seconds from now: when the hit is first heard over the song.
+  const auto heardIn = [] {
+    std::vector<float> mixed(2 * 44100);
+    Mixer::Get().Peek(mixed);
+    const auto loud = std::ranges::find_if(mixed, [](float sample) { return sample > 0.3f; });
+    return loud == mixed.end() ? -1.0 : static_cast<double>((loud - mixed.begin()) / 2) / 44100;
+  };
+  Pass(1);
+  const struct { double songTime, heardIn; } cases[] = {{1.25, 0.25}, {1.999, 0.999}, {1, 0}, {0.5, 0}};
+  for (const auto& [songTime, expected] : cases) {
+    hit->PlayAlong(*song, songTime);
+    EXPECT_NEAR(heardIn(), expected, 1.0 / 44100) << songTime;
+    EXPECT_TRUE(hit->IsPlaying());
+    EXPECT_EQ(hit->Time(), 0);
+  }
+
+  hit->PlayAlong(*song, 1.5);
+  Pass(0.2);
+  song->Pause();
+  hit->Pause();
+  Pass(3);
+  EXPECT_EQ(HeardLevel(), 0);
+  song->Resume();
+  hit->Resume();
+  EXPECT_NEAR(heardIn(), 0.3, 1.0 / 44100) << "it waits out what was left when the song paused";
+
+  song->Stop();
+  hit->PlayAlong(*song, 5);
+  EXPECT_NEAR(heardIn(), 0, 1.0 / 44100) << "without a song to keep to";
+}
+
 TEST_F(Audio, ASoundThatHasRunOutStaysOver) {
   const auto source = Play(SteadyClip(1));
   Pass(1.01);
