@@ -282,6 +282,43 @@ TEST_F(Audio, LowLatencySourcesPlayWithoutASceneObject) {
   EXPECT_THROW(source.Play(clip), InvalidOperationError);
 }
 
+TEST_F(Audio, ALostDeviceIsSaidOnceAndOpenedAgainOffTheMainThreadWhereTheSoundHasGot) {
+  SimulatedSoundDevice& device = app.Host().SoundDevice();
+  const double start = app.Host().Now();
+  const auto song = Play(std::make_shared<AudioClip>(MakeWave(
+      10, [](double time) { return time / 10; }, 8000)));
+  song->SetLoop(true);
+  const auto heardAt = [&] {  // seconds into the song, as the device plays it
+    float frame[2];
+    device.Listen(frame);
+    return frame[0] * 10.0;
+  };
+  Pass(1);
+  EXPECT_NEAR(heardAt(), 1, 0.01);
+
+  const int opened = device.Tries();
+  device.SetPresent(false);
+  app.Step();
+  EXPECT_EQ(heardAt(), 0);
+  const double lostAt = app.Host().Now();
+  ASSERT_TRUE(app.StepUntil([&] { return device.Tries() >= opened + 3; }, 30));
+  EXPECT_GE(app.Host().Now() - lostAt, 6) << "a few seconds between tries";
+  EXPECT_THAT(app.Log.Warnings(), testing::ElementsAre("Lost the sound device; playing on in silence."));
+
+  device.SetHanging(true);
+  device.SetPresent(true);
+  ASSERT_TRUE(app.StepUntil([&] { return device.Tries() >= opened + 4; }, 30));
+  app.Step(60);
+  EXPECT_FALSE(device.IsOpen()) << "frames go on while opening hangs";
+  device.SetHanging(false);
+  ASSERT_TRUE(app.StepUntil([&] { return !app.Log.Messages().empty(); }));
+
+  EXPECT_THAT(app.Log.Messages(), testing::ElementsAre("The sound device is back."));
+  EXPECT_EQ(app.Log.Warnings().size(), 1u);
+  EXPECT_NEAR(song->Time(), std::fmod(app.Host().Now() - start, 10), kTime) << "it has played on in silence";
+  EXPECT_NEAR(heardAt(), song->Time(), 0.01);
+}
+
 TEST(BufferSchedule, KeepsWithTheClockAndSkipsOnlyWhatAStallLost) {
   const struct {
     double deviceSpeed;
