@@ -49,7 +49,7 @@ class HeadlessHost : public Host {
   void Advance(double seconds) { now_ = now_ + seconds; }
 
   std::unique_ptr<SoundOutput> OpenSoundOutput() override;
-  SimulatedSoundDevice& SoundDevice() const { return *soundDevice_; }
+  SimulatedSoundDevice& SimulatedDevice() const { return *soundDevice_; }
 
  private:
   std::atomic<double> now_ = 0;

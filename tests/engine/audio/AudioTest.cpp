@@ -283,7 +283,7 @@ TEST_F(Audio, LowLatencySourcesPlayWithoutASceneObject) {
 }
 
 TEST_F(Audio, ALostDeviceIsSaidOnceAndOpenedAgainOffTheMainThreadWhereTheSoundHasGot) {
-  SimulatedSoundDevice& device = app.Host().SoundDevice();
+  SimulatedSoundDevice& device = app.Host().SimulatedDevice();
   const double start = app.Host().Now();
   const auto song = Play(std::make_shared<AudioClip>(MakeWave(
       10, [](double time) { return time / 10; }, 8000)));
