@@ -24,9 +24,17 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::Play() {
-  if (!clip_ || !IsActiveAndEnabled()) return;
+  if (ReadyToPlay()) playback_.Play(clip_->Wave());
+}
+
+void AudioSource::PlayAlong(const AudioSource& timeline, double seconds) {
+  if (ReadyToPlay()) playback_.PlayAlong(clip_->Wave(), timeline.playback_, seconds);
+}
+
+bool AudioSource::ReadyToPlay() {
+  if (!clip_ || !IsActiveAndEnabled()) return false;
   Change(settings_.Emitter, GetTransform());
-  playback_.Play(clip_->Wave());
+  return true;
 }
 
 void AudioSource::GetSpectrumData(std::span<float> bands, int channel, SpectrumWindow window) const {

@@ -39,6 +39,9 @@ class AudioSource : public Component {
   /// Starts the clip from its beginning, or from the time that was set while stopped. Does nothing without a clip,
   /// or while the source is inactive.
   void Play();
+  /// Starts the clip when `timeline` is `seconds` into its own clip, so that both are heard together; at once when
+  /// it is past that or not playing. See Playback::PlayAlong.
+  void PlayAlong(const AudioSource& timeline, double seconds);
   void Pause() { playback_.Pause(); }
   void Resume() { playback_.Resume(); }
   void Stop() { playback_.Stop(); }
@@ -56,6 +59,8 @@ class AudioSource : public Component {
   void OnDisable() override { Stop(); }
 
  private:
+  /// Whether a clip can start now; the source then follows its object.
+  bool ReadyToPlay();
   template <class T>
   void Change(T& setting, T value) {
     setting = value;

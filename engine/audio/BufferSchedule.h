@@ -17,13 +17,16 @@ class BufferSchedule {
     double FramesPerSecond;
   };
 
-  /// The stretch for the buffer that the device asks for at `now`. The first one starts at time 0.
+  /// For a device that opens at `start` on the timeline.
+  explicit BufferSchedule(double start = 0) : mixedUntil_(start) {}
+
+  /// The stretch for the buffer that the device asks for at `now`. The first one starts at the start.
   Stretch Next(double now, int frames, int sampleRate);
 
  private:
   void Correct();
 
-  double mixedUntil_ = 0;
+  double mixedUntil_;
   double speed_ = 1;
   double leastLag_ = std::numeric_limits<double>::infinity();
   int buffersWatched_ = 0;

@@ -67,6 +67,7 @@ void Mixer::Update() {
     if (playing_[i]->HasRunOutBy(heardUntil)) playing_[i]->Stop();
   }
   Publish();
+  output_->Update();
 }
 
 void Mixer::Publish() { output_->Play(CollectVoices()); }

@@ -45,6 +45,15 @@ void Playback::Play(std::shared_ptr<const Waveform> wave) {
   if (voice_.Wave) Start();
 }
 
+void Playback::PlayAlong(std::shared_ptr<const Waveform> wave, const Playback& timeline, double position) {
+  Play(std::move(wave));
+  if (!mixer_ || timeline.mixer_ != mixer_ || timeline.voice_.Pitch <= 0) return;
+  const double wait = (position - timeline.voice_.PositionAt(mixer_->Now())) / timeline.voice_.Pitch;
+  if (wait <= 0) return;
+  voice_.AnchorPosition = -wait * voice_.Pitch;
+  mixer_->Publish();
+}
+
 void Playback::Pause() {
   Anchor();
   if (mixer_) std::exchange(mixer_, nullptr)->Remove(*this);
@@ -63,9 +72,9 @@ void Playback::Stop() {
 bool Playback::IsPlaying() const { return mixer_ && !HasRunOutBy(mixer_->Now()); }
 
 double Playback::Position() const {
-  if (!mixer_) return voice_.AnchorPosition;
+  if (!mixer_) return std::max(0.0, voice_.AnchorPosition);
   const double now = mixer_->Now();
-  return HasRunOutBy(now) ? 0 : voice_.PositionAt(now);
+  return HasRunOutBy(now) ? 0 : std::max(0.0, voice_.PositionAt(now));
 }
 
 void Playback::Seek(double seconds) {

@@ -34,13 +34,17 @@ class Playback {
 
   /// Starts `wave` from the beginning, or from where Seek put a stopped playback. A null wave plays nothing.
   void Play(std::shared_ptr<const Waveform> wave);
+  /// Starts `wave` at the moment at which `timeline` plays `position` seconds into its own wave, so that the two are
+  /// heard together on any device, whatever its delay. At once when that moment has passed, or `timeline` is not
+  /// playing. Until then it counts as playing, and a pause keeps it waiting for as long as it had left.
+  void PlayAlong(std::shared_ptr<const Waveform> wave, const Playback& timeline, double position);
   void Pause();
   void Resume();
   void Stop();
 
   /// False while paused, and once a wave that does not loop has run out.
   bool IsPlaying() const;
-  /// Seconds into the wave; 0 once it has stopped or run out.
+  /// Seconds into the wave; 0 before it has begun, and once it has stopped or run out.
   double Position() const;
   void Seek(double seconds);
 

@@ -10,7 +10,7 @@
 #include "base/Error.h"
 #include "base/System.h"
 #include "engine/audio/BufferSchedule.h"
-#include "engine/audio/TripleBuffer.h"
+#include "engine/audio/SoundDevice.h"
 
 namespace pulselane {
 namespace {
@@ -51,48 +51,45 @@ struct AudioSubsystem {
   ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 };
 
-/// Mixes on SDL's audio thread. Its timeline is the steady clock, from the moment at which the device opened.
-class DeviceOutput final : public SoundOutput {
+/// An open SDL device. It mixes on SDL's audio thread, bent to the output's timeline from the moment at which it
+/// opened.
+class SdlDevice final : public SoundDevice {
  public:
-  DeviceOutput() {
+  SdlDevice(std::shared_ptr<AudioSubsystem> subsystem, SoundFeed& feed)
+      : subsystem_(std::move(subsystem)), feed_(feed), schedule_(feed.Now()) {
     const SDL_AudioSpec wanted{.freq = 44100,
                                .format = AUDIO_F32SYS,
                                .channels = 2,
                                .samples = 512,
-                               .callback = &DeviceOutput::OnBufferDue,
+                               .callback = &SdlDevice::OnBufferDue,
                                .userdata = this};
     SDL_AudioSpec obtained;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) throw IoError(SDL_GetError());
     sampleRate_ = obtained.freq;
-    openedAt_ = SteadySeconds();
     SDL_PauseAudioDevice(device_, 0);
   }
 
-  ~DeviceOutput() override { SDL_CloseAudioDevice(device_); }
+  ~SdlDevice() override { SDL_CloseAudioDevice(device_); }
 
-  double Now() override { return SteadySeconds() - openedAt_; }
-
-  void Play(std::span<const Voice> voices) override {
-    voices_.Draft().assign(voices.begin(), voices.end());
-    voices_.Publish();
-  }
+  // SDL goes on calling back a device whose server has gone, with silence, and says it has stopped. A server that
+  // hangs is not lost: its device plays on when it goes on.
+  bool IsLost() const override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
  private:
   static void OnBufferDue(void* self, Uint8* bytes, int size) {
-    static_cast<DeviceOutput*>(self)->Fill({reinterpret_cast<float*>(bytes), size / sizeof(float)});
+    static_cast<SdlDevice*>(self)->Fill({reinterpret_cast<float*>(bytes), size / sizeof(float)});
   }
 
   void Fill(std::span<float> stereo) {
-    const auto stretch = schedule_.Next(Now(), static_cast<int>(stereo.size() / 2), sampleRate_);
-    MixVoices(voices_.Latest(), stretch.Start, stretch.FramesPerSecond, stereo);
+    const auto stretch = schedule_.Next(feed_.Now(), static_cast<int>(stereo.size() / 2), sampleRate_);
+    feed_.Mix(stretch.Start, stretch.FramesPerSecond, stereo);
   }
 
-  AudioSubsystem subsystem_;
+  std::shared_ptr<AudioSubsystem> subsystem_;
+  SoundFeed& feed_;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
-  TripleBuffer<std::vector<Voice>> voices_;
-  double openedAt_ = 0;
   BufferSchedule schedule_;  // Audio thread only.
 };
 
@@ -103,12 +100,16 @@ std::unique_ptr<SoundOutput> MakeSilentOutput(std::function<double()> clock) {
 }
 
 std::unique_ptr<SoundOutput> OpenSoundDevice() {
+  const auto clock = [start = SteadySeconds()] { return SteadySeconds() - start; };
+  std::shared_ptr<AudioSubsystem> subsystem;
   try {
-    return std::make_unique<DeviceOutput>();
+    subsystem = std::make_shared<AudioSubsystem>();
   } catch (const IoError& error) {
     Debug::LogWarning(fmt::format("No sound device ({}); playing on in silence.", error.what()));
-    return MakeSilentOutput([start = SteadySeconds()] { return SteadySeconds() - start; });
+    return MakeSilentOutput(clock);
   }
+  // Opening again after a loss happens off the main thread, which SDL allows for its audio devices.
+  return MakeDeviceOutput(clock, [subsystem](SoundFeed& feed) { return std::make_unique<SdlDevice>(subsystem, feed); });
 }
 
 }  // namespace pulselane

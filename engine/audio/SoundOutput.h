@@ -22,12 +22,17 @@ class SoundOutput {
 
   /// Replaces what is being heard with at most `kMaxVoices` voices.
   virtual void Play(std::span<const Voice> voices) = 0;
+
+  /// Once a frame: looks after the device.
+  virtual void Update() {}
 };
 
 /// An output that nobody hears. Positions advance with `clock`, and no sample is mixed.
 std::unique_ptr<SoundOutput> MakeSilentOutput(std::function<double()> clock);
 
-/// The machine's sound device. Without one, logs a warning and gives a silent output on the real clock.
+/// The machine's sound device, through SDL, on the real clock. When it cannot be opened or is lost, the output says
+/// so once and plays on in silence until it can be opened again (see MakeDeviceOutput). Without any sound driver, it
+/// is silent for good.
 std::unique_ptr<SoundOutput> OpenSoundDevice();
 
 }  // namespace pulselane

@@ -27,7 +27,7 @@ void AddVoice(const Voice& voice, double time, double sampleRate, std::span<floa
   const std::int64_t frames = wave.FrameCount();
   const auto end = static_cast<double>(frames);
   const double step = voice.Pitch * wave.SampleRate / sampleRate;
-  const double first = std::max(0.0, std::ceil((voice.StartTime - time) * sampleRate));
+  const double first = std::max(0.0, std::ceil((voice.BeginsAt() - time) * sampleRate));
 
   double position = std::max(0.0, voice.PositionAt(time + first / sampleRate)) * wave.SampleRate;
   for (std::size_t i = static_cast<std::size_t>(first) * 2; i + 1 < stereo.size(); i += 2, position += step) {
@@ -46,9 +46,14 @@ void AddVoice(const Voice& voice, double time, double sampleRate, std::span<floa
 
 double Voice::PositionAt(double time) const {
   const double position = AnchorPosition + (time - AnchorTime) * Pitch;
-  if (!Loop) return position;
+  if (!Loop || position < 0) return position;
   const double length = Wave->Seconds();
   return position - std::floor(position / length) * length;
+}
+
+double Voice::BeginsAt() const {
+  if (AnchorPosition >= 0 || Pitch <= 0) return StartTime;
+  return std::max(StartTime, AnchorTime - AnchorPosition / Pitch);
 }
 
 void MixVoices(std::span<const Voice> voices, double time, double sampleRate, std::span<float> stereo) {

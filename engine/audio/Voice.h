@@ -15,14 +15,17 @@ struct Voice {
   std::shared_ptr<const Waveform> Wave;
   double StartTime = 0;  ///< Silent before this.
   double AnchorTime = 0;
-  double AnchorPosition = 0;  ///< Seconds into the wave at `AnchorTime`.
+  /// Seconds into the wave at `AnchorTime`. Below 0, the voice is waiting to begin: it is silent until it reaches 0.
+  double AnchorPosition = 0;
   double Pitch = 1;
   bool Loop = false;
   float LeftGain = 1;
   float RightGain = 1;
 
-  /// Seconds into the wave. Unless it loops, this runs on past the end.
+  /// Seconds into the wave; below 0 before it has begun. Unless it loops, this runs on past the end.
   double PositionAt(double time) const;
+  /// When it is first heard.
+  double BeginsAt() const;
 };
 
 /// Fills `stereo` (left and right interleaved) with the sum of the voices from `time` on. Allocates nothing.

@@ -1,19 +1,60 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <span>
 
+#include "engine/audio/SoundDevice.h"
 #include "engine/host/Host.h"
 
 namespace pulselane {
 
-/// The host without devices. Its clock moves only when it is told to.
+/// The headless host's sound device. It lives in memory, and plays only when it is listened to; it can be taken away
+/// and given back, and made to hang as a sound server can. Any thread may use it.
+class SimulatedSoundDevice {
+ public:
+  /// Taking it away loses the open device and makes every opening fail, until it is given back.
+  void SetPresent(bool present);
+  /// While it hangs, openings wait.
+  void SetHanging(bool hanging);
+
+  bool IsOpen() const;
+  /// How many openings have been tried.
+  int Tries() const;
+
+  /// What the open device plays from the output's present on; silence while none is open.
+  void Listen(std::span<float> stereo);
+
+  /// Throws IoError while it is away.
+  std::unique_ptr<SoundDevice> Open(SoundFeed& feed);
+
+ private:
+  class Opened;
+
+  mutable std::mutex mutex_;
+  std::condition_variable unhung_;
+  bool present_ = true;
+  bool hanging_ = false;
+  int tries_ = 0;
+  int losses_ = 0;
+  SoundFeed* playing_ = nullptr;
+};
+
+/// The host without real devices. Its clock moves only when it is told to.
 class HeadlessHost : public Host {
  public:
   double Now() const override { return now_; }
   void Advance(double seconds) { now_ = now_ + seconds; }
 
+  std::unique_ptr<SoundOutput> OpenSoundOutput() override;
+  SimulatedSoundDevice& SimulatedDevice() const { return *soundDevice_; }
+
  private:
   std::atomic<double> now_ = 0;
+  // Shared with a try to open it, which may outlast the output.
+  std::shared_ptr<SimulatedSoundDevice> soundDevice_ = std::make_shared<SimulatedSoundDevice>();
 };
 
 }  // namespace pulselane

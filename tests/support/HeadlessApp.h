@@ -32,6 +32,7 @@ class HeadlessApp {
   explicit HeadlessApp(ApplicationSettings settings = {});
 
   Application* operator->() const { return application_.get(); }
+  HeadlessHost& Host() const { return *host_; }
 
   void Step(int frames = 1, double frameSeconds = kFrame);
   void StepSeconds(double seconds);

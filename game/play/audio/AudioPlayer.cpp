@@ -54,6 +54,16 @@ Task<> AudioPlayer::ResetClip(std::string clipPath) {
 void AudioPlayer::Play() {
   if (released_) return;
   audioSource_->Play();
+  ArmFinishTimer();
+}
+
+void AudioPlayer::PlayAlong(const AudioPlayer& timeline, int time) {
+  if (released_) return;
+  audioSource_->PlayAlong(*timeline.audioSource_, time);
+  ArmFinishTimer();
+}
+
+void AudioPlayer::ArmFinishTimer() {
   if (!onFinish_) return;
   std::erase_if(finishTimers_, [](const auto& timer) { return timer->IsDone(); });
   finishTimers_.push_back(Timer::Register(static_cast<float>(Duration()) / 1000, onFinish_));

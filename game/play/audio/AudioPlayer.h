@@ -45,6 +45,9 @@ class AudioPlayer : public Object {
 
   // These do nothing once the player is released.
   void Play();
+  /// Plays the clip so that it begins with `timeline`'s at `time` (ms), which keeps the two together on any sound
+  /// device; at once when `timeline` has passed that time or is not playing.
+  void PlayAlong(const AudioPlayer& timeline, int time);
   void Pause();
   void Resume();
   void Stop();
@@ -59,6 +62,7 @@ class AudioPlayer : public Object {
   void GetSpectrumData(std::span<float> data, SpectrumWindow window) const;
 
  private:
+  void ArmFinishTimer();
   std::shared_ptr<Timer> LatestTimer() const;
 
   std::unique_ptr<IAudioSource> audioSource_;

@@ -26,6 +26,12 @@ void EngineAudioSource::SetLoop(bool loop) { source_->SetLoop(loop); }
 
 void EngineAudioSource::Play() { source_->Play(); }
 
+void EngineAudioSource::PlayAlong(const IAudioSource& timeline, int time) {
+  const auto* engine = dynamic_cast<const EngineAudioSource*>(&timeline);
+  if (!engine || !engine->source_) return Play();
+  source_->PlayAlong(*engine->source_, ToSeconds(time));
+}
+
 void EngineAudioSource::Pause() { source_->Pause(); }
 
 void EngineAudioSource::Resume() { source_->Resume(); }

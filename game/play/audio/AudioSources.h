@@ -22,6 +22,8 @@ class IAudioSource {
   virtual void SetLoop(bool loop) = 0;
 
   virtual void Play() = 0;
+  /// Plays the clip so that it begins with `timeline`'s at `time`, or at once when that has passed.
+  virtual void PlayAlong(const IAudioSource& timeline, int time) = 0;
   virtual void Pause() = 0;
   /// Does nothing unless a clip was paused while it played.
   virtual void Resume() = 0;
@@ -46,6 +48,8 @@ class EngineAudioSource final : public IAudioSource {
   bool Loop() const override;
   void SetLoop(bool loop) override;
   void Play() override;
+  /// Keeps to another engine source's timeline; any other plays at once.
+  void PlayAlong(const IAudioSource& timeline, int time) override;
   void Pause() override;
   void Resume() override;
   void Stop() override;
@@ -69,6 +73,8 @@ class NativeAudioSource final : public IAudioSource {
   bool Loop() const override { return loop_; }
   void SetLoop(bool loop) override { loop_ = loop; }
   void Play() override;
+  /// Plays at once: the low-latency path has no timeline to keep to.
+  void PlayAlong(const IAudioSource& /*timeline*/, int /*time*/) override { Play(); }
   void Pause() override;
   void Resume() override;
   void Stop() override;

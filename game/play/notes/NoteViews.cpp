@@ -46,9 +46,10 @@ bool BaseNoteView::Arrived() const { return Model().Arrived(); }
 
 int BaseNoteView::Track() const { return Model().TrackId(); }
 
-void BaseNoteView::OnArrived(const NoteModel& note) {
-  // Played now rather than at the hit, which may be early, so that it falls on the beat.
-  if (!note.Obstacle() && note.TriggerFinish()) run_->PlayHitSound();
+// The hit comes early, and the song clock runs a song delay behind the sound, so neither the hit nor the arrival is the
+// moment to start the sound: it is started on the song's own timeline, at the note's time.
+void BaseNoteView::SoundIfHit(bool hit) const {
+  if (hit && !Model().Obstacle() && Model().TriggerFinish()) run_->PlayHitSound(Model().Time());
 }
 
 void BaseNoteView::GameUpdate(float /*deltaTime*/) {
@@ -161,7 +162,8 @@ void ChangeColorNoteView::OnCreate() {
   if (const Handle<SceneObject>& mark = ViewConfig().ColorChangeMark) mark->SetActive(true);
 }
 
-void ChangeColorNoteView::Trigger(bool /*playerInRightPos*/) {
+void ChangeColorNoteView::Trigger(bool playerInRightPos) {
+  ShortNoteView::Trigger(playerInRightPos);
   Run()->CurrentColorThemeIndex.SetValue(Run()->CurrentColorThemeIndex.Value() + 1);
 }
 

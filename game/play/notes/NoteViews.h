@@ -21,7 +21,8 @@ class BaseNoteView : public Component, public INoteView {
   const NoteModel& Model() const override;
   bool Arrived() const override;
   int Track() const override;
-  void OnArrived(const NoteModel& note) override;
+  /// Nothing: the hit sound was started at the hit.
+  void OnArrived(const NoteModel& /*note*/) override {}
   void GameUpdate(float deltaTime) override;
 
   /// A view follows the run's state and theme only while it is out of the pool.
@@ -34,6 +35,9 @@ class BaseNoteView : public Component, public INoteView {
   virtual void RefreshShowByGameState(GameState /*state*/) {}
   virtual void RefreshShowByColorTheme(int /*themeIndex*/) {}
 
+  /// After a judgement: a short note that was hit and is no obstacle sounds on its beat. A hold is judged in ticks
+  /// and finished only when it arrives, so it never sounds.
+  void SoundIfHit(bool hit) const;
   const RunHandle& Run() const { return run_; }
   const NoteViewConfig& ViewConfig() const { return *viewConfig_; }
   /// In units a millisecond.
@@ -55,7 +59,7 @@ class ShortNoteView : public BaseNoteView {
 
   void Init(std::shared_ptr<const NoteModel> model) override;
   /// It is the character that shows hits and misses.
-  void Trigger(bool /*playerInRightPos*/) override {}
+  void Trigger(bool playerInRightPos) override { SoundIfHit(playerInRightPos); }
   void GameUpdate(float deltaTime) override;
   void OnPoolFree() override;
 

@@ -134,6 +134,8 @@ void GameCtrl::Pause() {
   pausePreState_ = GameState.Value();
   GameState.SetValue(GameState::Pause);
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
+  // A hit sound that waits for its note's beat holds with the song.
+  if (hitAudioPlayer_) hitAudioPlayer_->Pause();
   if (clock_) clock_->Pause();
   StopLoop();
 }
@@ -143,6 +145,7 @@ void GameCtrl::UnPause() {
   GameState.SetValue(pausePreState_);
   if (!clock_) return;
   bgAudioPlayer_->Resume();
+  hitAudioPlayer_->Resume();
   clock_->Resume();
   StartLoop();
 }
@@ -165,8 +168,8 @@ void GameCtrl::Dispose() {
   if (hitAudioPlayer_) hitAudioPlayer_->Release();
 }
 
-void GameCtrl::PlayHitSound() {
-  if (hitAudioPlayer_) hitAudioPlayer_->Play();
+void GameCtrl::PlayHitSound(int time) {
+  if (hitAudioPlayer_ && bgAudioPlayer_) hitAudioPlayer_->PlayAlong(*bgAudioPlayer_, time);
 }
 
 int GameCtrl::AudioTime() const { return bgAudioPlayer_ ? bgAudioPlayer_->Time() : 0; }

@@ -42,7 +42,9 @@ class GameCtrl : public Object, public IDisposable {
   /// Frees whatever has been built. It may come at any time, and more than once.
   void Dispose() override;
 
-  void PlayHitSound();
+  /// Plays the hit sound with the song's sound at `time` (ms), which is where the note is seen and heard to arrive
+  /// whatever the song delay and the sound device's; at once when the song has passed it.
+  void PlayHitSound(int time);
 
   bool IsBuilt() const { return built_; }
   bool IsPaused() const { return GameState.Value() == pulselane::GameState::Pause; }

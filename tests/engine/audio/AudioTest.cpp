@@ -153,6 +153,41 @@ TEST_F(Audio, PositionFollowsPauseSeekPitchAndLoop) {
   EXPECT_NEAR(source->Time(), 1, kTime);
 }
 
+TEST_F(Audio, ASoundPlayedAlongAnotherBeginsOnItsSampleAndHoldsWithIt) {
+  const auto song = Play(SteadyClip(10, 0.1));
+  const auto hit = app.Add<AudioSource>();
+  hit->SetClip(SteadyClip(0.5, 0.4));
+  // In seconds from now: when the hit is first heard over the song.
+  const auto heardIn = [] {
+    std::vector<float> mixed(2 * 44100);
+    Mixer::Get().Peek(mixed);
+    const auto loud = std::ranges::find_if(mixed, [](float sample) { return sample > 0.3f; });
+    return loud == mixed.end() ? -1.0 : static_cast<double>((loud - mixed.begin()) / 2) / 44100;
+  };
+  Pass(1);
+  const struct { double songTime, heardIn; } cases[] = {{1.25, 0.25}, {1.999, 0.999}, {1, 0}, {0.5, 0}};
+  for (const auto& [songTime, expected] : cases) {
+    hit->PlayAlong(*song, songTime);
+    EXPECT_NEAR(heardIn(), expected, 1.0 / 44100) << songTime;
+    EXPECT_TRUE(hit->IsPlaying());
+    EXPECT_EQ(hit->Time(), 0);
+  }
+
+  hit->PlayAlong(*song, 1.5);
+  Pass(0.2);
+  song->Pause();
+  hit->Pause();
+  Pass(3);
+  EXPECT_EQ(HeardLevel(), 0);
+  song->Resume();
+  hit->Resume();
+  EXPECT_NEAR(heardIn(), 0.3, 1.0 / 44100) << "it waits out what was left when the song paused";
+
+  song->Stop();
+  hit->PlayAlong(*song, 5);
+  EXPECT_NEAR(heardIn(), 0, 1.0 / 44100) << "without a song to keep to";
+}
+
 TEST_F(Audio, ASoundThatHasRunOutStaysOver) {
   const auto source = Play(SteadyClip(1));
   Pass(1.01);
@@ -245,6 +280,43 @@ TEST_F(Audio, LowLatencySourcesPlayWithoutASceneObject) {
   EXPECT_NEAR(source.PlaybackTime(), 1.5, kTime);
   EXPECT_NEAR(HeardLevel(), 0.5, kLevel);
   EXPECT_THROW(source.Play(clip), InvalidOperationError);
+}
+
+TEST_F(Audio, ALostDeviceIsSaidOnceAndOpenedAgainOffTheMainThreadWhereTheSoundHasGot) {
+  SimulatedSoundDevice& device = app.Host().SimulatedDevice();
+  const double start = app.Host().Now();
+  const auto song = Play(std::make_shared<AudioClip>(MakeWave(
+      10, [](double time) { return time / 10; }, 8000)));
+  song->SetLoop(true);
+  const auto heardAt = [&] {  // seconds into the song, as the device plays it
+    float frame[2];
+    device.Listen(frame);
+    return frame[0] * 10.0;
+  };
+  Pass(1);
+  EXPECT_NEAR(heardAt(), 1, 0.01);
+
+  const int opened = device.Tries();
+  device.SetPresent(false);
+  app.Step();
+  EXPECT_EQ(heardAt(), 0);
+  const double lostAt = app.Host().Now();
+  ASSERT_TRUE(app.StepUntil([&] { return device.Tries() >= opened + 3; }, 30));
+  EXPECT_GE(app.Host().Now() - lostAt, 6) << "a few seconds between tries";
+  EXPECT_THAT(app.Log.Warnings(), testing::ElementsAre("Lost the sound device; playing on in silence."));
+
+  device.SetHanging(true);
+  device.SetPresent(true);
+  ASSERT_TRUE(app.StepUntil([&] { return device.Tries() >= opened + 4; }, 30));
+  app.Step(60);
+  EXPECT_FALSE(device.IsOpen()) << "frames go on while opening hangs";
+  device.SetHanging(false);
+  ASSERT_TRUE(app.StepUntil([&] { return !app.Log.Messages().empty(); }));
+
+  EXPECT_THAT(app.Log.Messages(), testing::ElementsAre("The sound device is back."));
+  EXPECT_EQ(app.Log.Warnings().size(), 1u);
+  EXPECT_NEAR(song->Time(), std::fmod(app.Host().Now() - start, 10), kTime) << "it has played on in silence";
+  EXPECT_NEAR(heardAt(), song->Time(), 0.01);
 }
 
 TEST(BufferSchedule, KeepsWithTheClockAndSkipsOnlyWhatAStallLost) {

@@ -1,0 +1,80 @@
+#include "engine/host/HeadlessHost.h"
+
+#include <algorithm>
+
+#include "base/Error.h"
+#include "engine/audio/Mixer.h"
+
+namespace pulselane {
+
+class SimulatedSoundDevice::Opened final : public SoundDevice {
+ public:
+  Opened(SimulatedSoundDevice& device, SoundFeed& feed) : device_(device), feed_(feed), losses_(device.losses_) {
+    device_.playing_ = &feed_;
+  }
+  ~Opened() override {
+    const std::scoped_lock lock(device_.mutex_);
+    if (device_.playing_ == &feed_) device_.playing_ = nullptr;
+  }
+
+  bool IsLost() const override {
+    const std::scoped_lock lock(device_.mutex_);
+    return device_.losses_ != losses_;
+  }
+
+ private:
+  SimulatedSoundDevice& device_;
+  SoundFeed& feed_;
+  int losses_;
+};
+
+void SimulatedSoundDevice::SetPresent(bool present) {
+  const std::scoped_lock lock(mutex_);
+  if (present_ && !present) {
+    ++losses_;
+    playing_ = nullptr;
+  }
+  present_ = present;
+}
+
+void SimulatedSoundDevice::SetHanging(bool hanging) {
+  {
+    const std::scoped_lock lock(mutex_);
+    hanging_ = hanging;
+  }
+  unhung_.notify_all();
+}
+
+bool SimulatedSoundDevice::IsOpen() const {
+  const std::scoped_lock lock(mutex_);
+  return playing_ != nullptr;
+}
+
+int SimulatedSoundDevice::Tries() const {
+  const std::scoped_lock lock(mutex_);
+  return tries_;
+}
+
+void SimulatedSoundDevice::Listen(std::span<float> stereo) {
+  const std::scoped_lock lock(mutex_);
+  if (!playing_) {
+    std::ranges::fill(stereo, 0.0f);
+    return;
+  }
+  playing_->Mix(playing_->Now(), Mixer::kSampleRate, stereo);
+}
+
+std::unique_ptr<SoundDevice> SimulatedSoundDevice::Open(SoundFeed& feed) {
+  std::unique_lock lock(mutex_);
+  ++tries_;
+  unhung_.wait(lock, [this] { return !hanging_; });
+  if (!present_) throw IoError("The simulated sound device is away.");
+  return std::make_unique<Opened>(*this, feed);
+}
+
+std::unique_ptr<SoundOutput> HeadlessHost::OpenSoundOutput() {
+  return MakeDeviceOutput([this] { return Now(); },
+                          [device = soundDevice_](SoundFeed& feed) { return device->Open(feed); });
+}
+
+}  // namespace pulselane
