@@ -20,8 +20,9 @@ void LoggingExample::PrintState(const IAsyncResult<>& result) {
 }
 
 int LoggingExample::ThreadId() {
-  static std::atomic<int> threads = 0;
-  thread_local const int id = ++threads;
+  if (Application::Get().IsMainThread()) return 1;
+  static std::atomic<int> others = 1;
+  thread_local const int id = ++others;
   return id;
 }
 

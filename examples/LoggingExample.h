@@ -25,7 +25,8 @@ class LoggingExample : public Behaviour {
   /// Logs whether a result is done or cancelled, and its failure.
   static void PrintState(const IAsyncResult<>& result);
 
-  /// A small number that stands for the calling thread.
+  /// A small number that stands for the calling thread: 1 for the main thread, and 2 on for the others in the order in
+  /// which they first ask.
   static int ThreadId();
 
   /// Cancels `result` after three seconds.

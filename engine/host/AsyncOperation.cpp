@@ -9,7 +9,7 @@ AsyncOperation::~AsyncOperation() {
 }
 
 void AsyncOperation::Complete() {
-  if (std::exchange(done_, true)) return;
+  if (done_.exchange(true)) return;
   --pending_;
   const auto self = weak_from_this().lock();  // a listener may drop the last reference
   Debug::GuardEach(Completed);

@@ -8,7 +8,8 @@
 namespace pulselane {
 
 /// Engine work that finishes in a later frame: a load or a request. It belongs to the main thread, and background
-/// work reaches it through `Application::Post`. A routine yields it to wait for it.
+/// work reaches it through `Application::Post`, though any thread may ask whether it is done. A routine yields it to
+/// wait for it.
 class AsyncOperation : public YieldInstruction {
  public:
   ~AsyncOperation() override;
@@ -33,7 +34,7 @@ class AsyncOperation : public YieldInstruction {
  private:
   static inline std::atomic<int> pending_ = 0;
 
-  bool done_ = false;
+  std::atomic<bool> done_ = false;
 };
 
 }  // namespace pulselane

@@ -10,7 +10,7 @@ namespace {
 Handle<SceneObject> FindActive(std::span<Transform* const> siblings, std::string_view name) {
   for (const Transform* transform : siblings) {
     SceneObject& object = transform->Owner();
-    if (!object.ActiveSelf()) continue;
+    if (!object.ActiveSelf() || object.IsHiddenFromQueries()) continue;
     if (object.Name() == name) return &object;
     if (auto found = FindActive(transform->Children(), name)) return found;
   }

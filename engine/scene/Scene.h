@@ -16,14 +16,14 @@ class Scene {
 
   std::size_t ObjectCount() const { return objects_.size(); }
 
-  /// The first active object with this name, depth first.
+  /// The first active object with this name, depth first. Objects hidden from queries are left out here and below.
   Handle<SceneObject> Find(std::string_view name) const;
 
-  /// The first component that is a `T` on an active object, depth first.
+  /// The first component that is a `T` on an active object, depth first, leaving out the roots hidden from queries.
   template <class T>
   Handle<T> FindComponent() const {
     for (const Transform* root : roots_) {
-      if (!root->Owner().ActiveSelf()) continue;
+      if (!root->Owner().ActiveSelf() || root->Owner().IsHiddenFromQueries()) continue;
       if (auto found = root->GetComponentInChildren<T>()) return found;
     }
     return nullptr;

@@ -49,6 +49,11 @@ class SceneObject final : public Entity {
   /// Spares this object, while it is a root, when the scene is replaced.
   void KeepAcrossScenes() { kept_ = true; }
 
+  /// Leaves this object, and all below it, out of the scene's searches by name and by component: for the machinery
+  /// that the engine and the framework keep in the scene.
+  void HideFromQueries() { hidden_ = true; }
+  bool IsHiddenFromQueries() const { return hidden_; }
+
   Handle<Transform> GetTransform() const { return transform_; }
 
   /// The descendant at a path; see `Transform::Find`.
@@ -160,6 +165,7 @@ class SceneObject final : public Entity {
   bool activeInHierarchy_ = false;
   bool prototype_ = false;
   bool kept_ = false;
+  bool hidden_ = false;
   bool dying_ = false;
 };
 

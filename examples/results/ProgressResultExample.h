@@ -16,6 +16,8 @@ class ProgressResultExample : public LoggingExample {
     int bytes = 0;
     int TotalBytes = 0;
 
+    /// Truncated, and 0 without a total. The product is taken in 64 bits: in 32 it would wrap for transfers of more
+    /// than 21 MB and show a negative share.
     int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{bytes} * 100 / TotalBytes); }
   };
 

@@ -23,19 +23,13 @@ void RunCallback(bool ofProgressResult, const auto& callback, auto... arguments)
   }
 }
 
-/// Behind the callbacks of its own form and of the forms before it.
-template <class Callback>
-void InsertInOrder(std::vector<Callback>& callbacks, Callback callback) {
-  const auto place = std::ranges::upper_bound(callbacks, callback.Through, {}, &Callback::Through);
-  callbacks.insert(place, std::move(callback));
-}
-
 }  // namespace
 
 AsyncResult<>::~AsyncResult() = default;
 
+// What is asked of a result here is whether it has its outcome, which a task may have before it has run to its end.
 bool AsyncResult<>::Cancel() {
-  if (!cancelable_ || IsDone()) return false;
+  if (!cancelable_ || done_) return false;
   RequestCancellation();
   SetCancelled();
   return true;
@@ -71,35 +65,53 @@ void AsyncResult<>::Complete(Any value, std::exception_ptr exception, bool cance
   RaiseOnCallback();
 }
 
-void AsyncResult<>::AddCallback(Form form, std::function<void()> callback) {
-  const auto self = weak_from_this().lock();
-  const std::lock_guard lock(callbackMutex_);
-  if (done_) return RunCallback(HasProgress(form), callback);
-  InsertInOrder(callbacks_, {form, std::move(callback)});
+detail::CallbackHolder* AsyncResult<>::HolderOf(Form form) {
+  const std::lock_guard lock(mutex_);
+  return static_cast<detail::CallbackHolder*>(callbackables_[size_t(form)].get());
 }
 
+// A holder made after this has begun finds the result done, and runs each callback as it comes.
 void AsyncResult<>::RaiseOnCallback() {
-  const std::lock_guard lock(callbackMutex_);
-  progressCallbacks_ = nullptr;
-  for (const auto& callback : std::exchange(callbacks_, {})) RunCallback(HasProgress(callback.Through), callback.Call);
-}
-
-void AsyncResult<>::AddProgressCallback(Form form, std::function<void(const void*)> callback,
-                                        const std::function<void()>& late) {
-  const auto self = weak_from_this().lock();
-  const std::lock_guard lock(callbackMutex_);
-  if (done_) return RunCallback(true, late);
-  ProgressCallbacks callbacks = progressCallbacks_ ? *progressCallbacks_ : ProgressCallbacks();
-  InsertInOrder(callbacks, {form, std::move(callback)});
-  progressCallbacks_ = std::make_shared<ProgressCallbacks>(std::move(callbacks));
+  for (const Form form : {Form::Plain, Form::Progress, Form::Typed, Form::TypedProgress}) {
+    if (auto* holder = HolderOf(form)) holder->RaiseOnCallback();
+  }
 }
 
 void AsyncResult<>::RaiseOnProgressCallback(const void* progress) {
   const auto self = weak_from_this().lock();
-  const std::lock_guard lock(callbackMutex_);
+  for (const Form form : {Form::Progress, Form::TypedProgress}) {
+    if (auto* holder = HolderOf(form)) holder->RaiseOnProgressCallback(progress);
+  }
+}
+
+void detail::CallbackHolder::AddCallback(std::function<void()> callback) {
+  const auto self = result_.weak_from_this().lock();
+  const std::lock_guard lock(mutex_);
+  if (result_.done_) return RunCallback(ofProgressResult_, callback);
+  callbacks_.push_back(std::move(callback));
+}
+
+void detail::CallbackHolder::AddProgressCallback(std::function<void(const void*)> callback,
+                                                 const std::function<void()>& late) {
+  const auto self = result_.weak_from_this().lock();
+  const std::lock_guard lock(mutex_);
+  if (result_.done_) return RunCallback(true, late);
+  ProgressCallbacks callbacks = progressCallbacks_ ? *progressCallbacks_ : ProgressCallbacks();
+  callbacks.push_back(std::move(callback));
+  progressCallbacks_ = std::make_shared<ProgressCallbacks>(std::move(callbacks));
+}
+
+void detail::CallbackHolder::RaiseOnCallback() {
+  const std::lock_guard lock(mutex_);
+  progressCallbacks_ = nullptr;
+  for (const auto& callback : std::exchange(callbacks_, {})) RunCallback(ofProgressResult_, callback);
+}
+
+void detail::CallbackHolder::RaiseOnProgressCallback(const void* progress) {
+  const std::lock_guard lock(mutex_);
   const auto snapshot = progressCallbacks_;
   if (!snapshot) return;
-  for (const auto& callback : *snapshot) RunCallback(true, callback.Call, progress);
+  for (const auto& callback : *snapshot) RunCallback(true, callback, progress);
 }
 
 void AsyncResult<>::Block(std::optional<std::chrono::nanoseconds> timeout) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <concepts>
@@ -32,11 +33,53 @@ class Callbackable;
 template <class Subject>
 class Synchronizable;
 
-/// What a result's `Callbackable()` and `Synchronized()` give: light views that last as long as the result.
+/// What a result's `Callbackable()` and `Synchronized()` give. Each form of a result has its own holder and waiter,
+/// made on first use; later calls give the same objects, which last as long as the result.
 template <class T = void>
 using ICallbackable = Callbackable<AsyncResult<T>>;
 template <class T = void>
 using ISynchronizable = Synchronizable<AsyncResult<T>>;
+
+namespace detail {
+
+/// What a callback holder or a waiter of a result has in common: it belongs to the result.
+class Companion {
+ public:
+  Companion() = default;
+  Companion(const Companion&) = delete;
+  Companion& operator=(const Companion&) = delete;
+  virtual ~Companion() = default;
+};
+
+/// The state of one callback holder: its own lock and its callbacks. A callback runs under that lock, so callbacks
+/// that came through one holder never overlap; those of another holder of the same result do not wait for them.
+class CallbackHolder : public Companion {
+ public:
+  /// Runs the completion callbacks, once, and forgets the progress callbacks. For the result's completion.
+  void RaiseOnCallback();
+  /// Runs every progress callback with the address of the new value. For the result's progress update.
+  void RaiseOnProgressCallback(const void* progress);
+
+ protected:
+  CallbackHolder(AsyncResult<>& result, bool ofProgressResult) : result_(result), ofProgressResult_(ofProgressResult) {}
+
+  /// Runs `callback` at once when the result is already done.
+  void AddCallback(std::function<void()> callback);
+  /// On a done result `late` runs in place of `callback`, at once.
+  void AddProgressCallback(std::function<void(const void*)> callback, const std::function<void()>& late);
+
+ private:
+  using ProgressCallbacks = std::vector<std::function<void(const void*)>>;
+
+  AsyncResult<>& result_;
+  bool ofProgressResult_;
+  // Recursive, because a callback may register another through the same holder.
+  std::recursive_mutex mutex_;
+  std::vector<std::function<void()>> callbacks_;
+  std::shared_ptr<const ProgressCallbacks> progressCallbacks_;  // Replaced on change: a delivery keeps its snapshot.
+};
+
+}  // namespace detail
 
 /// The outcome of an asynchronous operation, set exactly once: a value, a failure or a cancellation. The first
 /// completion wins and later ones are ignored. Any thread may complete, watch or wait. Make it with `make_shared`.
@@ -52,7 +95,8 @@ class AsyncResult<void> : public Object {
   AsyncResult& operator=(const AsyncResult&) = delete;
   ~AsyncResult() override;
 
-  bool IsDone() const { return done_; }
+  /// Whether the result has its outcome. A task answers through every view of it whether it has run to its end.
+  virtual bool IsDone() const { return done_; }
   bool IsCancelled() const { return done_ && cancelled_; }
   bool IsCancellationRequested() const { return cancellationRequested_; }
   /// The failure, an `OperationCanceledError` after a cancellation, and otherwise null.
@@ -63,10 +107,10 @@ class AsyncResult<void> : public Object {
   /// Completes the result as cancelled. False when it is not cancelable or already done.
   virtual bool Cancel();
 
-  ICallbackable<> Callbackable();
-  ISynchronizable<> Synchronized();
-  /// What a routine yields to wait for this result. Main thread only.
-  virtual WaitWhile WaitForDone();
+  ICallbackable<>& Callbackable();
+  ISynchronizable<>& Synchronized();
+  /// What a routine yields to wait until `IsDone`. Main thread only.
+  WaitWhile WaitForDone();
 
   void SetResult(Any value = {});
   void SetException(std::exception_ptr exception);
@@ -83,35 +127,44 @@ class AsyncResult<void> : public Object {
   virtual bool ExpectsValue() const { return false; }
 
  protected:
-  /// Callbacks run in this order of the forms that they were registered through, and within one form in their own.
-  enum class Form { Plain, Progress, Typed, TypedProgress };
+  /// The views through which callbacks are registered. Completion runs their holders in this order.
+  enum class Form { Plain, Progress, Typed, TypedProgress, Count };
   static constexpr Form kForm = Form::Plain;
 
+  bool Cancelable() const { return cancelable_; }
   /// The forms share one core as a virtual base, so their constructors cannot pass it an argument.
   void SetCancelable(bool cancelable) { cancelable_ = cancelable; }
   void RequestCancellation() { cancellationRequested_ = true; }
 
-  /// `callback` receives the address of each new progress value. On a done result `late` runs in its place, at once.
-  void AddProgressCallback(Form form, std::function<void(const void*)> callback, const std::function<void()>& late);
+  /// The callback holder or the waiter of one form, made on first use.
+  template <class Holder, class Subject>
+  Holder& CallbackableOf(Subject& subject) {
+    return CompanionOf<Holder>(callbackables_[size_t(Subject::kForm)], subject);
+  }
+  template <class Waiter, class Subject>
+  Waiter& SynchronizedOf(Subject& subject) {
+    return CompanionOf<Waiter>(synchronizables_[size_t(Subject::kForm)], subject);
+  }
+
+  /// Tells the progress holders of a new value: the plain progress form's first, then the typed one's.
   void RaiseOnProgressCallback(const void* progress);
 
  private:
-  template <class>
-  friend class pulselane::Callbackable;
+  friend class detail::CallbackHolder;
   template <class>
   friend class Synchronizable;
 
-  template <class Signature>
-  struct Callback {
-    Form Through;
-    std::function<Signature> Call;
-  };
-  using ProgressCallbacks = std::vector<Callback<void(const void*)>>;
+  using Companions = std::array<std::unique_ptr<detail::Companion>, size_t(Form::Count)>;
 
-  static bool HasProgress(Form form) { return form == Form::Progress || form == Form::TypedProgress; }
+  template <class C, class Subject>
+  C& CompanionOf(std::unique_ptr<detail::Companion>& slot, Subject& subject) {
+    const std::lock_guard lock(mutex_);
+    if (!slot) slot = std::make_unique<C>(subject);
+    return static_cast<C&>(*slot);
+  }
 
+  detail::CallbackHolder* HolderOf(Form form);
   void Complete(Any value, std::exception_ptr exception, bool cancelled);
-  void AddCallback(Form form, std::function<void()> callback);
   void RaiseOnCallback();
   void Block(std::optional<std::chrono::nanoseconds> timeout);
 
@@ -122,34 +175,34 @@ class AsyncResult<void> : public Object {
   bool cancelled_ = false;
   Any value_;
   std::exception_ptr exception_;
+  // Guards completion and the making of the companions; waiters sleep on it.
   std::mutex mutex_;
   std::condition_variable completed_;
-
-  // Held while callbacks run, so that they never overlap; recursive, because a callback may register another.
-  std::recursive_mutex callbackMutex_;
-  std::vector<Callback<void()>> callbacks_;
-  std::shared_ptr<const ProgressCallbacks> progressCallbacks_;  // Replaced on change: a delivery keeps its snapshot.
+  Companions callbackables_;
+  Companions synchronizables_;
 };
 
 /// Registers completion callbacks with a result. A callback runs once: on the thread that completes the result, or at
 /// once when the result is already done. What it throws is logged.
 template <class Subject>
-class Callbackable {
+class Callbackable : public detail::CallbackHolder {
  public:
-  explicit Callbackable(Subject& result) : result_(result) {}
+  explicit Callbackable(Subject& result) : Callbackable(result, false) {}
 
-  void OnCallback(std::function<void(Subject&)> callback) const {
+  void OnCallback(std::function<void(Subject&)> callback) {
     if (!callback) return;
-    result_.AddCallback(Subject::kForm, [&result = result_, callback = std::move(callback)] { callback(result); });
+    AddCallback([&result = subject_, callback = std::move(callback)] { callback(result); });
   }
 
  protected:
-  Subject& result_;
+  Callbackable(Subject& result, bool ofProgressResult) : CallbackHolder(result, ofProgressResult), subject_(result) {}
+
+  Subject& subject_;
 };
 
 /// Blocks a thread until a result is done. A wait that outlasts the application ends in `ObjectDisposedError`.
 template <class Subject>
-class Synchronizable {
+class Synchronizable : public detail::Companion {
  public:
   explicit Synchronizable(Subject& result) : result_(result) {}
 
@@ -180,8 +233,10 @@ class Synchronizable {
   Subject& result_;
 };
 
-inline ICallbackable<> AsyncResult<>::Callbackable() { return pulselane::Callbackable(*this); }
-inline ISynchronizable<> AsyncResult<>::Synchronized() { return Synchronizable(*this); }
+inline ICallbackable<>& AsyncResult<>::Callbackable() {
+  return CallbackableOf<pulselane::Callbackable<AsyncResult>>(*this);
+}
+inline ISynchronizable<>& AsyncResult<>::Synchronized() { return SynchronizedOf<Synchronizable<AsyncResult>>(*this); }
 
 /// A result whose value is a `T`.
 template <class T>
@@ -198,15 +253,17 @@ class AsyncResult : public virtual AsyncResult<> {
   }
   void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
 
-  ICallbackable<T> Callbackable() { return pulselane::Callbackable(*this); }
-  ISynchronizable<T> Synchronized() { return Synchronizable(*this); }
+  ICallbackable<T>& Callbackable() {
+    return this->template CallbackableOf<pulselane::Callbackable<AsyncResult>>(*this);
+  }
+  ISynchronizable<T>& Synchronized() { return this->template SynchronizedOf<Synchronizable<AsyncResult>>(*this); }
   bool ExpectsValue() const override { return true; }
 
  protected:
   static constexpr Form kForm = Form::Typed;
 
  private:
-  friend class pulselane::Callbackable<AsyncResult>;
+  friend class AsyncResult<>;
 };
 
 /// Any form of result.

@@ -5,12 +5,8 @@
 
 namespace pulselane::detail {
 
-WaitWhile TaskLifeCycle::WaitForDone() {
-  return Executors::WaitWhile([self = SharedFrom(this)] { return !self->IsDone(); });
-}
-
 void TaskLifeCycle::SetBody(std::function<void()> body, bool runOnMainThread) {
-  body_ = std::move(body);
+  action_ = WrapAction(std::move(body));
   bodyOnMainThread_ = runOnMainThread;
 }
 
@@ -37,9 +33,11 @@ void TaskLifeCycle::StartNow() {
 
   WarnOnError([this] {
     RunCallbacks(Stage::PreExecute, Thread::Main);
-    if (!CallbacksOf(Stage::Progress, Thread::Main).empty()) Executors::RunOnCoroutineNoReturn(PollProgress());
+    if (!CallbacksOf(Stage::Progress, Thread::Main).empty()) {
+      Executors::RunOnCoroutineNoReturn(DoUpdateProgressOnMainThread());
+    }
   });
-  const auto run = Executors::RunAsync([self = SharedFrom(this)] { self->RunOnWorker(); });
+  const auto run = Executors::RunAsync([self = SharedFrom(this)] { self->action_(); });
   run->Callbackable().OnCallback([self = SharedFrom(this)](IAsyncResult<>& ended) {
     // The run itself fails only when the application quits before a worker has taken it up.
     if (ended.Exception()) self->SetException(ended.Exception());
@@ -47,25 +45,27 @@ void TaskLifeCycle::StartNow() {
   });
 }
 
-void TaskLifeCycle::RunOnWorker() {
-  WarnOnError([this] { RunCallbacks(Stage::PreExecute, Thread::Worker); });
-  RunBody();
-  for (const Stage stage : {Exception() ? Stage::Error : Stage::PostExecute, Stage::Finish}) {
-    WarnOnError([&] {
-      RunCallbacks(stage, Thread::Main);
-      RunCallbacks(stage, Thread::Worker);
-    });
-  }
+std::function<void()> TaskLifeCycle::WrapAction(std::function<void()> body) {
+  return [this, body = std::move(body)] {
+    WarnOnError([this] { RunCallbacks(Stage::PreExecute, Thread::Worker); });
+    RunBody(body);
+    for (const Stage stage : {Exception() ? Stage::Error : Stage::PostExecute, Stage::Finish}) {
+      WarnOnError([&] {
+        RunCallbacks(stage, Thread::Main);
+        RunCallbacks(stage, Thread::Worker);
+      });
+    }
+  };
 }
 
-void TaskLifeCycle::RunBody() {
+void TaskLifeCycle::RunBody(const std::function<void()>& body) {
   if (IsCancellationRequested()) return SetCancelled();
-  FailOnError(*this, [this] {
+  FailOnError(*this, [&] {
     if (bodyOnMainThread_) {
-      Executors::RunOnMainThread([self = SharedFrom(this), body = body_] { body(); }, true);
+      Executors::RunOnMainThread([self = SharedFrom(this), body] { body(); }, true);
       Executors::CheckDisposed();
     } else {
-      body_();
+      body();
     }
     Synchronized().WaitForDone();
   });
@@ -90,11 +90,24 @@ TaskLifeCycle::Callbacks TaskLifeCycle::CallbacksOf(Stage stage, Thread thread) 
   return stageCallbacks_[size_t(stage)][size_t(thread)];
 }
 
-void TaskLifeCycle::OnProgressChanged() {
-  if (!AsyncResult<>::IsDone()) WarnOnError([this] { RunCallbacks(Stage::Progress, Thread::Worker); });
+void TaskLifeCycle::AddWorkerProgressCallback(std::function<void(const void*)> callback) {
+  const std::lock_guard lock(stageMutex_);
+  workerProgressCallbacks_.push_back(std::move(callback));
 }
 
-Routine TaskLifeCycle::PollProgress() {
+void TaskLifeCycle::RunWorkerProgressCallbacks(const void* progress) {
+  if (AsyncResult<>::IsDone()) return;
+  std::vector<std::function<void(const void*)>> callbacks;
+  {
+    const std::lock_guard lock(stageMutex_);
+    callbacks = workerProgressCallbacks_;
+  }
+  WarnOnError([&] {
+    for (const auto& callback : callbacks) callback(progress);
+  });
+}
+
+Routine TaskLifeCycle::DoUpdateProgressOnMainThread() {
   while (!AsyncResult<>::IsDone()) {
     WarnOnError([this] { RunCallbacks(Stage::Progress, Thread::Main); });
     co_yield NextFrame;
@@ -103,11 +116,13 @@ Routine TaskLifeCycle::PollProgress() {
 
 // The body and the callbacks often hold the task, so it lets go of them.
 void TaskLifeCycle::Retire() {
-  body_ = nullptr;
+  const auto spentAction = std::exchange(action_, nullptr);
   CallbackTable spent;
+  std::vector<std::function<void(const void*)>> spentProgress;
   {
     const std::lock_guard lock(stageMutex_);
     spent.swap(stageCallbacks_);
+    spentProgress.swap(workerProgressCallbacks_);
   }
   running_ = false;
 }

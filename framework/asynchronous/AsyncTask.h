@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <variant>
 #include <vector>
 
 #include "base/Error.h"
@@ -18,10 +19,9 @@ namespace detail {
 /// whenever the body or a group of callbacks runs on the main thread.
 class TaskLifeCycle : public virtual AsyncResult<> {
  public:
-  /// True only after the finish callbacks. The task seen as a plain result, which is how its body and its completion
-  /// callbacks get it, is done as soon as the outcome is set.
-  bool IsDone() const { return AsyncResult<>::IsDone() && !running_; }
-  WaitWhile WaitForDone() override;
+  /// True only after the finish callbacks, through every view of the task. Its completion callbacks and its waiters
+  /// are told as soon as the outcome is set, before the post, error and finish callbacks.
+  bool IsDone() const override { return AsyncResult<>::IsDone() && !running_; }
 
  protected:
   enum class Stage { PreExecute, Progress, PostExecute, Error, Finish, Count };
@@ -30,27 +30,32 @@ class TaskLifeCycle : public virtual AsyncResult<> {
   void SetBody(std::function<void()> body, bool runOnMainThread);
   void AddStageCallback(Stage stage, std::function<void()> callback, bool runOnMainThread);
   void StartAfter(int delayMilliseconds);
-  void OnProgressChanged();
+  /// A worker-thread progress callback gets the address of each reported value.
+  void AddWorkerProgressCallback(std::function<void(const void*)> callback);
+  void RunWorkerProgressCallbacks(const void* progress);
+
+  /// The runner that a pool worker takes through the stages, around `body`.
+  std::function<void()> WrapAction(std::function<void()> body);
 
  private:
   enum class Thread { Main, Worker, Count };
   using Callbacks = std::vector<std::function<void()>>;
   using CallbackTable = std::array<std::array<Callbacks, size_t(Thread::Count)>, size_t(Stage::Count)>;
 
-  Routine PollProgress();
+  Routine DoUpdateProgressOnMainThread();
   void StartNow();
-  void RunOnWorker();
-  void RunBody();
+  void RunBody(const std::function<void()>& body);
   void RunCallbacks(Stage stage, Thread thread);
   Callbacks CallbacksOf(Stage stage, Thread thread);
   void Retire();
 
-  std::function<void()> body_;
+  std::function<void()> action_;
   bool bodyOnMainThread_ = false;
   std::atomic<bool> started_ = false;
   std::atomic<bool> running_ = false;
   std::mutex stageMutex_;
   CallbackTable stageCallbacks_;
+  std::vector<std::function<void(const void*)>> workerProgressCallbacks_;
 };
 
 /// The callback that is handed a task's value, or nothing for a task without one.
@@ -63,17 +68,32 @@ struct ValueCallback<void> {
   using Type = std::function<void()>;
 };
 
+/// The progress of a result of the form `R`, if it has any.
+template <class R>
+struct ProgressOf {
+  using Type = std::monostate;
+  static constexpr bool kHas = false;
+};
+template <class R>
+requires requires { typename R::ProgressValue; }
+struct ProgressOf<R> {
+  using Type = typename R::ProgressValue;
+  static constexpr bool kHas = true;
+};
+
 /// A task whose outcome is a result of the form `R`.
 template <class R>
 class StartableTask : public virtual R, public TaskLifeCycle {
   using Promise = std::shared_ptr<R>;
   using T = typename R::Value;
+  using P = typename ProgressOf<R>::Type;
 
  public:
   /// The task ends when `task` returns, with the value that it returns.
   template <std::invocable F>
   explicit StartableTask(F task, bool runOnMainThread = false) {
     SetBody([this, task = Required<T()>(std::move(task))] { Fulfil<R>(*this, task); }, runOnMainThread);
+    FollowProgress();
   }
 
   /// `task` completes the promise that it is given. A task on the main thread is never cancelable.
@@ -82,6 +102,7 @@ class StartableTask : public virtual R, public TaskLifeCycle {
                                                              bool cancelable = false) {
     SetCancelable(cancelable && !runOnMainThread);
     SetBody([this, task = Required<void(Promise)>(std::move(task))] { task(AsPromise()); }, runOnMainThread);
+    FollowProgress();
   }
 
   /// `task` makes a routine for the promise, which then runs on the main thread.
@@ -92,6 +113,7 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     SetBody([this, task = Required<Routine(Promise)>(
                        std::move(task))] { Executors::RunOnCoroutine(task(AsPromise()), AsPromise()); },
             false);
+    FollowProgress();
   }
 
   /// The task ends when the routine does.
@@ -125,14 +147,17 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     return On(Stage::Finish, std::move(callback), runOnMainThread);
   }
 
-  /// A main-thread callback gets the current progress once per frame. Any other hears of every update as it is made.
+  /// A main-thread callback gets the current progress once per frame. Any other hears of every update as it is made,
+  /// with the value that was reported.
   template <class Result = R>
   StartableTask& OnProgressUpdate(std::function<void(const typename Result::ProgressValue&)> callback,
                                   bool runOnMainThread = true) {
-    if (!runOnMainThread && !std::exchange(followsProgress_, true)) {
-      R::Callbackable().OnProgressCallback([this](const auto&) { OnProgressChanged(); });
+    if (runOnMainThread) return On(Stage::Progress, Bind(std::move(callback), &R::Progress), true);
+    if (callback) {
+      AddWorkerProgressCallback(
+          [callback = std::move(callback)](const void* progress) { callback(*static_cast<const P*>(progress)); });
     }
-    return On(Stage::Progress, Bind(std::move(callback), &R::Progress), runOnMainThread);
+    return *this;
   }
 
   /// A task runs at most once, and keeps itself alive while it does.
@@ -150,6 +175,15 @@ class StartableTask : public virtual R, public TaskLifeCycle {
 
   Promise AsPromise() { return SharedFrom<R>(this); }
 
+  /// The task's own progress callback is the first that its result has.
+  void FollowProgress() {
+    if constexpr (ProgressOf<R>::kHas) {
+      R::Callbackable().OnProgressCallback([this](const P& progress) { OnProgressChanged(progress); });
+    }
+  }
+
+  void OnProgressChanged(const P& progress) { RunWorkerProgressCallbacks(&progress); }
+
   StartableTask& On(Stage stage, std::function<void()> callback, bool runOnMainThread) {
     AddStageCallback(stage, std::move(callback), runOnMainThread);
     return *this;
@@ -159,8 +193,6 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     if (!callback) return nullptr;
     return [this, callback = std::move(callback), getter] { callback((static_cast<R*>(this)->*getter)()); };
   }
-
-  bool followsProgress_ = false;
 };
 
 }  // namespace detail

@@ -19,36 +19,37 @@ void detail::ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::corouti
   result->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) { resume(); });
 }
 
+// A task goes on to its post and finish callbacks after its outcome is set, and those who wait for it go on meanwhile.
 void detail::RequireSuccess(const IAsyncResult<>& result) {
-  if (!result.IsDone()) throw Error("The task is not finished yet");
+  if (!result.AsyncResult<>::IsDone()) throw Error("The task is not finished yet");
   if (result.Exception()) std::rethrow_exception(result.Exception());
 }
 
 Routine detail::DoYieldInstruction(std::shared_ptr<YieldInstruction> instruction) { co_yield instruction; }
 
-std::shared_ptr<IAsyncResult<>> detail::CompletionOf(std::shared_ptr<AsyncOperation> operation) {
-  if (!operation) throw ArgumentNullError("asyncOperation");
+// The method is handed over before the main thread is asked, so that it resumes there even if the operation is done by
+// then.
+void detail::ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_handle<> method) {
   const auto completion = std::make_shared<AsyncResult<>>();
-  Executors::RunOnMainThread([operation, completion] {
+  ResumeWhenDone(completion, method);
+  Executors::RunOnMainThread([operation = std::move(operation), completion] {
     if (operation->IsDone()) return completion->SetResult();
     operation->Completed.Add([completion] { completion->SetResult(); }).Detach();
   });
-  return completion;
 }
 
-bool CoroutineAwaiter::await_ready() {
-  if (!routine_) throw ArgumentNullError("routine");
-  if (!Executors::IsMainThread()) return false;
-  RunFor(std::exchange(routine_, {}), owner_);
-  return ended_->IsDone();
+CoroutineAwaiter::CoroutineAwaiter(Routine routine) {
+  if (!routine) throw ArgumentNullError("routine");
+  RunFor(std::move(routine), owner_);
 }
 
-// Another thread hands the routine over only after it has suspended, or it might find the routine ended and go on.
+// The routine ends on the main thread. A method that another thread hands over after that end is sent there too.
 void CoroutineAwaiter::await_suspend(std::coroutine_handle<> method) {
   const auto ended = std::move(owner_);
-  Routine unstarted = std::move(routine_);
-  detail::ResumeWhenDone(ended, method);
-  if (unstarted) RunFor(std::move(unstarted), ended);
+  ended->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) {
+    if (Executors::IsMainThread()) return resume();
+    Executors::RunOnMainThread(resume);
+  });
 }
 
 const WaitForMainThread WaitForMainThread::Default;

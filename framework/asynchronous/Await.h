@@ -22,7 +22,8 @@ namespace detail {
 void ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::coroutine_handle<> method);
 void RequireSuccess(const IAsyncResult<>& result);
 Routine DoYieldInstruction(std::shared_ptr<YieldInstruction> instruction);
-std::shared_ptr<IAsyncResult<>> CompletionOf(std::shared_ptr<AsyncOperation> operation);
+/// Resumes `method` on the main thread once `operation` is done.
+void ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_handle<> method);
 
 }  // namespace detail
 
@@ -56,17 +57,17 @@ class AsyncResultAwaiter {
   std::shared_ptr<IAsyncResult<>> owner_;
 };
 
-/// Runs a routine on the main-thread executor, and resumes on the main thread when it has ended.
+/// Runs a routine on the main-thread executor from the moment it is made, and resumes on the main thread when the
+/// routine has ended.
 class CoroutineAwaiter {
  public:
-  explicit CoroutineAwaiter(Routine routine) : routine_(std::move(routine)) {}
+  explicit CoroutineAwaiter(Routine routine);
 
-  bool await_ready();
+  bool await_ready() const { return ended_->IsDone(); }
   void await_suspend(std::coroutine_handle<> method);
   void await_resume() const { detail::RequireSuccess(*ended_); }
 
  private:
-  Routine routine_;
   std::shared_ptr<AsyncResult<>> owner_ = std::make_shared<AsyncResult<>>();
   AsyncResult<>* ended_ = owner_.get();
 };
@@ -87,14 +88,19 @@ class YieldInstructionAwaiter : public CoroutineAwaiter {
   std::shared_ptr<W> instruction_;
 };
 
-/// Resumes on the main thread when an engine operation is done. One that has a `Result()` gives it.
+/// Resumes on the main thread when an engine operation is done, or goes straight on, on any thread, when it is done
+/// already. One that has a `Result()` gives it.
 template <class Operation>
-class AsyncOperationAwaiter : public AsyncResultAwaiter<void> {
+class AsyncOperationAwaiter {
  public:
-  explicit AsyncOperationAwaiter(std::shared_ptr<Operation> operation)
-      : AsyncResultAwaiter(detail::CompletionOf(operation)), operation_(std::move(operation)) {}
+  explicit AsyncOperationAwaiter(std::shared_ptr<Operation> operation) : operation_(std::move(operation)) {
+    if (!operation_) throw ArgumentNullError("asyncOperation");
+  }
 
+  bool await_ready() const { return operation_->IsDone(); }
+  void await_suspend(std::coroutine_handle<> method) { detail::ResumeWhenDone(operation_, method); }
   auto await_resume() const {
+    if (!operation_->IsDone()) throw Error("The task is not finished yet");
     if constexpr (requires { operation_->Result(); }) return operation_->Result();
   }
 
@@ -128,7 +134,11 @@ class WaitForBackgroundThread {
 /// The awaiter of each kind of thing that can be awaited.
 namespace CoroutineAwaiterExtensions {
 
-inline CoroutineAwaiter GetAwaiter(Routine routine) { return CoroutineAwaiter(std::move(routine)); }
+/// Starts `routine` on the main-thread executor, at once when called there. Awaited, it resumes on the main thread
+/// when the routine has ended, and rethrows what the routine threw.
+inline CoroutineAwaiter RunOnCoroutine(Routine routine) { return CoroutineAwaiter(std::move(routine)); }
+
+inline CoroutineAwaiter GetAwaiter(Routine routine) { return RunOnCoroutine(std::move(routine)); }
 inline WaitForMainThread GetAwaiter(const WaitForMainThread& wait) { return wait; }
 inline WaitForBackgroundThread GetAwaiter(WaitForBackgroundThread wait) { return wait; }
 

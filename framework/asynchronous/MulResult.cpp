@@ -27,7 +27,12 @@ void Aggregate::OnChildProgress(size_t index, std::optional<Amount> amount) {
     sum.Current += child.Progress->Current;
     sum.Total += child.Progress->Total;
   }
-  UpdateProgress(sum.Total > 0 ? sum.Current / sum.Total : 0);
+  const float progress = sum.Total > 0 ? sum.Current / sum.Total : 0;
+  if (reportsProgress_) {
+    UpdateProgress(progress);
+  } else {
+    SetProgress(progress);
+  }
 }
 
 void Aggregate::OnChildDone(size_t index, std::exception_ptr failure) {

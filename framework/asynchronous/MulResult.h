@@ -16,7 +16,8 @@ namespace detail {
 /// The children keep the aggregate alive and it keeps only what they reported, so one that never ends leaks nothing.
 class Aggregate : public ProgressResult<float> {
  public:
-  explicit Aggregate(bool cancelable = false) { SetCancelable(cancelable); }
+  /// Without `reportsProgress` the progress is kept for those who read it, and nobody is told of it.
+  Aggregate(bool cancelable, bool reportsProgress) : reportsProgress_(reportsProgress) { SetCancelable(cancelable); }
 
  protected:
   /// How far one child has got, in its own units.
@@ -43,6 +44,7 @@ class Aggregate : public ProgressResult<float> {
     std::exception_ptr Failure;
   };
 
+  bool reportsProgress_;
   std::vector<Child> children_;
 };
 
@@ -50,7 +52,7 @@ class Aggregate : public ProgressResult<float> {
 template <class R>
 class AggregateOf : public Aggregate {
  public:
-  using Aggregate::Aggregate;
+  explicit AggregateOf(bool cancelable = false) : Aggregate(cancelable, !std::same_as<R, AsyncResult<>>) {}
 
   static std::shared_ptr<AggregateOf> Create(const std::vector<std::shared_ptr<R>>& children, bool cancelable = false) {
     auto aggregate = std::make_shared<AggregateOf>(cancelable);
@@ -83,7 +85,8 @@ class AggregateOf : public Aggregate {
 
 }  // namespace detail
 
-/// Stands for several results. Its progress is the share of them that are done, and it succeeds however they end.
+/// Stands for several results. Its progress is the share of them that are done, which it tells nobody: those who want
+/// it read it. It succeeds however they end.
 using MulAsyncResult = detail::AggregateOf<AsyncResult<>>;
 
 /// Stands for several progress results. Over `float` its progress is their mean, and it succeeds however they end.

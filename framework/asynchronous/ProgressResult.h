@@ -17,12 +17,15 @@ using IProgressPromise = ProgressResult<TProgress, T>;
 template <class Subject>
 class ProgressCallbackable : public Callbackable<Subject> {
  public:
-  using Callbackable<Subject>::Callbackable;
+  explicit ProgressCallbackable(Subject& result) : Callbackable<Subject>(result, true) {}
 
   /// `callback` hears of every later update until completion, on the reporting thread. On a result that is already
   /// done it runs once, at once, with the last progress. What it throws is logged.
-  void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) const {
-    if (callback) this->result_.FollowProgress(Subject::kForm, std::move(callback));
+  void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) {
+    if (!callback) return;
+    using Progress = typename Subject::ProgressValue;
+    this->AddProgressCallback([callback](const void* progress) { callback(*static_cast<const Progress*>(progress)); },
+                              [&] { callback(this->subject_.Progress()); });
   }
 };
 
@@ -45,29 +48,23 @@ class ProgressResult<TProgress, void> : public virtual AsyncResult<> {
 
   /// Stores the progress and runs the progress callbacks on this thread, also for a value that has not changed.
   void UpdateProgress(const TProgress& progress) {
-    {
-      const std::lock_guard lock(progressMutex_);
-      progress_ = progress;
-    }
+    SetProgress(progress);
     RaiseOnProgressCallback(&progress);
   }
 
-  IProgressCallbackable<TProgress> Callbackable() { return IProgressCallbackable<TProgress>(*this); }
+  IProgressCallbackable<TProgress>& Callbackable() { return CallbackableOf<IProgressCallbackable<TProgress>>(*this); }
 
  protected:
   static constexpr Form kForm = Form::Progress;
 
- private:
-  template <class>
-  friend class pulselane::Callbackable;
-  template <class>
-  friend class ProgressCallbackable;
-
-  void FollowProgress(Form form, const std::function<void(const TProgress&)>& callback) {
-    AddProgressCallback(
-        form, [callback](const void* progress) { callback(*static_cast<const TProgress*>(progress)); },
-        [&] { callback(Progress()); });
+  /// Stores the progress without telling anyone.
+  void SetProgress(const TProgress& progress) {
+    const std::lock_guard lock(progressMutex_);
+    progress_ = progress;
   }
+
+ private:
+  friend class AsyncResult<>;
 
   mutable std::mutex progressMutex_;
   TProgress progress_{};
@@ -79,14 +76,15 @@ class ProgressResult : public ProgressResult<TProgress>, public AsyncResult<T> {
  public:
   explicit ProgressResult(bool cancelable = false) { this->SetCancelable(cancelable); }
 
-  IProgressCallbackable<TProgress, T> Callbackable() { return IProgressCallbackable<TProgress, T>(*this); }
+  IProgressCallbackable<TProgress, T>& Callbackable() {
+    return this->template CallbackableOf<IProgressCallbackable<TProgress, T>>(*this);
+  }
 
  protected:
   static constexpr auto kForm = AsyncResult<>::Form::TypedProgress;
 
  private:
-  friend class pulselane::Callbackable<ProgressResult>;
-  friend class ProgressCallbackable<ProgressResult>;
+  friend class AsyncResult<>;
 };
 
 /// A progress result that is done from the start.

@@ -89,8 +89,10 @@ void detail::CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IP
   });
 }
 
+void detail::DoRunAsync(std::function<void()> action) { ThreadPool::Get().Run(std::move(action)); }
+
 void detail::CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise) {
-  ThreadPool::Get().Run([work = std::move(work), promise = std::move(promise)] { RunAndComplete(work, *promise); });
+  DoRunAsync([work = std::move(work), promise = std::move(promise)] { RunAndComplete(work, *promise); });
 }
 
 void detail::DoRunOnCoroutine(Routine routine, std::shared_ptr<RoutinePromise> promise) {
@@ -106,6 +108,7 @@ void Create(bool dontDestroy, bool useFixedUpdate) {
   try {
     state.MainThread = std::this_thread::get_id();
     const auto object = SceneObject::Create("MainThreadExecutor");
+    object->HideFromQueries();
     if (dontDestroy) object->KeepAcrossScenes();
     state.Executor = object->AddComponent<MainThreadExecutor>();
     state.Executor->UseFixedUpdate = useFixedUpdate;
@@ -158,7 +161,11 @@ pulselane::WaitWhile WaitWhile(std::function<bool()> predicate) {
 
 void RunOnCoroutineNoReturn(Routine routine) {
   if (!routine || !IsAvailable()) return;
-  RunOnMainThread([routine = std::move(routine)] { State().Executor->StartRoutine(routine); });
+  if (IsMainThread()) {
+    State().Executor->StartRoutine(std::move(routine));
+  } else {
+    MainThreadExecutor::Execute(std::move(routine));
+  }
 }
 
 RoutineHandle RunOnCoroutineReturn(Routine routine) {
@@ -171,7 +178,7 @@ void StopCoroutine(const RoutineHandle& routine) {
   if (IsMainThread()) {
     routine->Stop();
   } else {
-    MainThreadQueue::Ins().Stop(routine);
+    MainThreadExecutor::Stop(routine);
   }
 }
 

@@ -16,13 +16,32 @@ namespace detail {
 template <class R, class... Parameters>
 auto LastParameterOf(std::function<R(Parameters...)>) -> decltype((std::type_identity<Parameters>(), ...));
 
-/// The form of result that `F` takes, in a `shared_ptr`, as its last parameter.
+/// Whether `F` names the types of its parameters, which a generic lambda does not.
 template <class F>
-using PromiseOf = typename std::remove_cvref_t<typename decltype(LastParameterOf(
-    std::function(std::declval<F>())))::type>::element_type;
+concept HasFixedParameters = requires(F f) {
+  std::function(f);
+};
+
+template <class F>
+struct PromiseFor {
+  using Type = AsyncResult<>;
+};
+template <HasFixedParameters F>
+struct PromiseFor<F> {
+  using Type = typename std::remove_cvref_t<typename decltype(LastParameterOf(
+      std::function(std::declval<F>())))::type>::element_type;
+};
+
+/// The form of result that `F` takes, in a `shared_ptr`, as its last parameter. One that leaves the type of that
+/// parameter open, such as a generic lambda, gets the plain form.
+template <class F>
+using PromiseOf = typename PromiseFor<F>::Type;
 
 template <class F, class... Arguments>
 concept MakesRoutine = std::same_as<std::invoke_result_t<F&, Arguments...>, Routine>;
+
+/// Queues `action` on the thread pool.
+void DoRunAsync(std::function<void()> action);
 
 // Each of these runs `work` and then completes `promise`, unless the work has: with nothing, or with what it threw.
 void CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IPromise<>> promise);
@@ -115,4 +134,38 @@ std::shared_ptr<detail::PromiseOf<F>> RunOnCoroutine(F func) {
 void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 }  // namespace Executors
+
+/// What runs routines on the main thread for results of every form. `Executors` offers these operations as free
+/// functions, and `CoroutineExecutor` as an object, for code that is handed them.
+template <class E>
+concept ICoroutineExecutor = requires(const E& executor, Routine routine) {
+  executor.RunOnCoroutineNoReturn(routine);
+  { executor.RunOnCoroutine(routine) } -> std::convertible_to<std::shared_ptr<IAsyncResult<>>>;
+  {
+    executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IPromise<>>)>())
+    } -> std::convertible_to<std::shared_ptr<IAsyncResult<>>>;
+  {
+    executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IPromise<int>>)>())
+    } -> std::convertible_to<std::shared_ptr<IAsyncResult<int>>>;
+  {
+    executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IProgressPromise<float>>)>())
+    } -> std::convertible_to<std::shared_ptr<IProgressResult<float>>>;
+  {
+    executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IProgressPromise<float, int>>)>())
+    } -> std::convertible_to<std::shared_ptr<IProgressResult<float, int>>>;
+};
+
+/// The routine operations of `Executors` as an object.
+struct CoroutineExecutor {
+  void RunOnCoroutineNoReturn(Routine routine) const { Executors::RunOnCoroutineNoReturn(std::move(routine)); }
+  std::shared_ptr<IAsyncResult<>> RunOnCoroutine(Routine routine) const {
+    return Executors::RunOnCoroutine(std::move(routine));
+  }
+  template <class F>
+  auto RunOnCoroutine(F func) const {
+    return Executors::RunOnCoroutine(std::move(func));
+  }
+};
+static_assert(ICoroutineExecutor<CoroutineExecutor>);
+
 }  // namespace pulselane

@@ -18,7 +18,9 @@ class InterceptableEnumerator final : public IEnumerator {
   static std::shared_ptr<InterceptableEnumerator> Around(Routine routine);
 
   bool MoveNext() override;
-  const Yielded& Current() const override { return current_; }
+  /// Always the next frame. The wrapper asks the waits of its routines itself, so that their failures are caught too;
+  /// were it to hand them on, the runner would ask them as well, outside the guard.
+  const Yielded& Current() const override { return kNextFrame; }
 
   /// The routine ends at the first step before which `hasNext` is false. Replaces the earlier condition.
   void RegisterConditionBlock(std::function<bool()> hasNext);
@@ -28,11 +30,12 @@ class InterceptableEnumerator final : public IEnumerator {
   void RegisterFinallyBlock(std::function<void()> onFinally);
 
  private:
+  static inline const Yielded kNextFrame = NextFrame;
+
   bool Step();
 
   std::vector<Routine> stack_;
   std::shared_ptr<YieldInstruction> wait_;
-  Yielded current_;
   std::function<bool()> hasNext_;
   std::vector<std::function<void(std::exception_ptr)>> onException_;
   std::vector<std::function<void()>> onFinally_;

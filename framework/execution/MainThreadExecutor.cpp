@@ -1,5 +1,6 @@
 #include "framework/execution/MainThreadExecutor.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "base/Error.h"
 #include "base/Global.h"
 #include "engine/host/Clock.h"
+#include "engine/host/RoutineRunner.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/log/Log.h"
@@ -30,13 +32,24 @@ MainThreadQueue& MainThreadQueue::Ins() { return Global<MainThreadQueue>::Get();
 
 bool MainThreadQueue::Execute(Work work) {
   const std::lock_guard lock(mutex_);
-  if (isOpen_ && work.Action) pending_.push_back(std::move(work));
+  if (isOpen_ && (work.Action || work.Routine)) pending_.push_back(std::move(work));
   return isOpen_;
 }
 
 void MainThreadQueue::Stop(RoutineHandle routine) {
   const std::lock_guard lock(mutex_);
-  if (isOpen_) stopping_.push_back(std::move(routine));
+  if (isOpen_ && routine) stopping_.push_back({.Handle = std::move(routine)});
+}
+
+void MainThreadQueue::Stop(const pulselane::Routine& routine) {
+  const std::lock_guard lock(mutex_);
+  if (!isOpen_ || !routine) return;
+  const auto unstarted = std::ranges::find(pending_, routine, &Work::Routine);
+  if (unstarted != pending_.end()) {
+    pending_.erase(unstarted);
+  } else {
+    stopping_.push_back({.Routine = routine});
+  }
 }
 
 void MainThreadQueue::Close() {
@@ -51,7 +64,7 @@ void MainThreadQueue::Close() {
   }
 }
 
-void MainThreadQueue::TakeStops(std::vector<RoutineHandle>& batch) {
+void MainThreadQueue::TakeStops(std::vector<Stopping>& batch) {
   const std::lock_guard lock(mutex_);
   batch.swap(stopping_);
 }
@@ -88,7 +101,9 @@ void MainThreadExecutor::Drain() {
 
 void MainThreadExecutor::StopPass() {
   MainThreadQueue::Ins().TakeStops(stopping_);
-  for (const RoutineHandle& routine : stopping_) RunOrWarn("stop", [&] { routine->Stop(); });
+  for (const auto& [handle, routine] : stopping_) {
+    RunOrWarn("stop", [&] { handle ? handle->Stop() : RoutineRunner::Get().Stop(routine); });
+  }
   stopping_.clear();
 }
 
@@ -97,7 +112,9 @@ void MainThreadExecutor::RunPass() {
   if (running_.empty()) return;
 
   const double start = Clock::RealTime();
-  for (const auto& work : running_) RunOrWarn("execution", work.Action);
+  for (const auto& work : running_) {
+    RunOrWarn("execution", [&] { work.Action ? work.Action() : void(StartRoutine(work.Routine)); });
+  }
   running_.clear();
 
   const double elapsed = Clock::RealTime() - start;

@@ -14,18 +14,28 @@ namespace pulselane {
 /// What other threads have left for the main thread. It outlives the executor's component, which they may not touch.
 class MainThreadQueue {
  public:
-  /// An action that another thread has posted.
+  /// An action or a routine that another thread has posted.
   struct Work {
     std::function<void()> Action;
     /// Failed if the action never gets to run. May be null.
     std::shared_ptr<IPromise<>> Promise;
+    /// Started on the executor, when there is no action.
+    pulselane::Routine Routine;
+  };
+
+  /// A routine to stop: a started one, or one that may not have started yet.
+  struct Stopping {
+    RoutineHandle Handle;
+    pulselane::Routine Routine;
   };
 
   static MainThreadQueue& Ins();
 
-  /// False, with nothing queued, while no executor drains the queue.
+  /// False, with nothing queued, while no executor drains the queue. Empty work is ignored.
   bool Execute(Work work);
   void Stop(RoutineHandle routine);
+  /// Takes the routine off the queue if it has not started yet, and stops it in the next drain otherwise.
+  void Stop(const pulselane::Routine& routine);
 
   bool IsOpen() const { return isOpen_; }
   void Open() { isOpen_ = true; }
@@ -33,20 +43,28 @@ class MainThreadQueue {
   void Close();
 
   /// Each trades the empty `batch` for what is queued, so that both buffers are reused.
-  void TakeStops(std::vector<RoutineHandle>& batch);
+  void TakeStops(std::vector<Stopping>& batch);
   void TakeWork(std::vector<Work>& batch);
 
  private:
   std::mutex mutex_;
   std::atomic<bool> isOpen_ = false;
   std::vector<Work> pending_;
-  std::vector<RoutineHandle> stopping_;
+  std::vector<Stopping> stopping_;
 };
 
-/// The hidden component behind `Executors`: it carries their routines and drains the `MainThreadQueue`.
+/// The hidden component behind `Executors`: it carries their routines and drains the `MainThreadQueue`. Its scene
+/// object is kept across scenes and hidden from scene queries.
+///
+/// Any thread may hand it work or stops; they go through the queue, since only the main thread may touch the component.
 class MainThreadExecutor : public Behaviour {
  public:
   static void Describe(TypeBuilder<MainThreadExecutor>& type);
+
+  static void Execute(std::function<void()> action) { MainThreadQueue::Ins().Execute({.Action = std::move(action)}); }
+  static void Execute(Routine routine) { MainThreadQueue::Ins().Execute({.Routine = std::move(routine)}); }
+  static void Stop(RoutineHandle routine) { MainThreadQueue::Ins().Stop(std::move(routine)); }
+  static void Stop(const Routine& routine) { MainThreadQueue::Ins().Stop(routine); }
 
   bool UseFixedUpdate = true;
 
@@ -63,7 +81,7 @@ class MainThreadExecutor : public Behaviour {
   void RunPass();
 
   std::vector<MainThreadQueue::Work> running_;
-  std::vector<RoutineHandle> stopping_;
+  std::vector<MainThreadQueue::Stopping> stopping_;
 };
 
 }  // namespace pulselane

@@ -29,7 +29,7 @@ std::shared_ptr<Timer> Timer::Register(float duration, std::function<void()> onC
   timer->isLooped_ = isLooped;
   timer->usesRealTime_ = useRealTime;
   if (autoDestroyOwner.WasSet()) timer->owner_ = std::move(autoDestroyOwner);
-  timer->startTime_ = timer->lastUpdateTime_ = timer->Now();
+  timer->startTime_ = timer->lastUpdateTime_ = timer->GetWorldTime();
   FindOrCreateManager().RegisterTimer(timer);
   return timer;
 }
@@ -76,26 +76,26 @@ bool Timer::IsDone() const { return isCompleted_ || IsCancelled() || (owner_ && 
 
 float Timer::GetTimeElapsed() const {
   if (isCompleted_ || IsDue()) return duration_;
-  return elapsedBeforeCancel_.value_or(elapsedBeforePause_.value_or(static_cast<float>(Now() - startTime_)));
+  return elapsedBeforeCancel_.value_or(elapsedBeforePause_.value_or(static_cast<float>(GetWorldTime() - startTime_)));
 }
 
-double Timer::Now() const { return usesRealTime_ ? Clock::RealTime() : Clock::GameTime(); }
+double Timer::GetWorldTime() const { return usesRealTime_ ? Clock::RealTime() : Clock::GameTime(); }
 
 void Timer::Update() {
   if (IsDone()) return;
-  const double now = Now();
-  const double delta = now - std::exchange(lastUpdateTime_, now);
   if (IsPaused()) {
-    startTime_ += delta;
+    startTime_ += GetTimeDelta();
+    lastUpdateTime_ = GetWorldTime();
     return;
   }
+  lastUpdateTime_ = GetWorldTime();
 
   if (onUpdate_) onUpdate_(GetTimeElapsed());
   if (IsDone() || !IsDue()) return;
 
   if (onComplete_) onComplete_();
   if (isLooped_) {
-    startTime_ = Now();
+    startTime_ = GetWorldTime();
   } else {
     isCompleted_ = true;
   }
@@ -119,7 +119,7 @@ void TimerManager::ResumeAllTimers() {
   for (const auto& timer : timers_) timer->Resume();
 }
 
-void TimerManager::Update() {
+void TimerManager::UpdateAllTimers() {
   timers_.insert(timers_.end(), timersToAdd_.begin(), timersToAdd_.end());
   timersToAdd_.clear();
   for (const auto& timer : timers_) timer->Update();

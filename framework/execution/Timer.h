@@ -54,8 +54,11 @@ class Timer {
 
   Timer() = default;
 
-  double Now() const;
-  bool IsDue() const { return Now() >= startTime_ + duration_; }
+  /// The chosen clock now.
+  double GetWorldTime() const;
+  double GetFireTime() const { return startTime_ + duration_; }
+  double GetTimeDelta() const { return GetWorldTime() - lastUpdateTime_; }
+  bool IsDue() const { return GetWorldTime() >= GetFireTime(); }
   void Update();
 
   float duration_ = 0;
@@ -83,9 +86,11 @@ class TimerManager : public Behaviour {
   void ResumeAllTimers();
 
  protected:
-  void Update() override;
+  void Update() override { UpdateAllTimers(); }
 
  private:
+  void UpdateAllTimers();
+
   std::vector<std::shared_ptr<Timer>> timers_;
   std::vector<std::shared_ptr<Timer>> timersToAdd_;
 };

@@ -7,7 +7,9 @@
 #include "engine/host/Clock.h"
 #include "framework/execution/Executors.h"
 #include "framework/execution/Guard.h"
+#include "framework/execution/InterceptableEnumerator.h"
 #include "framework/execution/TimerQueue.h"
+#include "framework/services/log/Log.h"
 
 namespace pulselane {
 namespace {
@@ -15,6 +17,7 @@ namespace {
 using std::chrono::nanoseconds;
 
 constexpr int64_t kDefaultPeriodMilliseconds = 10;
+constexpr std::chrono::hours kLongestWait(24);
 
 nanoseconds CheckedPeriod(TimerSpan period) {
   if (period.Length <= nanoseconds::zero()) throw ArgumentOutOfRangeError("The period must be greater than zero.");
@@ -85,7 +88,7 @@ class BoundedJob final : public TimerJob {
         Promise().Cancel();
       }
       update_(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed_).count());
-      elapsed_ += period_;
+      elapsed_ = elapsed_ > nanoseconds::max() - period_ ? nanoseconds::max() : elapsed_ + period_;
       ScheduleNext(queue, period_);
     } catch (...) {
       // Nothing would ever complete a task that is not queued again.
@@ -139,14 +142,16 @@ class ThreadQueue final : public TimerQueue {
       if (jobs_.empty()) {
         changed_.wait(lock, quitting, hasChanged);
       } else {
-        changed_.wait_for(lock, quitting, jobs_.begin()->first - Now(), hasChanged);
+        // A wait as long as the clock's range would overflow the deadline that it is turned into.
+        changed_.wait_for(lock, quitting, std::min<nanoseconds>(jobs_.begin()->first - Now(), kLongestWait),
+                          hasChanged);
       }
     }
     return nullptr;
   }
 };
 
-/// A routine runs, once per frame, every job that is due.
+/// A routine runs, once per frame, every job that is due. An error that escapes it stops the executor.
 class FrameQueue final : public TimerQueue {
  public:
   nanoseconds Now() const override {
@@ -155,11 +160,20 @@ class FrameQueue final : public TimerQueue {
   bool IsFrameStepped() const override { return true; }
 
  private:
-  static Routine Poll(std::shared_ptr<FrameQueue> queue, int shift) {
+  /// The polling routine of one start.
+  static Routine DoStart(std::shared_ptr<FrameQueue> queue, int shift) {
     while (queue->RunDue(shift)) co_yield NextFrame;
   }
 
-  void BeginServing(int shift) override { Executors::RunOnCoroutineNoReturn(Poll({shared_from_this(), this}, shift)); }
+  void BeginServing(int shift) override {
+    const std::shared_ptr<FrameQueue> self(shared_from_this(), this);
+    const auto polling = InterceptableEnumerator::Around(DoStart(self, shift));
+    polling->RegisterCatchBlock([self, shift](const std::exception_ptr& error) {
+      Log::Error(ErrorText(error));
+      self->Halt(shift);
+    });
+    Executors::RunOnCoroutineNoReturn(polling);
+  }
 
   /// False when the loop is to end.
   bool RunDue(int shift) {

@@ -13,14 +13,25 @@ namespace pulselane {
 class TimerJob;
 class TimerQueue;
 
-/// A length of time for the timer executors: a count of milliseconds, or any duration.
+/// A length of time for the timer executors: a count of milliseconds, or any duration. A span too long for the clock
+/// is held as the longest one, which is never reached: what it delays never falls due, and what it bounds never ends.
 struct TimerSpan {
-  TimerSpan(int64_t milliseconds) : Length(std::chrono::milliseconds(milliseconds)) {}
+  TimerSpan(int64_t milliseconds) : TimerSpan(std::chrono::milliseconds(milliseconds)) {}
   template <class Rep, class Period>
-  TimerSpan(std::chrono::duration<Rep, Period> length)
-      : Length(std::chrono::duration_cast<std::chrono::nanoseconds>(length)) {}
+  TimerSpan(std::chrono::duration<Rep, Period> length) : Length(Saturated(length)) {}
 
   std::chrono::nanoseconds Length;
+
+ private:
+  // Compared in a floating type wide enough for the bounds of both, where the conversion itself cannot overflow.
+  template <class Rep, class Period>
+  static std::chrono::nanoseconds Saturated(std::chrono::duration<Rep, Period> length) {
+    using std::chrono::nanoseconds;
+    const long double wide = std::chrono::duration<long double, std::nano>(length).count();
+    if (wide >= static_cast<long double>(nanoseconds::max().count())) return nanoseconds::max();
+    if (wide <= static_cast<long double>(nanoseconds::min().count())) return nanoseconds::min();
+    return std::chrono::duration_cast<nanoseconds>(length);
+  }
 };
 
 namespace detail {

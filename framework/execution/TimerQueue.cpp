@@ -6,6 +6,16 @@
 #include "base/Error.h"
 
 namespace pulselane {
+namespace {
+
+/// A step of zero or less is due at once. A sum beyond the clock's range is never reached.
+std::chrono::nanoseconds SaturatedSum(std::chrono::nanoseconds due, std::chrono::nanoseconds step) {
+  using std::chrono::nanoseconds;
+  if (step <= nanoseconds::zero()) return due;
+  return step > nanoseconds::max() - due ? nanoseconds::max() : due + step;
+}
+
+}  // namespace
 
 bool detail::TimerTask::Cancel() {
   if (IsDone()) return false;
@@ -69,7 +79,7 @@ void TimerQueue::Close() {
 void TimerQueue::Add(const std::shared_ptr<TimerJob>& job, std::chrono::nanoseconds step) {
   std::unique_lock lock(mutex_);
   if (job->Promise().IsDone()) return;
-  job->due_ += step;
+  job->due_ = SaturatedSum(job->due_, step);
   jobs_.emplace(job->due_, job);
   NoteChange();
   if (running_) return;
@@ -98,11 +108,27 @@ std::shared_ptr<TimerJob> TimerQueue::TakeDue() {
   return std::move(jobs_.extract(jobs_.begin()).mapped());
 }
 
+// A run that breaks outside its command's guard would leave its task waiting for good: the task fails, and the error
+// goes on to the loop.
 void TimerQueue::Run(TimerJob& job) {
-  if (!job.Promise().IsDone()) job.Run(*this);
+  const auto settle = [&] {
+    const std::lock_guard lock(mutex_);
+    --dispatched_;
+    NoteChange();
+  };
+  try {
+    if (!job.Promise().IsDone()) job.Run(*this);
+  } catch (...) {
+    job.Promise().SetException(std::current_exception());
+    settle();
+    throw;
+  }
+  settle();
+}
+
+void TimerQueue::Halt(int shift) {
   const std::lock_guard lock(mutex_);
-  --dispatched_;
-  NoteChange();
+  if (shift == shift_) running_ = false;
 }
 
 void TimerQueue::NoteChange() {

@@ -58,6 +58,8 @@ class TimerQueue : public std::enable_shared_from_this<TimerQueue> {
  protected:
   /// Starts the loop that serves the queue for as long as `IsServing(shift)`.
   virtual void BeginServing(int shift) = 0;
+  /// The loop of this start has broken off: the queue stops, keeping its jobs for the next start.
+  void Halt(int shift);
 
   // These two are called with `mutex_` held.
   bool IsServing(int shift) const;

@@ -105,7 +105,8 @@ TEST_F(LoggingExamples, AsyncAndAwaitTakesItsStepsInOrder) {
                           StartsWith("Switch to the main thread,Current Thread ID:"), "WaitForSecondsRealtime  End",
                           "DoTask End"));
   EXPECT_EQ(ThreadOf(lines[3]), ThreadOf(lines[4]));
-  EXPECT_NE(ThreadOf(lines[4]), ThreadOf(lines[5]));
+  EXPECT_NE(ThreadOf(lines[4]), "1");
+  EXPECT_EQ(ThreadOf(lines[5]), "1") << "the main thread is always 1";
 }
 
 TEST_F(LoggingExamples, AsyncAndAwaitGivesUpOnAPageThatNeverComes) {
@@ -120,7 +121,7 @@ TEST_F(LoggingExamples, SwitchThreadsAlternates) {
   ASSERT_EQ(lines.size(), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_THAT(lines[i], StartsWith(fmt::format("{}.", i + 1)));
-    EXPECT_EQ(ThreadOf(lines[i]) == ThreadOf(lines[0]), i % 2 == 0) << lines[i];
+    EXPECT_EQ(ThreadOf(lines[i]) == "1", i % 2 == 0) << lines[i];
   }
 }
 

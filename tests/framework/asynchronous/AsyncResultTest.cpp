@@ -1,4 +1,9 @@
 #include <barrier>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <latch>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +20,23 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::FloatEq;
+
+/// Ends the test program if it is still alive after `limit`: a deadlock would otherwise hold the suite for good.
+class Watchdog {
+ public:
+  Watchdog(std::chrono::seconds limit, const char* what)
+      : thread_([limit, what](std::stop_token stop) {
+          std::mutex mutex;
+          std::unique_lock lock(mutex);
+          if (std::condition_variable_any().wait_for(lock, stop, limit, [] { return false; })) return;
+          if (stop.stop_requested()) return;
+          std::fprintf(stderr, "Deadlock: %s\n", what);
+          std::_Exit(EXIT_FAILURE);
+        }) {}
+
+ private:
+  std::jthread thread_;
+};
 
 TEST(AsyncResult, TheFirstCompletionWins) {
   AsyncResult<int> result(true);
@@ -72,6 +94,53 @@ TEST(AsyncResult, CallbacksRunByFormAndSurviveOneThatThrows) {
   result->SetResult(7);
   EXPECT_THAT(journal.Entries(), ElementsAre("nested", "plain", "progress", "typed", "typed progress"));
   EXPECT_THAT(app.Log.Errors(), ElementsAre(testing::HasSubstr("Class[Callbackable] callback exception.Error:")));
+}
+
+TEST(AsyncResult, EachViewHasOneHolderAndOneWaiterForTheResultsLife) {
+  HeadlessApp app;
+  auto result = std::make_shared<ProgressResult<float, int>>();
+  auto& plain = result->AsyncResult<>::Callbackable();
+  auto& typed = result->AsyncResult<int>::Callbackable();
+  auto& progress = result->ProgressResult<float>::Callbackable();
+  auto& typedProgress = result->Callbackable();
+  EXPECT_EQ(&plain, &result->AsyncResult<>::Callbackable());
+  EXPECT_EQ(&typedProgress, &result->Callbackable());
+  const std::set<const void*> holders{&plain, &typed, &progress, &typedProgress};
+  EXPECT_EQ(holders.size(), 4);
+  EXPECT_EQ(&result->Synchronized(), &result->Synchronized());
+  EXPECT_NE(static_cast<const void*>(&result->Synchronized()), &result->AsyncResult<>::Synchronized());
+
+  int heard = 0;
+  plain.OnCallback([&](auto&) { ++heard; });
+  typed.OnCallback([&](auto& done) { heard += done.Result(); });
+  result->SetResult(4);
+  EXPECT_EQ(heard, 5);
+  EXPECT_EQ(result->Synchronized().WaitForResult(), 4);
+}
+
+// A listener that blocks its holder stops nobody who registers through another holder of the same result.
+TEST(ProgressResult, AProgressListenerThatWaitsForTheMainThreadLetsItRegister) {
+  HeadlessApp app;
+  const Watchdog watchdog(std::chrono::seconds(30), "the main thread and a progress listener wait for each other");
+  const auto result = std::make_shared<ProgressResult<float, int>>();
+  std::latch listening(1);
+  std::atomic<bool> reported = false;
+  result->Callbackable().OnProgressCallback([&](float) {
+    listening.count_down();
+    Executors::RunOnMainThread([] {}, true);
+  });
+  std::jthread worker([&] {
+    result->UpdateProgress(0.5f);
+    reported = true;
+  });
+  listening.wait();
+  int heard = 0;
+  result->AsyncResult<>::Callbackable().OnCallback([&](auto&) { ++heard; });
+  result->AsyncResult<int>::Callbackable().OnCallback([&](auto&) { ++heard; });
+  ASSERT_TRUE(app.StepUntil([&] { return reported.load(); }));
+  worker.join();
+  result->SetResult(1);
+  EXPECT_EQ(heard, 2);
 }
 
 TEST(AsyncResult, RacedCompletionsAndRegistrationsDeliverExactlyOnce) {
@@ -152,6 +221,7 @@ TEST(MulResult, SucceedsOneFrameAfterItsLastChildHoweverTheyEnd) {
   const auto a = std::make_shared<AsyncResult<int>>();
   const auto b = std::make_shared<AsyncResult<>>();
   const auto all = MulAsyncResult::Create({a, b});
+  all->Callbackable().OnProgressCallback([](float) { ADD_FAILURE() << "its progress is for reading"; });
   a->SetException("lost");
   app.Step(3);
   EXPECT_EQ(all->Progress(), 0.5f);

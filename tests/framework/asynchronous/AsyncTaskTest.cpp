@@ -51,7 +51,7 @@ TEST(AsyncTask, RunsItsStagesInOrderAndOnlyOnce) {
     return 7;
   });
   NoteEveryStage(*task, journal);
-  task->Callbackable().OnCallback([&](auto& result) { journal.Note(result.IsDone() ? "done" : "pending"); });
+  task->Callbackable().OnCallback([&](auto& result) { journal.Note(result.Result() == 7 ? "outcome" : "none"); });
   task->OnFinish([&] { EXPECT_FALSE(task->IsDone()); });
   task->OnPostExecute([](int value) { EXPECT_EQ(value, 7); });
 
@@ -59,10 +59,30 @@ TEST(AsyncTask, RunsItsStagesInOrderAndOnlyOnce) {
   ASSERT_TRUE(app.StepUntil([&] { return task->IsDone(); }));
   task->Start();
 
-  EXPECT_THAT(journal.Entries(), ElementsAre("pre", "pre@worker", "body@worker", "done@worker", "post", "post@worker",
-                                             "finish", "finish@worker"));
+  EXPECT_THAT(journal.Entries(), ElementsAre("pre", "pre@worker", "body@worker", "outcome@worker", "post",
+                                             "post@worker", "finish", "finish@worker"));
   EXPECT_EQ(app.Log.Count("The task is running!"), 1);
   EXPECT_EQ(app.Log.Count("The task has been done!"), 1);
+}
+
+TEST(AsyncTask, EveryViewOfATaskIsDoneOnlyAfterItsFinishCallbacks) {
+  HeadlessApp app;
+  const auto task = std::make_shared<ProgressTask<float, int>>([](auto promise) -> void { promise->SetResult(7); });
+  const IAsyncResult<>& plain = *task;
+  const IAsyncResult<int>& typed = *task;
+  const IProgressResult<float>& progress = *task;
+  const auto views = [&] { return std::vector{plain.IsDone(), typed.IsDone(), progress.IsDone(), task->IsDone()}; };
+  std::vector<std::vector<bool>> seen;
+  task->Callbackable().OnCallback([&](auto&) { seen.push_back(views()); });
+  task->OnPostExecute([&](int) { seen.push_back(views()); }, false)
+      .OnFinish([&] { seen.push_back(views()); }, false)
+      .Start();
+  ASSERT_TRUE(app.StepUntil([&] { return task->IsDone(); }));
+
+  const std::vector running(4, false);
+  EXPECT_THAT(seen, ElementsAre(running, running, running));
+  EXPECT_EQ(views(), std::vector(4, true));
+  EXPECT_EQ(typed.Result(), 7);
 }
 
 TEST(AsyncTask, AFailureOnTheMainThreadLeadsToTheErrorStage) {
@@ -132,6 +152,22 @@ TEST(ProgressTask, TheMainThreadPollsAndTheWorkerHearsEachUpdate) {
 
   EXPECT_THAT(polled, ElementsAre(0, 0.5f, 0.5f));
   EXPECT_THAT(heard, ElementsAre(0.25f, 0.5f));
+}
+
+// The task's own listener comes first, so a listener that reports anew is heard after the value that it heard.
+TEST(ProgressTask, WorkerCallbacksHearEachReportedValueInOrder) {
+  HeadlessApp app;
+  const auto task = std::make_shared<ProgressTask<int>>([](auto promise) -> void {
+    promise->UpdateProgress(1);
+    promise->SetResult();
+  });
+  task->Callbackable().OnProgressCallback([&](int progress) {
+    if (progress == 1) task->UpdateProgress(2);
+  });
+  std::vector<int> heard;
+  task->OnProgressUpdate([&](int progress) { heard.push_back(progress); }, false).Start();
+  ASSERT_TRUE(app.StepUntil([&] { return task->IsDone(); }));
+  EXPECT_THAT(heard, ElementsAre(1, 2));
 }
 
 TEST(AsyncTask, QuittingEndsTasksInEveryStateOfWaiting) {

@@ -50,9 +50,17 @@ TEST(Await, AResultGivesItsValueOrThrowsItsFailure) {
   EXPECT_THROW(Await(std::shared_ptr<AsyncResult<>>()).Result(), ArgumentNullError);
 }
 
+Routine Note(bool* ran) {
+  *ran = true;
+  co_return;
+}
+
 TEST(Await, RoutinesAndWaitsEndOrFailAtTheAwait) {
   HeadlessApp app;
   EXPECT_TRUE(Await(Nothing()).IsDone());
+  bool ran = false;
+  const auto unawaited = CoroutineAwaiterExtensions::RunOnCoroutine(Note(&ran));
+  EXPECT_TRUE(ran && unawaited.await_ready());
   const auto routine = Await(FailNextFrame());
   const auto wait = Await(WaitUntil([]() -> bool { throw FormatError("broken"); }));
   app.Step();
@@ -82,6 +90,7 @@ TEST(Await, AnEngineOperationGivesItsResult) {
   EXPECT_EQ(early.Result(), "asset");
   EXPECT_EQ(Await<std::string>(load).Result(), "asset");
   EXPECT_TRUE(Await(std::shared_ptr<AsyncOperation>(load)).IsDone());
+  OnAnotherThread([&] { EXPECT_TRUE(Await(load).IsDone()) << "a finished operation needs no drain"; });
 }
 
 Task<> Wander(Journal* journal) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/execution/Executors.h"
 #include "framework/execution/InterceptableEnumerator.h"
+#include "framework/execution/MainThreadExecutor.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Results.h"
 
@@ -86,9 +87,47 @@ TEST(Executors, PoolWorkTakesThePromiseThatItAsksFor) {
   const auto set = Executors::RunAsync([](std::shared_ptr<IPromise<int>> promise) { promise->SetResult(5); });
   const auto open =
       Executors::RunAsync([](const std::shared_ptr<IProgressPromise<float>>& p) { p->UpdateProgress(1); });
+  const auto plain = Executors::RunAsync([](auto promise) { promise->SetResult(std::string("any")); });
   EXPECT_EQ(set->Synchronized().WaitForResult(), 5);
   EXPECT_FALSE(open->Synchronized().WaitForResult().HasValue());
   EXPECT_EQ(open->Progress(), 1);
+  static_assert(std::same_as<decltype(plain), const std::shared_ptr<IPromise<>>>,
+                "a generic lambda gets the plain form");
+  EXPECT_EQ(plain->Synchronized().WaitForResult().As<std::string>(), "any");
+}
+
+Routine CountFor(int* steps, std::shared_ptr<IPromise<>> promise) {
+  ++*steps;
+  co_yield NextFrame;
+  promise->SetResult();
+}
+
+// Stopping a routine that is still queued takes it off the queue, and one that has started stops in the next drain.
+TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene) {
+  HeadlessApp app;
+  app.Step();
+  int unstarted = 0, started = 0, generic = 0;
+  const Routine neverRuns = Count(&unstarted);
+  const Routine stopsLater = Count(&started);
+  OnAnotherThread([&] {
+    MainThreadExecutor::Execute(neverRuns);
+    MainThreadExecutor::Execute(stopsLater);
+    MainThreadExecutor::Stop(neverRuns);
+  });
+  StepOneFixedStep(app);
+  EXPECT_EQ(unstarted, 0);
+  EXPECT_EQ(started, 1);
+  OnAnotherThread([&] { MainThreadExecutor::Stop(stopsLater); });
+  StepOneFixedStep(app);
+  StepOneFixedStep(app);
+  EXPECT_EQ(started, 1);
+
+  const auto result = Executors::RunOnCoroutine([&](auto promise) { return CountFor(&generic, promise); });
+  app.Step(2);
+  EXPECT_TRUE(result->IsDone() && generic == 1);
+
+  EXPECT_FALSE(Scene::Get().Find("MainThreadExecutor"));
+  EXPECT_FALSE(Scene::Get().FindComponent<MainThreadExecutor>());
 }
 
 TEST(Executors, ARoutineCompletesItsResultAsItEnds) {

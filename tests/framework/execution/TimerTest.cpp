@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/Debug.h"
 #include "engine/host/Clock.h"
 #include "engine/scene/Scene.h"
 #include "framework/execution/Timer.h"
@@ -121,6 +122,55 @@ TEST(CoroutineTimerExecutor, OnlyARepeatingTaskOutlivesAFailure) {
   EXPECT_EQ(app.Log.Count("repeating"), 3);
   EXPECT_EQ(app.Log.Warnings().size(), 5);
   EXPECT_TRUE(FailedWith<IoError>(*bounded) && FailedWith<IoError>(*once));
+}
+
+// A span beyond the clock's range is held as the longest one: what it delays never falls due, what it bounds never
+// ends. One that far below zero is due at once.
+TEST(TimerExecutor, ASpanTooLongForTheClockIsNever) {
+  const TimerSpan tooLong[] = {INT64_MAX / 1000, INT64_MAX, std::chrono::hours::max(), std::chrono::nanoseconds::max(),
+                               std::chrono::duration<double>(1e300)};
+  HeadlessApp app;
+  const auto tryBounds = [&](ITimerExecutor&& executor) {
+    executor.Start();
+    const auto ticks = std::make_shared<std::atomic<int>>();
+    const auto ends = std::make_shared<std::atomic<int>>();
+    std::vector<std::shared_ptr<IAsyncResult<>>> never;
+    for (const TimerSpan span : tooLong) {
+      never.push_back(executor.Delay([] { ADD_FAILURE() << "ran"; }, span));
+      never.push_back(executor.FixedRate([] { ADD_FAILURE() << "ran"; }, span, 10));
+      never.push_back(executor.FixedRateAtDuration([ticks](int64_t) { ++*ticks; }, [ends] { ++*ends; }, 0, 10, span));
+    }
+    const auto atOnce = executor.Delay([] { return 1; }, -INT64_MAX / 1000);
+    EXPECT_TRUE(app.StepUntil([&] { return atOnce->IsDone() && *ticks >= 3 * std::ssize(tooLong); }));
+    for (const auto& task : never) EXPECT_FALSE(task->IsDone());
+    EXPECT_EQ(*ends, 0);
+    executor.Stop();
+  };
+  tryBounds(CoroutineTimerExecutor());
+  tryBounds(ThreadTimerExecutor());
+}
+
+// The line that a repeating task writes to the console at each run is written outside its command's guard.
+TEST(CoroutineTimerExecutor, AnErrorThatEscapesItsPollingStopsItUntilItIsStartedAgain) {
+  HeadlessApp app;
+  const Subscription breaking = Debug::Listen([](LogLevel, std::string_view line) {
+    if (line == "1  100") throw IoError("console");
+  });
+  CoroutineTimerExecutor executor;
+  executor.Start();
+  const auto broken = executor.FixedRate([] {}, 0, 100);
+  int later = 0;
+  const auto waiting = executor.FixedRate([&] { ++later; }, 200, 300);
+  app.Step(1, 0.05);
+  EXPECT_TRUE(FailedWith<IoError>(*broken));
+  EXPECT_THAT([&] { executor.Delay([] {}, 0); },
+              testing::ThrowsMessage<Error>(HasSubstr("The ScheduledExecutor isn't started.")));
+
+  executor.Start();
+  app.Step(1, 0.2);
+  EXPECT_EQ(later, 1) << "the waiting task is served anew";
+  EXPECT_FALSE(waiting->IsDone());
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("IoError: console")));
 }
 
 TEST(TimerExecutor, StoppingCancelsAndOnlyTheThreadExecutorRunsEndCommands) {
