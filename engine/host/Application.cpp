@@ -21,14 +21,8 @@
 namespace pulselane {
 namespace {
 
-std::filesystem::path DefaultDataFolder() {
-  const std::filesystem::path home = EnvironmentVariable("HOME");
-  const std::filesystem::path dataHome = EnvironmentVariable("XDG_DATA_HOME");
-  return (dataHome.is_absolute() ? dataHome : home / ".local/share") / "pulselane";
-}
-
 ApplicationSettings WithDefaults(ApplicationSettings settings) {
-  if (settings.DataFolder.empty()) settings.DataFolder = DefaultDataFolder();
+  if (settings.DataFolder.empty()) settings.DataFolder = Application::DefaultDataFolder();
   settings.DataFolder = std::filesystem::absolute(settings.DataFolder);
   if (settings.StreamingFolder.empty()) settings.StreamingFolder = Application::ContentFolder() / "streaming";
   settings.Modules.insert(settings.Modules.begin(), EngineModule());
@@ -36,6 +30,12 @@ ApplicationSettings WithDefaults(ApplicationSettings settings) {
 }
 
 }  // namespace
+
+std::filesystem::path Application::DefaultDataFolder() {
+  const std::filesystem::path home = EnvironmentVariable("HOME");
+  const std::filesystem::path dataHome = EnvironmentVariable("XDG_DATA_HOME");
+  return (dataHome.is_absolute() ? dataHome : home / ".local/share") / "pulselane";
+}
 
 Application::Application(std::unique_ptr<Host> host, ApplicationSettings settings)
     : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {

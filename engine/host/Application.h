@@ -105,6 +105,8 @@ class Application {
   std::vector<std::filesystem::path> ResourceFolders() const;
   /// All that the build put beside the programs.
   static std::filesystem::path ContentFolder();
+  /// Where the data goes when the settings name no folder: `$XDG_DATA_HOME/pulselane`, or under `~/.local/share`.
+  static std::filesystem::path DefaultDataFolder();
 
  private:
   void StartModules();

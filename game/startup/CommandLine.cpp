@@ -4,6 +4,7 @@
 
 #include "base/files/Files.h"
 #include "base/text/Numbers.h"
+#include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
 
 namespace pulselane {
@@ -92,6 +93,13 @@ void CommandLine::RequireDataFolder() { parser_->get_option("--data-dir")->requi
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv) try {
   parser_->parse(argc, argv);
+  // The folder that nobody named is held to the same rule as one given with --data-dir.
+  if (options_.DataFolder.empty()) {
+    const std::string folder = Application::DefaultDataFolder().string();
+    if (const std::string complaint = CheckFolder(folder); !complaint.empty()) {
+      throw CLI::ValidationError("The data folder", complaint);
+    }
+  }
   return std::nullopt;
 } catch (const CLI::ParseError& error) {
   return parser_->exit(error) == 0 ? 0 : 2;

@@ -9,6 +9,7 @@
 #include "base/text/Strings.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ScopedVariable.h"
 
 namespace pulselane {
 namespace {
@@ -83,6 +84,12 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
     EXPECT_THAT(outcome.Log, HasSubstr(message)) << commandLine;
     EXPECT_THAT(outcome.Output, IsEmpty()) << commandLine;
   }
+  // The folder that the game takes when none is named is held to the same rule. "in" is a file.
+  const ScopedVariable dataHome("XDG_DATA_HOME", (folder_.Path() / "in").c_str());
+  const Outcome outcome = Run("pulselane");
+  EXPECT_EQ(outcome.ExitCode, 2);
+  EXPECT_THAT(outcome.Log,
+              HasSubstr("The data folder: " + (folder_.Path() / "in/pulselane").string() + " cannot be created"));
 }
 
 TEST_F(ProgramsTest, AShippedTableWithAFaultyRecordFailsTheContentCheck) {
