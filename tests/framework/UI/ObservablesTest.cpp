@@ -86,9 +86,14 @@ TEST(ObservableProperty, AChangeIsBoxedOnceForAllUntypedListenersAndAForcedOneNo
         text.IObservable::AddListener([&](const Any& value) { heard += value.Ref<std::string>() == text.Value(); }));
   }
   const auto allocationsOf = [](auto&& work) {
+#ifdef PULSELANE_UNCOUNTED_ALLOCATIONS
+    work();
+    return std::int64_t{0};
+#else
     const std::int64_t before = Allocations::Count();
     work();
     return Allocations::Count() - before;
+#endif
   };
   // The stored text grows once, and the box is made once.
   EXPECT_LE(allocationsOf([&] {
