@@ -1,6 +1,11 @@
+#include <cmath>
+#include <numbers>
+
 #include <gmock/gmock.h>
 
+#include "base/async/ThreadPool.h"
 #include "base/files/Files.h"
+#include "engine/audio/AudioClip.h"
 #include "game/play/audio/AudioPlayer.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Pending.h"
@@ -93,6 +98,47 @@ TEST_P(AudioPlayerTest, OnlyTheLatestLoadCountsAndOnlyIfItSucceeds) {
   EXPECT_EQ(player->ClipPath(), "missing.wav");
   EXPECT_EQ(player->Duration(), 1000);
   EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr("missing.wav")));
+}
+
+/// The loudest of the samples about to be heard.
+float Loudness() {
+  std::array<float, 256> stereo{};
+  Mixer::Get().Peek(stereo);
+  return std::abs(std::ranges::max(stereo, {}, [](float sample) { return std::abs(sample); }));
+}
+
+TEST_P(AudioPlayerTest, ALongSongIsReadyAtItsStartAndPlaysToItsEnd) {
+  const auto file = folder_.Path() / "song.mp3";
+  ReplaceFile(file,
+              Mp3File(MakeWave(20, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); })));
+  const auto player = Create(file.string());
+  const auto whole = AudioClip::Decode(ReadFileBytes(file));
+  EXPECT_EQ(player->Duration(), static_cast<int>(whole->Length() * 1000)) << "known from the start";
+
+  player->Play();
+  for (int second = 1; second < 20; ++second) {
+    Pass(1000);
+    ASSERT_GT(Loudness(), 0.4) << second;
+  }
+  player->Pause();
+  Pass(500);
+  player->Resume();
+  Pass(400);
+  EXPECT_GT(Loudness(), 0.4);
+  Pass(600);
+  EXPECT_EQ(finishes_, 1);
+}
+
+TEST_P(AudioPlayerTest, ASongLeftBeforeItIsDecodedLeavesNothingRunning) {
+  const auto file = folder_.Path() / "song.mp3";
+  ReplaceFile(file,
+              Mp3File(MakeWave(30, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); })));
+  const auto player = Create(file.string());
+  player->Play();
+  Pass(3000);
+  player->Release();
+  EXPECT_TRUE(app_.StepUntil([] { return ThreadPool::Get().IsIdle(); }));
+  EXPECT_EQ(Loudness(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, AudioPlayerTest, testing::Bool(),
