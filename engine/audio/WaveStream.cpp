@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "base/Bytes.h"
 #include "base/Debug.h"
 #include "base/Error.h"
-#include "base/async/ThreadPool.h"
+#include "base/Global.h"
 #include "engine/audio/SoundFile.h"
 
 namespace pulselane {
@@ -122,6 +125,43 @@ Mp3Check CheckMp3(ByteSpan file) {
 
 }  // namespace
 
+/// Decodes ahead of the play position of every stream that asks. A thread of its own rather than the pool: a song
+/// that is heard wants a little decoding all the time, and the pool's work is what a stepped clock waits for.
+class WaveStream::Decoder {
+ public:
+  Decoder() : thread_([this](const std::stop_token& stop) { Work(stop); }) {}
+  ~Decoder() {
+    thread_.request_stop();
+    thread_.join();
+  }
+  static Decoder& Get() { return Global<Decoder>::Get(); }
+
+  void Queue(std::weak_ptr<WaveStream> stream) {
+    {
+      const std::scoped_lock lock(mutex_);
+      queued_.push_back(std::move(stream));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Work(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    while (wake_.wait(lock, stop, [&] { return !queued_.empty(); })) {
+      const std::shared_ptr<WaveStream> stream = queued_.front().lock();
+      queued_.pop_front();
+      lock.unlock();
+      if (stream) Debug::Guard([&] { stream->DecodeAhead(); });
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<std::weak_ptr<WaveStream>> queued_;
+  std::jthread thread_;  // last, so that it starts once the rest is there
+};
+
 std::shared_ptr<WaveStream> WaveStream::Open(std::shared_ptr<const std::string> file) {
   switch (CheckMp3(AsBytes(*file))) {
     case Mp3Check::Unknown: return nullptr;
@@ -160,16 +200,14 @@ void WaveStream::Follow(double seconds) {
   keepFrom_ = block - kBlocksBehind;
   keepUntil_ = std::min(block + kBlocksAhead + 1, BlockCount());
 
-  if (!blocks_[block].load()) {
-    // The pool has fallen behind, or the position has jumped: it cannot wait.
-    const std::scoped_lock lock(decoding_);
-    DecodeUntil(block + 1);
-  } else if (std::unique_lock lock(decoding_, std::try_to_lock); lock) {
-    FreeUnwanted();
+  // The decoder frees what it passes by; this is for a stream that needs no decoding, or that is paused.
+  if (block != followed_ || hasRetired_) {
+    if (std::unique_lock lock(decoding_, std::try_to_lock); lock) {
+      FreeUnwanted();
+      followed_ = block;
+    }
   }
-  if (NeedsDecoding() && !jobQueued_.exchange(true)) {
-    ThreadPool::Get().Run([stream = shared_from_this()] { stream->DecodeAhead(); });
-  }
+  if (NeedsDecoding() && !jobQueued_.exchange(true)) Decoder::Get().Queue(weak_from_this());
 }
 
 void WaveStream::Close() { closed_ = true; }
@@ -178,13 +216,14 @@ bool WaveStream::IsWanted(std::int64_t block) const {
   return block < kStartBlocks || (block >= keepFrom_ && block < keepUntil_);
 }
 
-bool WaveStream::NeedsDecoding() const {
-  if (closed_ || damaged_) return false;
+std::int64_t WaveStream::FirstMissing() const {
   for (std::int64_t block = playing_; block < keepUntil_; ++block) {
-    if (!blocks_[block].load()) return true;
+    if (!blocks_[block].load()) return block;
   }
-  return false;
+  return -1;
 }
+
+bool WaveStream::NeedsDecoding() const { return !closed_ && !damaged_ && FirstMissing() >= 0; }
 
 void WaveStream::Restart() {
   decoder_ = std::make_unique<SoundFile>(AsBytes(*file_));
@@ -192,7 +231,7 @@ void WaveStream::Restart() {
 }
 
 void WaveStream::DecodeUntil(std::int64_t end) {
-  if (!blocks_[playing_].load() && playing_ < nextBlock_) Restart();
+  if (const std::int64_t missing = FirstMissing(); missing >= 0 && missing < nextBlock_) Restart();
   while (nextBlock_ < std::min(end, BlockCount()) && !closed_ && !damaged_) DecodeNextBlock();
   FreeUnwanted();
 }
@@ -213,17 +252,22 @@ void WaveStream::FreeUnwanted() {
     if (!IsWanted(block) && blocks_[block].load()) retired_.push_back(blocks_[block].exchange(nullptr));
   }
   // A reader that began before the exchange may still hold a block; one that begins after it finds none.
-  if (retired_.empty() || readers_ != 0) return;
-  for (const std::int16_t* samples : retired_) delete[] samples;
-  retired_.clear();
+  if (readers_ == 0) {
+    for (const std::int16_t* samples : retired_) delete[] samples;
+    retired_.clear();
+  }
+  hasRetired_ = !retired_.empty();
 }
 
 void WaveStream::DecodeAhead() {
-  {
-    const std::scoped_lock lock(decoding_);
-    DecodeUntil(keepUntil_);
-  }
-  jobQueued_ = false;
+  do {
+    {
+      const std::scoped_lock lock(decoding_);
+      while (NeedsDecoding()) DecodeUntil(keepUntil_);
+    }
+    jobQueued_ = false;
+    // Follow may have moved on meanwhile, and found the job still queued.
+  } while (NeedsDecoding() && !jobQueued_.exchange(true));
 }
 
 }  // namespace pulselane

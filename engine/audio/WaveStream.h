@@ -15,8 +15,9 @@ class SoundFile;
 /// more memory than a few seconds of sound and the file itself.
 ///
 /// The decoded sound is kept in blocks: those of its start for good, so that it can start again at once, and those
-/// around the play position that `Follow` is told of. The blocks ahead are decoded on the pool. Reading a sample takes
-/// no lock and allocates nothing, so the audio thread may do it; a sample that is not decoded reads as silence.
+/// around the play position that `Follow` is told of. The blocks ahead are decoded on a thread that all streams share.
+/// Reading a sample takes no lock and allocates nothing, so the audio thread may do it; a sample that is not decoded
+/// reads as silence.
 class WaveStream : public std::enable_shared_from_this<WaveStream> {
  public:
   static constexpr std::int64_t kBlockFrames = 1 << 14;
@@ -61,24 +62,28 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
     const WaveStream* stream_;
   };
 
-  /// Main thread, once a frame while it plays: where it plays, in seconds. What is due there is decoded at once, if
-  /// it has to be; what lies ahead is decoded on the pool; what lies behind is freed. A position behind what the
-  /// decoder has passed makes it begin again from the start of the file.
+  /// Main thread, once a frame while it plays: where it plays, in seconds. What lies there and ahead is decoded in
+  /// the background, what lies behind is freed. A position behind what the decoder has passed makes it begin again from
+  /// the start of the file. Takes no lock that the decoder holds for long, and allocates nothing.
   void Follow(double seconds);
-  /// Ends all decoding for good. A job on the pool stops after the block that it is decoding.
+  /// Ends all decoding for good. The decoder stops after the block that it is decoding.
   void Close();
 
   bool IsDecoded(std::int64_t frame) const { return blocks_[frame / kBlockFrames].load() != nullptr; }
   /// Whether decoding found less sound than the first frame promised. The rest reads as silence.
   bool IsDamaged() const { return damaged_; }
-  /// Whether a job is on the pool or due to be.
+  /// Whether the decoder has work for it.
   bool IsDecoding() const { return jobQueued_; }
 
  private:
+  class Decoder;
+
   WaveStream(std::shared_ptr<const std::string> file, int sampleRate, int channels, std::int64_t frameCount);
 
   std::int64_t BlockCount() const { return (frameCount_ + kBlockFrames - 1) / kBlockFrames; }
   bool IsWanted(std::int64_t block) const;
+  /// The first block from the play position on that is wanted and not there, or -1.
+  std::int64_t FirstMissing() const;
   bool NeedsDecoding() const;
 
   // These want `decoding_`.
@@ -103,6 +108,8 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
   std::atomic<bool> jobQueued_ = false;
   std::atomic<bool> closed_ = false;
   std::atomic<bool> damaged_ = false;
+  std::atomic<bool> hasRetired_ = false;
+  std::int64_t followed_ = -1;  // the block at the last Follow that freed what lies behind it
 
   std::mutex decoding_;
   std::unique_ptr<SoundFile> decoder_;

@@ -4,6 +4,7 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WaveStream.h"
 #include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
 #include "framework/asynchronous/Await.h"
@@ -118,6 +119,8 @@ void AudioPlayer::Release() {
   if (stream_) stream_->Close();
   audioSource_->Release();
 }
+
+bool AudioPlayer::IsDecoding() const { return stream_ && stream_->IsDecoding(); }
 
 int AudioPlayer::Time() const { return audioSource_->Time(); }
 

@@ -20,8 +20,8 @@ class WaveStream;
 /// Plays one MP3 or WAV clip at a time, which it fetches by its address. Times are whole milliseconds. Make it with
 /// `make_shared` or `Create`; one that is dropped releases itself.
 ///
-/// A long MP3 is ready as soon as its start is decoded: the rest is decoded on the pool while it plays, a few seconds
-/// ahead, and what has been played is freed again. Its length is known from the start.
+/// A long MP3 is ready as soon as its start is decoded: the rest is decoded in the background while it plays, a few
+/// seconds ahead, and what has been played is freed again. Its length is known from the start.
 class AudioPlayer : public Object {
  public:
   /// How a player plays.
@@ -48,6 +48,8 @@ class AudioPlayer : public Object {
   /// That of the clip which it holds; empty without one.
   const std::string& LoadedPath() const { return loadedPath_; }
   bool HasClip() const { return !loadedPath_.empty(); }
+  /// Whether the rest of a long clip is being decoded at this moment.
+  bool IsDecoding() const;
 
   // These do nothing once the player is released.
   void Play();

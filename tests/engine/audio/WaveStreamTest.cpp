@@ -1,10 +1,11 @@
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "base/Error.h"
-#include "base/async/ThreadPool.h"
 #include "engine/audio/Waveform.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Sounds.h"
@@ -33,7 +34,7 @@ class Streaming : public testing::Test {
   /// Plays the stream at `seconds` for a frame, and lets the pool catch up.
   void FollowTo(double seconds) {
     stream_->Follow(seconds);
-    ASSERT_TRUE(app_.StepUntil([] { return ThreadPool::Get().IsIdle(); }));
+    while (stream_->IsDecoding()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   /// Whether the blocks around `seconds` hold what a whole decode does.
@@ -83,6 +84,7 @@ TEST_F(Streaming, GoesBackByDecodingAgainFromTheStart) {
     ExpectAsDecodedAround(std::min(seconds, 0.2));
     FollowTo(seconds);
     ExpectAsDecodedAround(seconds);
+    ExpectAsDecodedAround(std::min(seconds + 2, 19.9));
   }
 }
 
