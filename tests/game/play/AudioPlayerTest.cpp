@@ -24,6 +24,15 @@ class AudioPlayerTest : public testing::TestWithParam<bool> {
     return file.string();
   }
 
+  /// A tone as long as a short song, as an MP3; `keep` of its bytes, as a download cut short leaves them.
+  std::string WriteSong(double seconds, double keep = 1) const {
+    const auto file = folder_.Path() / (std::to_string(seconds) + ".mp3");
+    const std::string song =
+        Mp3File(MakeWave(seconds, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); }));
+    ReplaceFile(file, song.substr(0, static_cast<std::size_t>(keep * static_cast<double>(song.size()))));
+    return file.string();
+  }
+
   template <class T>
   T Await(Task<T> task) {
     return Finished(app_, task).Result();
@@ -112,10 +121,8 @@ float Loudness(const AudioPlayer& player) {
 }
 
 TEST_P(AudioPlayerTest, ALongSongIsReadyAtItsStartAndPlaysToItsEnd) {
-  const auto file = folder_.Path() / "song.mp3";
-  ReplaceFile(file,
-              Mp3File(MakeWave(20, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); })));
-  const auto player = Create(file.string());
+  const std::string file = WriteSong(20);
+  const auto player = Create(file);
   const auto whole = AudioClip::Decode(ReadFileBytes(file));
   EXPECT_EQ(player->Duration(), static_cast<int>(whole->Length() * 1000)) << "known from the start";
 
@@ -134,16 +141,20 @@ TEST_P(AudioPlayerTest, ALongSongIsReadyAtItsStartAndPlaysToItsEnd) {
 }
 
 TEST_P(AudioPlayerTest, ASongLeftBeforeItIsDecodedLeavesNothingRunning) {
-  const auto file = folder_.Path() / "song.mp3";
-  ReplaceFile(file,
-              Mp3File(MakeWave(30, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); })));
-  const auto player = Create(file.string());
+  const auto player = Create(WriteSong(30));
   player->Play();
   Pass(3000);
   ASSERT_TRUE(player->IsDecoding() || Loudness(*player) > 0.4);
   player->Release();
   EXPECT_EQ(Loudness(*player), 0);
   EXPECT_FALSE(player->IsDecoding());
+}
+
+TEST_P(AudioPlayerTest, ASongCutShortIsRefusedBeforeAnyOfItIsHeard) {
+  const std::string file = WriteSong(20, 0.5);
+  const auto player = Create(file);
+  EXPECT_FALSE(player->HasClip());
+  EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr(file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, AudioPlayerTest, testing::Bool(),
