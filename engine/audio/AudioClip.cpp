@@ -14,6 +14,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(ByteSpan file) {
   return std::make_shared<AudioClip>(Waveform::Decode(file));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Open(std::string file) {
+  return std::make_shared<AudioClip>(Waveform::Open(std::move(file)));
+}
+
 void AudioClip::Describe(TypeBuilder<AudioClip>& type) {
   type.Base<Asset>()
       .Attribute(AssetFormat({".wav", ".mp3"}, [](ByteSpan file) -> std::shared_ptr<Asset> { return Decode(file); }))

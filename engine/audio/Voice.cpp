@@ -10,7 +10,7 @@ namespace {
 float SampleAt(const Waveform& wave, std::int64_t frames, bool loop, std::int64_t frame, int channel) {
   if (frame < 0 || frame >= frames)
     frame = loop ? (frame + frames) % frames : std::clamp<std::int64_t>(frame, 0, frames - 1);
-  return wave.Samples[frame * wave.Channels + channel] * (1.0f / 32768);
+  return wave.Sample(frame, channel) * (1.0f / 32768);
 }
 
 // A cubic through four samples; a straight line between two would dull the treble whenever the rates differ.
@@ -24,6 +24,7 @@ float Interpolate(const Waveform& wave, std::int64_t frames, bool loop, double p
 
 void AddVoice(const Voice& voice, double time, double sampleRate, std::span<float> stereo) {
   const Waveform& wave = *voice.Wave;
+  const auto reading = wave.Read();
   const std::int64_t frames = wave.FrameCount();
   const auto end = static_cast<double>(frames);
   const double step = voice.Pitch * wave.SampleRate / sampleRate;

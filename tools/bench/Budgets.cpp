@@ -20,6 +20,9 @@ constexpr double kFloorsPerFrame = 8;
 constexpr double kMostDrawCalls = 40;
 /// Two medians of a few microseconds never come out equal.
 constexpr double kSameCost = 1.25;
+/// Above the floor's.
+constexpr double kSongMegabytes = 40;
+constexpr double kLaunchMilliseconds = 250;
 
 void PrintHeading(std::string_view text) { fmt::print("\n{}\n", text); }
 
@@ -73,13 +76,15 @@ class BudgetTable {
     const Json frames = Run("drawn");
     PrintHeading("The same song, drawn");
     PrintDrawnFrames(frames);
-    PrintFigure("peak memory", Figure(frames, "peak"), "MB", floorMemory_ + 70, "floor + 70");
+    PrintFigure("peak memory", Figure(frames, "peak"), "MB", floorMemory_ + kSongMegabytes,
+                fmt::format("floor + {}", kSongMegabytes));
   }
 
   void Launch() const {
     const double launch = LaunchTime(ProbeCommand("launch"));
     PrintHeading("A launch that is not the first");
-    PrintFigure("to the start hint", launch, "ms", floorLaunch_ + 400, "floor + 400");
+    PrintFigure("to the start hint", launch, "ms", floorLaunch_ + kLaunchMilliseconds,
+                fmt::format("floor + {}", kLaunchMilliseconds));
   }
 
   void Drift() const {

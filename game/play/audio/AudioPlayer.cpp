@@ -1,7 +1,11 @@
 #include "game/play/audio/AudioPlayer.h"
 
+#include <filesystem>
+
 #include "base/reflection/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WaveStream.h"
+#include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/core/FApplication.h"
@@ -11,6 +15,20 @@
 
 namespace pulselane {
 namespace {
+
+/// Keeps the whole file, from which a long clip is streamed.
+class ClipDownloadHandler final : public BufferDownloadHandler {
+ public:
+  const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
+
+  void CompleteContent(const std::string& url) override {
+    clip_ = AudioClip::Open(TakeData());
+    clip_->SetName(std::filesystem::path(url).stem());
+  }
+
+ private:
+  std::shared_ptr<AudioClip> clip_;
+};
 
 std::unique_ptr<IAudioSource> ChooseBackEnd(bool forceUseNative) {
   // Whichever is chosen, this opens the sound output, so that the first sound does not wait for it.
@@ -41,13 +59,30 @@ AudioPlayer::~AudioPlayer() { Release(); }
 Task<> AudioPlayer::ResetClip(std::string clipPath) {
   clipPath_ = std::move(clipPath);
   const int load = ++latestLoad_;
-  const auto request = WebRequest::Get<AudioClip>(clipPath_);
+  const auto handler = std::make_shared<ClipDownloadHandler>();
+  const auto request = WebRequest::Get(clipPath_, handler);
   co_await request;
   if (request->Failed()) {
     Log::Error(request->ErrorMessage());
   } else if (!released_ && load == latestLoad_) {
-    audioSource_->SetClip(request->GetAsset<AudioClip>());
+    SetClip(handler->Clip());
     loadedPath_ = clipPath_;
+  }
+}
+
+void AudioPlayer::SetClip(const std::shared_ptr<AudioClip>& clip) {
+  if (stream_) stream_->Close();
+  audioSource_->SetClip(clip);
+  stream_ = clip->Stream();
+  following_ =
+      stream_ ? Application::Get().Subscribe(FramePhase::EndOfFrame, [this] { FollowStream(); }) : Subscription();
+}
+
+void AudioPlayer::FollowStream() {
+  stream_->Follow(audioSource_->Time() / 1000.0);
+  if (stream_->IsDamaged() && !damageReported_) {
+    damageReported_ = true;
+    Log::Error("The sound", loadedPath_, "is damaged part of the way through.");
   }
 }
 
@@ -90,8 +125,12 @@ void AudioPlayer::Stop() {
 void AudioPlayer::Release() {
   if (std::exchange(released_, true)) return;
   for (const auto& timer : finishTimers_) timer->Cancel();
+  following_ = Subscription();
+  if (stream_) stream_->Close();
   audioSource_->Release();
 }
+
+bool AudioPlayer::IsDecoding() const { return stream_ && stream_->IsDecoding(); }
 
 int AudioPlayer::Time() const { return audioSource_->Time(); }
 

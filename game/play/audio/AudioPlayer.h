@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/async/Task.h"
 #include "engine/audio/Spectrum.h"
 
 namespace pulselane {
 
+class AudioClip;
 class IAudioSource;
 class Timer;
+class WaveStream;
 
 /// Plays one MP3 or WAV clip at a time, which it fetches by its address. Times are whole milliseconds. Make it with
 /// `make_shared` or `Create`; one that is dropped releases itself.
+///
+/// A long MP3 is ready as soon as its start is decoded: the rest is decoded in the background while it plays, a few
+/// seconds ahead, and what has been played is freed again. Its length is known from the start.
 class AudioPlayer : public Object {
  public:
   /// How a player plays.
@@ -42,6 +48,8 @@ class AudioPlayer : public Object {
   /// That of the clip which it holds; empty without one.
   const std::string& LoadedPath() const { return loadedPath_; }
   bool HasClip() const { return !loadedPath_.empty(); }
+  /// Whether the rest of a long clip is being decoded at this moment.
+  bool IsDecoding() const;
 
   // These do nothing once the player is released.
   void Play();
@@ -64,14 +72,20 @@ class AudioPlayer : public Object {
  private:
   void ArmFinishTimer();
   std::shared_ptr<Timer> LatestTimer() const;
+  void SetClip(const std::shared_ptr<AudioClip>& clip);
+  /// Once a frame while the clip is streamed.
+  void FollowStream();
 
   std::unique_ptr<IAudioSource> audioSource_;
   std::function<void()> onFinish_;
   std::vector<std::shared_ptr<Timer>> finishTimers_;
   std::string clipPath_;
   std::string loadedPath_;
+  std::shared_ptr<WaveStream> stream_;
+  Subscription following_;
   int latestLoad_ = 0;
   bool released_ = false;
+  bool damageReported_ = false;
 };
 
 }  // namespace pulselane

@@ -1,6 +1,12 @@
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/files/Files.h"
+#include "engine/audio/AudioClip.h"
 #include "game/play/audio/AudioPlayer.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Pending.h"
@@ -15,6 +21,15 @@ class AudioPlayerTest : public testing::TestWithParam<bool> {
   std::string WriteClip(double seconds) const {
     const auto file = folder_.Path() / (std::to_string(seconds) + ".wav");
     ReplaceFile(file, WavFile(*SteadyClip(seconds)->Wave()));
+    return file.string();
+  }
+
+  /// A tone as long as a short song, as an MP3; `keep` of its bytes, as a download cut short leaves them.
+  std::string WriteSong(double seconds, double keep = 1) const {
+    const auto file = folder_.Path() / (std::to_string(seconds) + ".mp3");
+    const std::string song =
+        Mp3File(MakeWave(seconds, [](double time) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * time); }));
+    ReplaceFile(file, song.substr(0, static_cast<std::size_t>(keep * static_cast<double>(song.size()))));
     return file.string();
   }
 
@@ -93,6 +108,53 @@ TEST_P(AudioPlayerTest, OnlyTheLatestLoadCountsAndOnlyIfItSucceeds) {
   EXPECT_EQ(player->ClipPath(), "missing.wav");
   EXPECT_EQ(player->Duration(), 1000);
   EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr("missing.wav")));
+}
+
+/// The loudest of the samples about to be heard, once the player has decoded them: the stepped clock runs on far
+/// faster than the clock of the decoder.
+float Loudness(const AudioPlayer& player) {
+  for (int wait = 0; wait < 2000 && player.IsDecoding(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::array<float, 256> stereo{};
+  Mixer::Get().Peek(stereo);
+  return std::abs(std::ranges::max(stereo, {}, [](float sample) { return std::abs(sample); }));
+}
+
+TEST_P(AudioPlayerTest, ALongSongIsReadyAtItsStartAndPlaysToItsEnd) {
+  const std::string file = WriteSong(20);
+  const auto player = Create(file);
+  const auto whole = AudioClip::Decode(ReadFileBytes(file));
+  EXPECT_EQ(player->Duration(), static_cast<int>(whole->Length() * 1000)) << "known from the start";
+
+  player->Play();
+  for (int second = 1; second < 20; ++second) {
+    Pass(1000);
+    ASSERT_GT(Loudness(*player), 0.4) << second;
+  }
+  player->Pause();
+  Pass(500);
+  player->Resume();
+  Pass(400);
+  EXPECT_GT(Loudness(*player), 0.4);
+  Pass(600);
+  EXPECT_EQ(finishes_, 1);
+}
+
+TEST_P(AudioPlayerTest, ASongLeftBeforeItIsDecodedLeavesNothingRunning) {
+  const auto player = Create(WriteSong(30));
+  player->Play();
+  Pass(3000);
+  ASSERT_TRUE(player->IsDecoding() || Loudness(*player) > 0.4);
+  player->Release();
+  EXPECT_EQ(Loudness(*player), 0);
+  EXPECT_FALSE(player->IsDecoding());
+}
+
+TEST_P(AudioPlayerTest, ASongCutShortIsRefusedBeforeAnyOfItIsHeard) {
+  const std::string file = WriteSong(20, 0.5);
+  const auto player = Create(file);
+  EXPECT_FALSE(player->HasClip());
+  EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr(file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, AudioPlayerTest, testing::Bool(),

@@ -1,0 +1,124 @@
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/Error.h"
+#include "engine/audio/Waveform.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Sounds.h"
+
+namespace pulselane {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kBlock = WaveStream::kBlockFrames;
+
+/// Stereo, with a different tune on each side, so that a sample out of place shows.
+Waveform Tune(double seconds) {
+  Waveform wave{kRate, 2};
+  for (int frame = 0; frame < std::lround(seconds * kRate); ++frame) {
+    const double time = static_cast<double>(frame) / kRate;
+    const double pitch = 220 * (1 + std::fmod(time, 3.0));
+    for (const double hertz : {pitch, 1.5 * pitch}) {
+      wave.Samples.push_back(static_cast<std::int16_t>(9000 * std::sin(2 * std::numbers::pi * hertz * time)));
+    }
+  }
+  return wave;
+}
+
+class Streaming : public testing::Test {
+ protected:
+  /// Plays the stream at `seconds` for a frame, and lets the pool catch up.
+  void FollowTo(double seconds) {
+    stream_->Follow(seconds);
+    while (stream_->IsDecoding()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  /// Whether the blocks around `seconds` hold what a whole decode does.
+  void ExpectAsDecodedAround(double seconds) {
+    const auto first = static_cast<std::int64_t>(seconds * kRate) / kBlock * kBlock;
+    const std::int64_t end = std::min(first + 2 * kBlock, whole_.FrameCount());
+    const auto reading = streamed_.Read();
+    for (std::int64_t frame = first; frame < end; ++frame) {
+      for (int channel = 0; channel < 2; ++channel) {
+        ASSERT_EQ(streamed_.Sample(frame, channel), whole_.Sample(frame, channel)) << frame << " at " << seconds;
+      }
+    }
+  }
+
+  int DecodedBlocks() const {
+    int count = 0;
+    for (std::int64_t frame = 0; frame < stream_->FrameCount(); frame += kBlock) count += stream_->IsDecoded(frame);
+    return count;
+  }
+
+  HeadlessApp app_;
+  const std::string file_ = Mp3File(Tune(20));
+  const Waveform whole_ = Waveform::Decode(AsBytes(file_));
+  const Waveform streamed_ = Waveform::Open(file_);
+  const std::shared_ptr<WaveStream> stream_ = streamed_.Stream;
+};
+
+TEST_F(Streaming, PlaysSampleForSampleWhatAWholeDecodeGivesWithAFewSecondsInMemory) {
+  ASSERT_TRUE(stream_);
+  EXPECT_EQ(streamed_.FrameCount(), whole_.FrameCount()) << "the length is known before the decoding";
+  EXPECT_EQ(DecodedBlocks(), WaveStream::kStartBlocks);
+  ExpectAsDecodedAround(0);
+
+  const int mostBlocks = WaveStream::kStartBlocks + WaveStream::kBlocksBehind + 1 + WaveStream::kBlocksAhead;
+  for (double seconds = 0; seconds < whole_.Seconds(); seconds += 0.5) {
+    FollowTo(seconds);
+    ExpectAsDecodedAround(seconds);
+    EXPECT_LE(DecodedBlocks(), mostBlocks) << seconds;
+  }
+  EXPECT_FALSE(stream_->IsDamaged());
+}
+
+TEST_F(Streaming, GoesBackByDecodingAgainFromTheStart) {
+  FollowTo(15);
+  // Back to where only the start is kept, as a loop or a replay goes, and then to where nothing is.
+  for (const double seconds : {0.2, 12.0, 3.0, 19.9}) {
+    ExpectAsDecodedAround(std::min(seconds, 0.2));
+    FollowTo(seconds);
+    ExpectAsDecodedAround(seconds);
+    ExpectAsDecodedAround(std::min(seconds + 2, 19.9));
+  }
+}
+
+TEST_F(Streaming, StopsDecodingOnceClosed) {
+  stream_->Close();
+  stream_->Follow(10);
+  EXPECT_FALSE(stream_->IsDecoding());
+  EXPECT_FALSE(stream_->IsDecoded(10 * kRate));
+  EXPECT_EQ(streamed_.Sample(10 * kRate, 0), 0);
+}
+
+TEST(WaveStream, LeavesShortSoundsAndOthersThanMp3ToAWholeDecode) {
+  const HeadlessApp app;
+  EXPECT_FALSE(Waveform::Open(Mp3File(Tune(2))).Stream);
+  const Waveform wave = Tune(20);
+  const Waveform opened = Waveform::Open(WavFile(wave));
+  EXPECT_FALSE(opened.Stream);
+  EXPECT_EQ(opened.Samples, wave.Samples);
+}
+
+TEST(WaveStream, RefusesAnMp3ThatBreaksOffOrHasGarbageInIt) {
+  const HeadlessApp app;
+  const std::string file = Mp3File(Tune(20));
+  const auto half = file.size() / 2;
+  const std::pair<std::string, std::string> damaged[] = {
+      {"cut short", file.substr(0, half)},
+      {"zeros", file.substr(0, half) + std::string(file.size() - half, '\0')},
+      {"garbage", file.substr(0, half) + std::string(3000, '\x5a') + file.substr(half + 3000)},
+  };
+  for (const auto& [what, bytes] : damaged) EXPECT_THROW(Waveform::Open(bytes), FormatError) << what;
+
+  const std::string tagged = file + "TAG" + std::string(125, ' ');
+  EXPECT_TRUE(Waveform::Open(tagged).Stream) << "a tag after the last frame";
+}
+
+}  // namespace
+}  // namespace pulselane
