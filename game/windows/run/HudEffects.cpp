@@ -47,8 +47,7 @@ HudEffects::HudEffects(const Window_Game& window)
     : popOrigin_(window.TxtAddScore->GetTransform()),
       energyBar_(window.ImgEnergy->GetTransform()),
       badge_(window.ImgPerfect->GetTransform()),
-      banner_(window.ImgDropTime),
-      bannerHome_(banner_->AnchoredPosition()),
+      bannerHome_(window.ImgDropTime->AnchoredPosition()),
       pops_(window.TxtAddScore, 1),
       sparks_(window.ImgEnergyEffect, 1) {}
 
@@ -85,22 +84,22 @@ void HudEffects::PulseBadge() {
   pulse_ = Executors::RunOnCoroutineReturn(Pulse(badge_));
 }
 
-void HudEffects::MoveBannerIn() {
+void HudEffects::MoveBannerIn(const Handle<RectTransform>& banner) {
   bannerMove_.Kill();
-  banner_->SetAnchoredPosition(bannerHome_);
-  const Vector3 home = banner_->Position();
-  banner_->SetPosition({-OffScreenDistance(), home.y, home.z});
-  banner_->GetSceneObject()->SetActive(true);
+  banner->SetAnchoredPosition(bannerHome_);
+  const Vector3 home = banner->Position();
+  banner->SetPosition({-OffScreenDistance(), home.y, home.z});
+  banner->GetSceneObject()->SetActive(true);
   bannerMove_ = Tween::Sequence()
-                    .Append(Tween::MoveX(banner_, kBannerOvershoot * home.x, kBannerCrossSeconds))
-                    .Append(Tween::MoveX(banner_, home.x, kBannerSettleSeconds));
+                    .Append(Tween::MoveX(banner, kBannerOvershoot * home.x, kBannerCrossSeconds))
+                    .Append(Tween::MoveX(banner, home.x, kBannerSettleSeconds));
 }
 
-void HudEffects::MoveBannerOut() {
+void HudEffects::MoveBannerOut(const Handle<RectTransform>& banner) {
   bannerMove_.Kill();
-  bannerMove_ = Tween::MoveX(banner_, OffScreenDistance(), kBannerCrossSeconds).OnComplete([this] {
-    banner_->GetSceneObject()->SetActive(false);
-    banner_->SetAnchoredPosition(bannerHome_);
+  bannerMove_ = Tween::MoveX(banner, OffScreenDistance(), kBannerCrossSeconds).OnComplete([this, banner] {
+    banner->GetSceneObject()->SetActive(false);
+    banner->SetAnchoredPosition(bannerHome_);
   });
 }
 

@@ -25,9 +25,10 @@ class HudEffects {
   /// Starts the combo badge's pulse over.
   void PulseBadge();
 
-  /// The drop-time banner comes from the left, overshoots and settles. It leaves to the right.
-  void MoveBannerIn();
-  void MoveBannerOut();
+  /// The drop-time banner comes from the left, overshoots and settles. It leaves to the right. Both start from its
+  /// place in the window's template.
+  void MoveBannerIn(const Handle<RectTransform>& banner);
+  void MoveBannerOut(const Handle<RectTransform>& banner);
 
  private:
   void SendSpark(const Handle<IPlayerView>& player);
@@ -35,8 +36,7 @@ class HudEffects {
   Handle<Transform> popOrigin_;
   Handle<Transform> energyBar_;
   Handle<Transform> badge_;
-  Handle<RectTransform> banner_;
-  /// Relative to its anchors, so that it holds at any size of the screen.
+  /// The drop-time banner's place, relative to its anchors, so that it holds at any size of the screen.
   Vector2 bannerHome_;
   PrefabPool<RichLabel> pops_;
   PrefabPool<RectTransform> sparks_;

@@ -93,8 +93,8 @@ void Window_Game::OnVmChange() {
     // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back.
     if (state == GameState::Pause) ActiveHide(HandleHint);
     if (state == GameState::Prepare) ActiveShow(HandleHint);
-    if (state == GameState::DropTime) MoveIn();
-    if (state == GameState::NormalTime) MoveOut();
+    if (state == GameState::DropTime) MoveIn(ImgDropTime);
+    if (state == GameState::NormalTime) MoveOut(ImgDropTime);
   });
   Binding.BindCommand(PauseBtn, [this] { Pause(); });
   // On the press, not the click, so that the same finger can go straight on into a drag.
@@ -164,9 +164,9 @@ void Window_Game::FlyEffect() { effects_->SendSparks(Vm<Window_GameVM>().PlayerV
 
 void Window_Game::PerfectDoShake() { effects_->PulseBadge(); }
 
-void Window_Game::MoveIn() { effects_->MoveBannerIn(); }
+void Window_Game::MoveIn(const Handle<RectTransform>& trans) { effects_->MoveBannerIn(trans); }
 
-void Window_Game::MoveOut() { effects_->MoveBannerOut(); }
+void Window_Game::MoveOut(const Handle<RectTransform>& trans) { effects_->MoveBannerOut(trans); }
 
 void Window_Game::CloseHint() {
   const auto& vm = Vm<Window_GameVM>();

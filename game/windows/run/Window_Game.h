@@ -91,8 +91,8 @@ class Window_Game : public View {
   /// Starts the combo badge's pulse over.
   void PerfectDoShake();
   /// The drop-time banner comes in, or leaves.
-  void MoveIn();
-  void MoveOut();
+  void MoveIn(const Handle<RectTransform>& trans);
+  void MoveOut(const Handle<RectTransform>& trans);
 
   std::unique_ptr<HudEffects> effects_;
   std::vector<Handle<Image>> hpIcons_;
