@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "framework/Runtime/UI/views/View.h"
 
 namespace pulselane {
 
+class GameContext;
 class GameCtrl;
 class RichLabel;
 
@@ -13,9 +15,12 @@ class RichLabel;
 class Window_CountdownVM : public ViewModel {
  public:
   /// `action` may be empty.
-  explicit Window_CountdownVM(std::function<void()> action) : Action(std::move(action)) {}
+  Window_CountdownVM(std::shared_ptr<GameContext> contexts, std::function<void()> action)
+      : Context(std::move(contexts)), Action(std::move(action)) {}
 
   ObservableProperty<float> CountDown{3.0f};
+  /// The run that the countdown leads back to. Held, never read: the action knows what to resume.
+  const std::shared_ptr<GameContext> Context;
   const std::function<void()> Action;
 };
 

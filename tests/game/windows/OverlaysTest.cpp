@@ -87,7 +87,7 @@ TEST_F(OverlaysTest, EachStepOfTheCountdownDropsItsOvershootAndTheActionComesBef
         openDuringAction = UIManager::Ins().Get<Window_Countdown>() != nullptr;
       };
     }
-    UIManager::Ins().OpenAsync<Window_Countdown>(std::make_shared<Window_CountdownVM>(action));
+    UIManager::Ins().OpenAsync<Window_Countdown>(std::make_shared<Window_CountdownVM>(nullptr, action));
     AwaitWindow("Window_Countdown");
     game_->Step(framesToTwo - 1, frameMs);
     EXPECT_EQ(Text("Window_Countdown/CountdownText"), "3");
