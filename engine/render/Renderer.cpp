@@ -55,7 +55,9 @@ struct Renderer::Device {
   Batcher Triangles;
   ScenePainter Painter{Triangles};
   Framebuffer OffScreen;
-  bool IsWarm = false;
+  /// The next everyday program to warm up, up to `ShaderFeature::kHarmless`.
+  unsigned NextToWarm = 0;
+  int FramesShown = 0;
 };
 
 Renderer::Renderer() = default;
@@ -70,8 +72,10 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   const glm::ivec2 size = ScreenSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(corner.x, corner.y, size.x, size.y);
-  const bool isFirstFrame = !std::exchange(device_->IsWarm, true);
-  if (isFirstFrame) device_->Triangles.WarmUp();
+  // The first picture is wanted soonest, so the everyday programs are warmed up one a frame after it, while the first
+  // screens wait for their loads. One that a frame draws with before then is built in that frame, as it would be.
+  const bool warmsUp = device_->FramesShown++ > 0 && device_->NextToWarm <= ShaderFeature::kHarmless;
+  if (warmsUp) device_->Triangles.WarmUp(device_->NextToWarm++);
   // A clear of the whole surface is the cheap kind, so the scissor is used only when there are bars.
   if (corner != glm::ivec2(0)) {
     Clear(Color::Black());
@@ -81,7 +85,7 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   Draw(Camera::Main().Get());
   glDisable(GL_SCISSOR_TEST);
   // The compiler holds megabytes, and comes back by itself if a rare program is still needed.
-  if (isFirstFrame) glReleaseShaderCompiler();
+  if (warmsUp && device_->NextToWarm > ShaderFeature::kHarmless) glReleaseShaderCompiler();
 }
 
 void Renderer::DrawOffScreen() {

@@ -61,17 +61,15 @@ Batcher::Batcher() {
   glDepthFunc(GL_LEQUAL);
 }
 
-void Batcher::WarmUp() {
+void Batcher::WarmUp(unsigned features) {
   const Texture texel(1, 1, {Color32{}});
-  for (unsigned features = 0; features <= ShaderFeature::kHarmless; ++features) {
-    BeginFrame({1, 1});
-    Style style = StyleOf(nullptr, features & ShaderFeature::kTexture ? &texel : nullptr, false);
-    style.Features = features;
-    for (const Vector2& corner : {Vector2(0, 0), {0.01f, 0}, {0, 0.01f}}) AddVertex({{corner, 0, 1}});
-    AddTriangle(0, 1, 2);
-    EndPiece(style);
-    Submit({}, 0);
-  }
+  BeginFrame({1, 1});
+  Style style = StyleOf(nullptr, features & ShaderFeature::kTexture ? &texel : nullptr, false);
+  style.Features = features;
+  for (const Vector2& corner : {Vector2(0, 0), {0.01f, 0}, {0, 0.01f}}) AddVertex({{corner, 0, 1}});
+  AddTriangle(0, 1, 2);
+  EndPiece(style);
+  Submit({}, 0);
 }
 
 void Batcher::BeginFrame(Vector2 viewportSize) {

@@ -45,9 +45,10 @@ class Batcher {
 
   Batcher();
 
-  /// Scribbles into the bound framebuffer with each everyday program. A driver finishes compiling a program only when
-  /// it first draws, which takes longer than a frame and must not happen in the middle of play.
-  void WarmUp();
+  /// Scribbles into the bound framebuffer with the everyday program of these features (at most
+  /// `ShaderFeature::kHarmless`). A driver finishes compiling a program only when it first draws, which takes about
+  /// half a frame and must not happen in the middle of play.
+  void WarmUp(unsigned features);
 
   void BeginFrame(Vector2 viewportSize);
   /// Both may be null.
