@@ -18,6 +18,7 @@
 #include "game/windows/Window_Await.h"
 #include "game/windows/Window_TopInfo.h"
 #include "game/windows/menu/Window_Main.h"
+#include "game/windows/run/Window_Game.h"
 #include "game/windows/run/Window_Over.h"
 #include "game/windows/run/Window_Pause.h"
 #include "game/windows/run/Window_Resurgence.h"
@@ -80,9 +81,12 @@ void MainSceneDomain::OpenMenu() {
 }
 
 // A last song that has left the catalogue would fail the run at every start, so it is forgotten, and the menu opens as
-// at a later entry. One that is not on the device is fetched first, under the overlay, as the menu would.
+// at a later entry. One that is not on the device is fetched first, under the overlay, as the menu would. The in-game
+// window's template is read during the wait, which it outlasts, so that the run opens the window at once; left to the
+// run, its reading would delay the run by two frames.
 Task<> MainSceneDomain::EnterGame() {
   const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
+  UIManager::Ins().Preload<Window_Game>();
   co_await RealTimeDelay(std::chrono::milliseconds(100));
   UserManager& profile = *UserManager::Ins();
   const int songId = profile.LastSongId.Value();

@@ -122,6 +122,20 @@ TEST_F(Views, AnOpenWhoseTemplateIsLoadedCompletesWithinTheCall) {
   EXPECT_TRUE(Ui().CreateView<Note>()->IsDone());
 }
 
+TEST_F(Views, APreloadReadsTheTemplateSoThatTheOpenCompletesWithinTheCall) {
+  struct Unmarked : Note {};
+  EXPECT_THROW(Ui().Preload<Unmarked>(), ArgumentError);
+
+  Ui().Preload<Note>();
+  Ui().Preload<Note>();
+  ASSERT_TRUE(app.StepUntil([] { return !Application::Get().IsBusy(); }));
+  EXPECT_FALSE(Scene::Get().Find("Note"));
+  EXPECT_FALSE(Ui().Get<Note>());
+  const auto opening = Ui().OpenAsync<Note>();
+  ASSERT_TRUE(opening->IsDone());
+  EXPECT_EQ(Ui().Get<Note>(), opening->Result());
+}
+
 TEST_F(Views, AHiddenViewUpdatesButIgnoresThePointer) {
   const auto note = Open<Note>(std::make_shared<NoteVM>());
   note->Hide();

@@ -99,29 +99,46 @@ ViewResult UIManager::CreateView(const Type& type, std::shared_ptr<ViewModel> vi
 std::shared_ptr<View> UIManager::Create(const Type& type, std::shared_ptr<ViewModel> viewModel,
                                         const ViewResult& result) {
   try {
-    if (!res_) throw InvalidOperationError("The UI manager has not been initialised.");
-    const ClassData* data = GetClassData(type);
-    if (!data) throw ArgumentError(type.FullName() + " is not registered with a UIAttribute, so it has no template.");
-    const std::string& path = static_cast<const UIAttribute&>(*data->Attribute).Path();
+    const std::string& path = TemplatePath(type);
     auto view = NewView(type);
     // An asynchronous load takes a frame even for a template that is already there, so a known one is used at once.
-    if (const auto known = templates_->find(path); known != templates_->end()) {
-      if (const auto source = known->second.lock()) {
-        Complete(view, path, source, std::move(viewModel), result);
-        return view;
-      }
+    if (const auto source = KnownTemplate(path)) {
+      Complete(view, path, source, std::move(viewModel), result);
+      return view;
     }
-    auto load = res_->LoadAssetAsync<Template>(path);
-    load->Callbackable().OnCallback([templates = templates_, path](auto& done) {
-      if (!done.Exception() && done.Result()) (*templates)[path] = done.Result();
-    });
-    Executors::RunOnCoroutineNoReturn(Build(view, path, std::move(load), std::move(viewModel), result));
+    Executors::RunOnCoroutineNoReturn(Build(view, path, LoadTemplate(path), std::move(viewModel), result));
     return view;
   } catch (...) {
     Log::Error(std::current_exception());
     result->SetException(std::current_exception());
     return nullptr;
   }
+}
+
+void UIManager::Preload(const Type& type) {
+  const std::string& path = TemplatePath(type);
+  if (!KnownTemplate(path)) LoadTemplate(path);
+}
+
+const std::string& UIManager::TemplatePath(const Type& type) const {
+  if (!res_) throw InvalidOperationError("The UI manager has not been initialised.");
+  const ClassData* data = GetClassData(type);
+  if (!data) throw ArgumentError(type.FullName() + " is not registered with a UIAttribute, so it has no template.");
+  return static_cast<const UIAttribute&>(*data->Attribute).Path();
+}
+
+std::shared_ptr<Template> UIManager::KnownTemplate(const std::string& path) const {
+  const auto known = templates_->find(path);
+  return known == templates_->end() ? nullptr : known->second.lock();
+}
+
+// The asset layer reads a path only once however many loads of it are under way.
+Loading<std::shared_ptr<Template>> UIManager::LoadTemplate(const std::string& path) {
+  auto load = res_->LoadAssetAsync<Template>(path);
+  load->Callbackable().OnCallback([templates = templates_, path](auto& done) {
+    if (!done.Exception() && done.Result()) (*templates)[path] = done.Result();
+  });
+  return load;
 }
 
 void UIManager::Place(const Type& type, const std::shared_ptr<View>& view) {

@@ -34,6 +34,14 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
                                             [](const auto& view) { return std::static_pointer_cast<T>(view); });
   }
 
+  /// Starts to load the template of the class, if it is not loaded or loading yet, so that a later open completes
+  /// within its call. Nothing is built or opened.
+  void Preload(const Type& type);
+  template <std::derived_from<View> T>
+  void Preload() {
+    Preload(TypeOf<T>());
+  }
+
   /// The canvas of "UIRoot", under which the views are placed.
   const Handle<pulselane::Canvas>& Canvas() const { return canvas_; }
 
@@ -69,6 +77,12 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   std::shared_ptr<View> Create(const Type& type, std::shared_ptr<ViewModel> viewModel, const ViewResult& result);
   void Place(const Type& type, const std::shared_ptr<View>& view);
   void Sort(const View& view) const;
+  /// Throws when the manager has not been initialised or the class has no `UIAttribute`.
+  const std::string& TemplatePath(const Type& type) const;
+  /// The template loaded before, or null.
+  std::shared_ptr<Template> KnownTemplate(const std::string& path) const;
+  /// Loads a template, and remembers it once it has loaded.
+  Loading<std::shared_ptr<Template>> LoadTemplate(const std::string& path);
 
   std::shared_ptr<IRes> res_;
   Handle<pulselane::Canvas> canvas_;
