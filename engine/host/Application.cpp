@@ -41,7 +41,6 @@ Application::Application(std::unique_ptr<Host> host, ApplicationSettings setting
     : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {
   if (current_) throw InvalidOperationError("An application is running already.");
   current_ = this;
-  Heap::MapLargeBlocks();
 
   // Made first, so that they outlive every slot that may use them as it goes.
   TypeRegistry::Get();
