@@ -11,11 +11,14 @@ Usage Measure() {
           .Mapped = static_cast<std::int64_t>(figures.hblkhd)};
 }
 
-void MapLargeBlocks() {
+void SetUp() {
   // Above what a graphics driver takes and gives back in every frame, which would otherwise be paged in anew each time.
   constexpr int kLargeBlock = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
   mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+  // Each thread keeps a cache of small blocks of its own, and the main thread allocates nothing in a frame, so a lock
+  // that all share costs nothing that shows; a pool for each thread kept a few megabytes free in each.
+  mallopt(M_ARENA_MAX, 1);
 }
 
 void Trim() { malloc_trim(0); }

@@ -17,9 +17,10 @@ struct Usage {
 
 Usage Measure();
 
-/// Makes every large block go back to the system when it is freed. Left to itself the allocator soon takes even a
-/// decoded song from the pool of the thread that asks, and each worker then keeps one song's memory for good.
-void MapLargeBlocks();
+/// Makes every large block go back to the system when it is freed, and has all threads share one pool. Left to itself
+/// the allocator soon takes even a decoded picture from a pool of the thread that asks, and each worker then keeps
+/// what it once decoded. Takes full effect only before other threads start.
+void SetUp();
 
 /// Gives the free memory of the pools back to the system.
 void Trim();

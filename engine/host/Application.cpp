@@ -41,7 +41,6 @@ Application::Application(std::unique_ptr<Host> host, ApplicationSettings setting
     : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {
   if (current_) throw InvalidOperationError("An application is running already.");
   current_ = this;
-  Heap::MapLargeBlocks();
 
   // Made first, so that they outlive every slot that may use them as it goes.
   TypeRegistry::Get();
@@ -105,6 +104,17 @@ void Application::Step() {
   Scene::Get().EndFrame();
   behaviours.Compact();
   RunPhase(FramePhase::EndOfFrame);
+  GiveBackWhatLoadsLeft();
+}
+
+// Loads decode pictures, sound and documents, and free most of that once they are done; freed small blocks stay paged
+// in until the heap is trimmed. That happens once all background work has ended, on the pool, so that no frame waits
+// for it. The end of the trim itself is not taken for the end of more loads.
+void Application::GiveBackWhatLoadsLeft() {
+  const bool busy = IsBusy();
+  if (!std::exchange(wasBusy_, busy) || busy || std::exchange(isTrimming_, false)) return;
+  isTrimming_ = wasBusy_ = true;
+  ThreadPool::Get().Run(Heap::Trim);
 }
 
 void Application::SetPaused(PauseReason reason, bool paused) {

@@ -113,6 +113,7 @@ class Application {
   void RunPhase(FramePhase phase) const;
   void TakePosted();
   void RunPosted();
+  void GiveBackWhatLoadsLeft();
   void End();
 
   static inline Application* current_ = nullptr;
@@ -131,6 +132,8 @@ class Application {
   std::atomic<bool> playing_ = true;
   unsigned pauseReasons_ = 0;
   bool focused_ = true;
+  bool wasBusy_ = false;
+  bool isTrimming_ = false;
 };
 
 }  // namespace pulselane

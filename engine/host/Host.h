@@ -4,6 +4,7 @@
 
 #include "base/math/Math.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/device/Heap.h"
 #include "engine/device/VibrationMotor.h"
 
 namespace pulselane {
@@ -17,6 +18,8 @@ class Host {
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
 
+  // Before any host starts a thread, as the allocator fixes its number of pools when the first threads ask.
+  Host() { Heap::SetUp(); }
   virtual ~Host() = default;
 
   /// Seconds of a monotonic clock. Any thread may ask.

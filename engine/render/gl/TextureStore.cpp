@@ -5,13 +5,14 @@
 
 #include <GLES3/gl3.h>
 
+#include "base/Error.h"
 #include "engine/render/pictures/Texture.h"
 
 namespace pulselane {
 
 /// What a store knows about one texture. The texture owns it, so the store learns of its end on whatever thread.
 struct TextureResidence {
-  std::shared_ptr<const void> Store;
+  std::shared_ptr<const bool> Store;
   int AtlasGeneration = 0;
   TexturePlace InAtlas;
   GLuint Alone = 0;
@@ -29,6 +30,15 @@ constexpr int kShelfStep = 8;
 /// A tall picture would open a shelf that stays mostly empty, and is worth a draw call of its own anyway.
 bool IsSmall(const Texture& texture) { return texture.Width() <= kFirstAtlasSide / 2 && texture.Height() <= 200; }
 
+std::uint8_t Scaled(std::uint8_t channel, std::uint8_t alpha) {
+  return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+/// The inverse of `Scaled` wherever that has one: always for opaque texels, and to within rounding for translucent.
+std::uint8_t Unscaled(std::uint8_t channel, std::uint8_t alpha) {
+  return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
 /// With `margin` copies of its edge around it.
 std::vector<Color32> Premultiplied(const Texture& texture, int margin) {
   std::vector<Color32> pixels;
@@ -37,8 +47,7 @@ std::vector<Color32> Premultiplied(const Texture& texture, int margin) {
     const auto row = texture.Pixels().subspan(std::clamp(y, 0, texture.Height() - 1) * texture.Width());
     for (int x = -margin; x < texture.Width() + margin; ++x) {
       const Color32 pixel = row[std::clamp(x, 0, texture.Width() - 1)];
-      const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
-      pixels.push_back({scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a});
+      pixels.push_back({Scaled(pixel.r, pixel.a), Scaled(pixel.g, pixel.a), Scaled(pixel.b, pixel.a), pixel.a});
     }
   }
   return pixels;
@@ -58,6 +67,40 @@ GLuint CreateTexture(int width, int height, const Color32* pixels) {
 }  // namespace
 
 TextureStore::TextureStore() : atlasSide_(kFirstAtlasSide) {}
+
+// Nothing takes a large texture into an atlas, so the device's copy is the only one that is ever needed again. It is
+// premultiplied where it lies, so that the picture is never held twice.
+GLuint TextureStore::MoveToDevice(const Texture& texture) {
+  texture.Pixels();  // should only a store that is gone have held them
+  std::vector<Color32> pixels = std::exchange(texture.pixels_, {});
+  for (Color32& pixel : pixels)
+    pixel = {Scaled(pixel.r, pixel.a), Scaled(pixel.g, pixel.a), Scaled(pixel.b, pixel.a), pixel.a};
+  return CreateTexture(texture.Width(), texture.Height(), pixels.data());
+}
+
+TextureStore::~TextureStore() { *identity_ = false; }
+
+std::vector<Color32> TextureStore::ReadBack(const Texture& texture) {
+  const auto& residence = texture.residence_;
+  if (!residence || residence->Alone == 0 || !*residence->Store) {
+    throw InvalidOperationError("The pixels of the picture went with the graphics device that held them.");
+  }
+  GLint drawing = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+  GLuint reading = 0;
+  glGenFramebuffers(1, &reading);
+  glBindFramebuffer(GL_FRAMEBUFFER, reading);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, residence->Alone, 0);
+  std::vector<Color32> pixels(static_cast<std::size_t>(texture.Width()) * texture.Height());
+  glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, drawing);
+  glDeleteFramebuffers(1, &reading);
+  for (Color32& pixel : pixels) {
+    if (pixel.a == 0) continue;
+    pixel = {Unscaled(pixel.r, pixel.a), Unscaled(pixel.g, pixel.a), Unscaled(pixel.b, pixel.a), pixel.a};
+  }
+  return pixels;
+}
 
 void TextureStore::BeginFrame() {
   std::erase_if(uploads_, [](const Upload& upload) {
@@ -95,7 +138,9 @@ TexturePlace TextureStore::Place(const Texture& texture) {
 TexturePlace TextureStore::PlaceAlone(const Texture& texture, bool repeats) {
   TextureResidence& residence = ResidenceOf(texture);
   if (residence.Alone == 0) {
-    residence.Alone = CreateTexture(texture.Width(), texture.Height(), Premultiplied(texture, 0).data());
+    residence.Alone = IsSmall(texture)
+                          ? CreateTexture(texture.Width(), texture.Height(), Premultiplied(texture, 0).data())
+                          : MoveToDevice(texture);
     uploads_.push_back({texture.residence_, residence.Alone});
   }
   if (repeats && !residence.HasMipmaps) {

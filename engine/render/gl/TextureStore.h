@@ -23,10 +23,16 @@ struct TexturePlace {
 
 /// Uploads textures when they are first drawn, and frees the copies of those that are gone. Small ones share an atlas,
 /// which is simply started afresh when it is full, the first time at a larger size: what is still in use comes back by
-/// being drawn.
+/// being drawn. A larger one has a device texture of its own, which it keeps for good, so its pixels are then dropped
+/// from the CPU's memory.
 class TextureStore {
  public:
   TextureStore();
+  ~TextureStore();
+
+  /// The pixels of a texture that only the device holds, as `Texture::Pixels` gives them. Throws
+  /// InvalidOperationError once the store that holds them is gone.
+  static std::vector<Color32> ReadBack(const Texture& texture);
 
   /// No place given out before this call may be used after it.
   void BeginFrame();
@@ -51,10 +57,12 @@ class TextureStore {
   TextureResidence& ResidenceOf(const Texture& texture);
   std::optional<glm::ivec2> Reserve(glm::ivec2 size);
   TexturePlace AddToAtlas(const Texture& texture);
+  static unsigned MoveToDevice(const Texture& texture);
   void StartAtlasAfresh();
 
-  /// Tells this store's entries from those that a store of an earlier application left in a texture.
-  std::shared_ptr<const void> identity_ = std::make_shared<char>();
+  /// Tells this store's entries from those that a store of an earlier application left in a texture, and whether
+  /// the store still lives.
+  std::shared_ptr<bool> identity_ = std::make_shared<bool>(true);
   unsigned atlas_ = 0;
   int atlasSide_;
   unsigned repeatSampler_ = 0;

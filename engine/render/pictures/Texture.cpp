@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
+#include "engine/render/gl/TextureStore.h"
 #include "engine/render/pictures/PictureHeader.h"
 #include "engine/render/pictures/Surface.h"
 
@@ -56,11 +57,16 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
   type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, AssetFormat::kMaxPictureSize));
 }
 
+std::span<const Color32> Texture::Pixels() const {
+  if (pixels_.empty()) pixels_ = TextureStore::ReadBack(*this);
+  return pixels_;
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || x >= width_ || y < 0 || y >= height_) {
     throw ArgumentOutOfRangeError(fmt::format("({}, {}) is outside a texture of {} x {}.", x, y, width_, height_));
   }
-  return pixels_[y * width_ + x];
+  return Pixels()[y * width_ + x];
 }
 
 void Texture::SavePng(const std::filesystem::path& file) const {

@@ -16,6 +16,11 @@ struct TextureResidence;
 
 /// A picture that never changes. It may be made on any thread; the graphics device sees it only once it is drawn.
 /// Texels and texture coordinates have their origin at the bottom left.
+///
+/// A picture too large for the atlas keeps its pixels only on the graphics device once it has been drawn, as it is
+/// never uploaded again. Reading them after that (`Pixels`, `GetPixel`, `SavePng`) fetches them back from the device,
+/// on the main thread: opaque texels come back as they were, translucent ones to within the rounding of their
+/// premultiplied form, and clear ones as clear black.
 class Texture : public Asset {
  public:
   static constexpr int kMaxSide = 4096;
@@ -31,7 +36,7 @@ class Texture : public Asset {
   int Width() const { return width_; }
   int Height() const { return height_; }
   Vector2 Size() const { return {width_, height_}; }
-  std::span<const Color32> Pixels() const { return pixels_; }
+  std::span<const Color32> Pixels() const;
   Color32 GetPixel(int x, int y) const;
 
   void SavePng(const std::filesystem::path& file) const;
@@ -41,7 +46,8 @@ class Texture : public Asset {
 
   int width_;
   int height_;
-  std::vector<Color32> pixels_;
+  /// Empty while only the device holds them.
+  mutable std::vector<Color32> pixels_;
   mutable std::shared_ptr<TextureResidence> residence_;
 };
 

@@ -1,3 +1,4 @@
+#include "base/Error.h"
 #include "engine/render/Material.h"
 #include "engine/render/pictures/Font.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -65,6 +66,67 @@ TEST_F(FlatDrawing, MorePicturesThanTheAtlasHoldsAllStayRight) {
     });
     for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(Pixel(4 * i + 2, 5), pictures[i]->GetPixel(0, 0)) << i;
   }
+}
+
+/// Colours that change from texel to texel, with every kind of alpha.
+std::shared_ptr<Texture> Varied(int width, int height) {
+  constexpr std::uint8_t kAlphas[] = {255, 254, 200, 128, 37, 3, 1, 0};
+  std::vector<Color32> pixels;
+  for (int texel = 0; texel < width * height; ++texel) {
+    const int x = texel % width, y = texel / width;
+    pixels.push_back({std::uint8_t(x), std::uint8_t(y), std::uint8_t(x * 7 + y), kAlphas[(x + y) % 8]});
+  }
+  return std::make_shared<Texture>(width, height, std::move(pixels));
+}
+
+std::uint8_t PremultipliedChannel(std::uint8_t channel, std::uint8_t alpha) { return (channel * alpha + 127) / 255; }
+
+TEST_F(FlatDrawing, APictureReadsTheSameAfterItIsDrawnAndDrawsTheSameAfterItIsRead) {
+  // The small one lives in the atlas and keeps its pixels; the large one keeps them only on the device.
+  const struct {
+    int width, height;
+    bool exact;
+  } cases[] = {{100, 100, true}, {600, 300, false}, {300, 201, false}};
+  for (const auto& [width, height, exact] : cases) {
+    const auto picture = Varied(width, height);
+    const std::vector<Color32> original(picture->Pixels().begin(), picture->Pixels().end());
+    const auto draw = [&] {
+      Draw([&](DrawList& list) { list.AddRect({0, 0, 540, 960}, Color::White(), picture.get()); });
+      return std::vector<Color32>(frame_->Pixels().begin(), frame_->Pixels().end());
+    };
+    const std::vector<Color32> firstFrame = draw();
+
+    const auto readBack = picture->Pixels();
+    ASSERT_EQ(readBack.size(), original.size());
+    for (std::size_t texel = 0; texel < original.size(); ++texel) {
+      const Color32 was = original[texel], is = readBack[texel];
+      if (exact || was.a == 255) {
+        ASSERT_EQ(is, was) << width << " at " << texel;
+      } else if (was.a == 0) {
+        ASSERT_EQ(is, (Color32{0, 0, 0, 0})) << width << " at " << texel;
+      } else {
+        ASSERT_EQ(is.a, was.a) << width << " at " << texel;
+        for (const auto channel : {&Color32::r, &Color32::g, &Color32::b}) {
+          ASSERT_EQ(PremultipliedChannel(is.*channel, is.a), PremultipliedChannel(was.*channel, was.a))
+              << width << " at " << texel;
+        }
+      }
+    }
+    EXPECT_EQ(picture->GetPixel(1, 0), readBack[1]) << width;
+    EXPECT_EQ(draw(), firstFrame) << width;
+  }
+}
+
+TEST(LargePicture, ThatOutlivesTheDeviceThatHeldItSaysSoWhenRead) {
+  const auto picture = Varied(600, 300);
+  {
+    HeadlessApp app;
+    const Subscription ui = Renderer::Get().CollectUi.Add([&](DrawList& list) {
+      list.AddRect({0, 0, 540, 960}, Color::White(), picture.get());
+    });
+    Renderer::Get().Screenshot();
+  }
+  EXPECT_THROW(picture->GetPixel(0, 0), InvalidOperationError);
 }
 
 TEST_F(FlatDrawing, GreyTakesTheHueOfItsOwnQuadsOnly) {
