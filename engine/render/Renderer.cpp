@@ -57,7 +57,7 @@ struct Renderer::Device {
   Framebuffer OffScreen;
   /// The next everyday program to warm up, up to `ShaderFeature::kHarmless`.
   unsigned NextToWarm = 0;
-  int FramesShown = 0;
+  bool HasShownAFrame = false;
 };
 
 Renderer::Renderer() = default;
@@ -74,7 +74,7 @@ void Renderer::DrawToWindow(glm::ivec2 corner) {
   glViewport(corner.x, corner.y, size.x, size.y);
   // The first picture is wanted soonest, so the everyday programs are warmed up one a frame after it, while the first
   // screens wait for their loads. One that a frame draws with before then is built in that frame, as it would be.
-  const bool warmsUp = device_->FramesShown++ > 0 && device_->NextToWarm <= ShaderFeature::kHarmless;
+  const bool warmsUp = std::exchange(device_->HasShownAFrame, true) && device_->NextToWarm <= ShaderFeature::kHarmless;
   if (warmsUp) device_->Triangles.WarmUp(device_->NextToWarm++);
   // A clear of the whole surface is the cheap kind, so the scissor is used only when there are bars.
   if (corner != glm::ivec2(0)) {
