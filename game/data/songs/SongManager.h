@@ -33,6 +33,8 @@ std::string SongListSavePath();
 /// The list of the preinstalled files, and the folder that holds them.
 std::string CopyPersistentList();
 std::string CopyToPersistentDir();
+/// The songs' folder among the preinstalled files, as a plain path.
+std::string ShippedSongsFolder();
 
 /// Fills the catalogue from the cached list, and sets `InitSongList` going. The preinstalled files are copied first on
 /// the first run, and again when the cached list is of no use.
@@ -54,8 +56,8 @@ void DiscardDamagedFile(const std::string& path, std::string_view source);
 
 DownloadState CheckSongDownloadState(int songId);
 
-/// In the catalogue's order.
-std::vector<std::shared_ptr<const SongData>> GetDownloadedSongs();
+/// In the catalogue's order. The same list each time, filled anew by each call.
+const std::vector<std::shared_ptr<const SongData>>& GetDownloadedSongs();
 
 }  // namespace SongManager
 }  // namespace pulselane
