@@ -78,13 +78,15 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
                {"pulselane --song-list http://127.0.0.1:99999/list", "names no valid port"},
                {"playtest --data-dir /proc/self", "cannot be written"},
                {"playtest", "--data-dir"},
-               {"playtest --data-dir data --seed many", "--seed"}};
+               {"playtest --data-dir data --seed many", "--seed"},
+               {"pulselane --data-dir never --song-list ''", "is empty"}};
   for (const auto& [commandLine, message] : cases) {
     const Outcome outcome = Run(commandLine);
     EXPECT_EQ(outcome.ExitCode, 2) << commandLine;
     EXPECT_THAT(outcome.Log, HasSubstr(message)) << commandLine;
     EXPECT_THAT(outcome.Output, IsEmpty()) << commandLine;
   }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "never")) << "a bad command line leaves nothing behind";
   // The folder that the game takes when none is named is held to the same rule. "in" is a file.
   const ScopedVariable dataHome("XDG_DATA_HOME", (folder_.Path() / "in").c_str());
   const Outcome outcome = Run("pulselane");
