@@ -56,7 +56,6 @@ FileDownload Download(const std::string& address, const fs::path& target, float 
   return WebRequestFileDownloader().DownloadFileAsync(address, target, timeOut);
 }
 
-/// Gives whether the file is in place, and whether this copy put it there.
 /// What stands where a file is to go and is no file, such as a folder, is set aside, so that the file can go there.
 void ClearTheWay(const fs::path& target) {
   if (!FileExists(target) && IsThere(target)) {
@@ -64,6 +63,7 @@ void ClearTheWay(const fs::path& target) {
   }
 }
 
+/// Gives whether the file is in place, and whether this copy put it there.
 Task<std::pair<bool, bool>> CopyPreinstalledFile(std::string entry) {
   try {
     const fs::path target = PathInside(DataFolder(), entry);
@@ -100,7 +100,7 @@ Task<> CopyPreinstalledFiles() try {
   }
   if (isComplete) co_return;
   Log::Warning("The preinstalled songs cannot all be copied into", DataFolder().string(),
-               "so the copy is taken back and tried again at the next start.");
+               "so what was copied is taken back, and the shipped songs are played where they ship.");
   for (const fs::path& file : copied) Debug::Guard([&] { RemovePath(file); });
 } catch (...) {
   Log::Error(std::current_exception());
