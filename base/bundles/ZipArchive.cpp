@@ -4,11 +4,10 @@
 #include <zip.h>
 
 #include "base/Error.h"
+#include "base/files/SizeLimits.h"
 
 namespace pulselane {
 namespace {
-
-constexpr zip_uint64_t kMaxFileSize = 256 << 20;
 
 using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 
@@ -68,7 +67,7 @@ std::string ZipArchive::Pack(const std::map<std::string, std::string>& files) {
 std::string ZipArchive::Read(const std::string& name) const {
   const std::scoped_lock lock(mutex_);
   zip_stat_t status;
-  if (zip_stat(archive_, name.c_str(), 0, &status) == 0 && status.size <= kMaxFileSize) {
+  if (zip_stat(archive_, name.c_str(), 0, &status) == 0 && status.size <= kMaxReadSize) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive_, name.c_str(), 0), &zip_fclose);
     std::string content(status.size, '\0');
     // The checksum is compared only by the read that finds the end.

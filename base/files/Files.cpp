@@ -122,7 +122,43 @@ int ClaimTemporary(const std::string& name, const fs::path& target) {
   return -1;
 }
 
+/// Whether a name is that of a temporary file of `FileReplacement`: "<target>.tmp" or "<target>.<number>.tmp".
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target) || !name.ends_with(".tmp")) return false;
+  std::string_view middle = name.substr(target.size(), name.size() - target.size() - 4);
+  if (middle.empty()) return true;
+  if (!middle.starts_with('.') || middle.size() < 2) return false;
+  return std::ranges::all_of(middle.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Removes a temporary file unless a live writer holds its lock.
+void RemoveIfAbandoned(const fs::path& temporary) {
+  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    ::unlink(temporary.c_str());
+  }
+  ::close(descriptor);
+}
+
 }  // namespace
+
+void RemoveLeftoverTemporaries(const fs::path& target) {
+  std::error_code error;
+  for (fs::directory_iterator entry(FolderOf(target), error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    if (IsTemporaryOf(entry->path().filename().native(), target.filename().native())) RemoveIfAbandoned(*entry);
+  }
+}
+
+void RemoveLeftoverTemporariesIn(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    if (entry->path().extension() == ".tmp") RemoveIfAbandoned(*entry);
+  }
+}
 
 std::string ReadFile(const fs::path& path, std::uintmax_t maxSize) { return ReadAll<std::string>(path, maxSize); }
 
@@ -217,6 +253,11 @@ FolderContent ListFolder(const fs::path& folder) {
 bool FileExists(const fs::path& path) {
   std::error_code unreadable;
   return fs::is_regular_file(path, unreadable);
+}
+
+bool IsThere(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
 bool FolderExists(const fs::path& path) {

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/files/SizeLimits.h"
 
 namespace pulselane {
-
-/// What a file may hold unless its reader sets a limit of its own.
-inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
 
 /// The whole content of a regular file. The file is opened without blocking, so a FIFO or a device in its place is
 /// refused at once instead of holding the caller. Throws `FileNotFoundError` when it is missing, `FormatError` when it
@@ -54,6 +52,12 @@ class FileReplacement {
   int descriptor_ = -1;
 };
 
+/// Removes what a `FileReplacement` of `target` left behind when its process ended before the end, and what another
+/// process is still writing stays. Gives no error.
+void RemoveLeftoverTemporaries(const std::filesystem::path& target);
+/// The same for every target in a folder.
+void RemoveLeftoverTemporariesIn(const std::filesystem::path& folder);
+
 /// What a folder holds directly, sorted by name. Links to folders are left out, so a walk down the tree always ends.
 struct FolderContent {
   std::vector<std::filesystem::path> Files;
@@ -65,6 +69,8 @@ FolderContent ListFolder(const std::filesystem::path& folder);
 
 /// These are false too for a path that cannot be examined.
 bool FileExists(const std::filesystem::path& path);
+/// Whether anything at all has the name, even a link that leads nowhere.
+bool IsThere(const std::filesystem::path& path);
 bool FolderExists(const std::filesystem::path& path);
 
 /// Creates a folder and its parents where they are missing. Throws `IoError`.

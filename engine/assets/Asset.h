@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/files/SizeLimits.h"
 #include "base/reflection/Type.h"
 
 namespace pulselane {
@@ -30,13 +31,8 @@ class AssetFormat : public Attribute {
   /// Runs on the pool, so it touches nothing shared. Throws for a damaged file.
   using Decoder = std::shared_ptr<Asset> (*)(ByteSpan content);
 
-  /// Pictures are kept small: a cover is a few hundred kilobytes, and decoding one costs memory many times its size.
-  static constexpr std::size_t kMaxPictureSize = std::size_t{16} << 20;
-  /// Enough for a song of an hour.
-  static constexpr std::size_t kMaxDefaultSize = std::size_t{256} << 20;
-
   /// `extensions` include the dot, and are tried in order. A download of more than `maxSize` bytes fails unread.
-  AssetFormat(std::vector<std::string> extensions, Decoder decode, std::size_t maxSize = kMaxDefaultSize)
+  AssetFormat(std::vector<std::string> extensions, Decoder decode, std::size_t maxSize = kMaxReadSize)
       : Extensions(std::move(extensions)), Decode(decode), MaxSize(maxSize) {}
 
   std::vector<std::string> Extensions;

@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxManifestSize = 64 << 20;
-
 fs::path DownloadFolder() { return Application::Get().DataFolder() / "bundles"; }
 
 /// What was downloaded comes last, and so overrides what was shipped.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -21,16 +23,8 @@ namespace pulselane {
 namespace {
 
 constexpr double kRetrySeconds = 5;
-/// The profile of a player who has every song of a large catalogue is some hundred kilobytes.
-constexpr std::uintmax_t kMaxStoreSize = 16 << 20;
 
 bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
-
-/// Whether anything at all, even a broken link, has the name.
-bool IsThere(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-}
 
 }  // namespace
 
@@ -47,35 +41,52 @@ class KeyValueStore::File {
 
   /// Whether what `Read` gave differs from the file, which must then be written anew.
   bool WasRecovered() const { return recovered_; }
-  /// Whether the file was there but damaged, rather than missing.
+  /// Whether the file or its copy was there but damaged, rather than missing.
   bool WasDamaged() const { return wasDamaged_; }
+  void NoteDamage() { wasDamaged_ = true; }
+  /// Whether a file was there that could not be read, so that nothing is written over it.
+  bool IsUnreadable() const { return unreadable_; }
+  /// The values that the copy held where they differ from those read.
+  Entries TakeCopiedEntries() { return std::move(copied_); }
 
   Entries Read() {
-    try {
-      Reading main = IsThere(path_) || !FileExists(copy_) ? ReadEntries(path_) : FromCopyAlone();
-      if (main.IsWhole()) return std::move(main.Found);
-      damaged_ = true;
-      // What the damage spared is newer than the copy, which fills in the rest.
-      const Reading copy = main.ParseFailed ? TryReadEntries(copy_) : Reading{};
-      Entries entries = std::move(main.Found);
-      const std::size_t fromMain = entries.size();
-      entries.insert(copy.Found.begin(), copy.Found.end());
-      Debug::LogWarning(fmt::format(
-          "\"{}\" is damaged ({}). {} entries were recovered from it and {} from its last good copy; {} dropped.",
-          path_.string(), main.Damage, fromMain, entries.size() - fromMain,
-          main.Dropped == 0 ? "none was" : fmt::format("{} of the wrong kind were", main.Dropped)));
-      Debug::Guard([this] { SetAsideIfDamaged(); });
-      recovered_ = wasDamaged_ = true;
-      return entries;
-    } catch (const FileNotFoundError&) {
-      // Nothing has been stored yet.
-    } catch (const IoError& error) {
+    RemoveLeftoverTemporaries(path_);
+    RemoveLeftoverTemporaries(copy_);
+    Reading main = ReadEntries(path_);
+    Reading copy = ReadEntries(copy_);
+    if (main.Unreadable || (copy.Unreadable && !main.IsWhole())) {
       // Behind a fault of the disk or of the rights the file may well be whole, so it must not be written over.
-      Debug::LogError(fmt::format("\"{}\" cannot be read, so nothing is stored until the next start: {}",
-                                  path_.string(), error.what()));
+      const Reading& odd = main.Unreadable ? main : copy;
       unreadable_ = true;
+      Debug::LogWarning(fmt::format("\"{}\" cannot be read, so nothing is stored until the next start: {}{}",
+                                    (main.Unreadable ? path_ : copy_).string(), odd.Damage,
+                                    main.Unreadable && copy.IsUsable() ? ". Its last good copy is played." : ""));
+      return main.Unreadable ? (copy.IsUsable() ? std::move(copy.Found) : Entries{}) : std::move(main.Found);
     }
-    return {};
+    if (main.Missing) {
+      if (copy.Missing) return {};  // nothing has been stored yet
+      // A crash between the two writes of a first save, or a hand that removed the file, leaves the copy alone.
+      Debug::LogWarning(fmt::format("\"{}\" is missing, so its last good copy is used.", path_.string()));
+      recovered_ = true;
+      if (!copy.IsWhole()) {
+        damaged_ = copy_;
+        ReportDamage(copy, copy_, copy.Found.size(), 0);
+      }
+      return std::move(copy.Found);
+    }
+    if (main.IsWhole()) {
+      if (copy.IsUsable()) KeepDifferences(copy.Found, main.Found);
+      return std::move(main.Found);
+    }
+    damaged_ = path_;
+    // What the damage spared is newer than the copy, which fills in the rest and gives back what was damaged.
+    Entries entries = std::move(main.Found);
+    const std::size_t fromMain = entries.size() - main.DamagedKeys.size();
+    for (auto& [key, value] : copy.Found) {
+      if (!entries.contains(key) || main.DamagedKeys.contains(key)) entries.insert_or_assign(key, std::move(value));
+    }
+    ReportDamage(main, path_, fromMain, entries.size() - fromMain);
+    return entries;
   }
 
   /// Does nothing when that revision or a later one is on the disk already.
@@ -93,9 +104,10 @@ class KeyValueStore::File {
     written_ = revision;
   }
 
-  /// For the writes that nobody asked for, and so nobody would catch the failure of.
+  /// For the writes that nobody asked for, and so nobody would catch the failure of. What cannot be written is not
+  /// tried, and was told at the start.
   void TryWrite(const Entries& entries, std::uint64_t revision) try {
-    Write(entries, revision);
+    if (!unreadable_) Write(entries, revision);
   } catch (const std::exception& error) {
     Debug::LogError(fmt::format("The latest changes are not saved. {}", error.what()));
   }
@@ -104,35 +116,52 @@ class KeyValueStore::File {
   /// What one file yielded.
   struct Reading {
     KeyValueStore::Entries Found;
+    bool Missing = false;
+    bool Unreadable = false;
     bool ParseFailed = false;
     std::size_t Dropped = 0;  ///< Entries whose value is no text.
+    /// Keys given twice, whose value cannot be trusted.
+    std::set<std::string, std::less<>> DamagedKeys;
     std::string Damage;
 
-    bool IsWhole() const { return !ParseFailed && Dropped == 0; }
+    bool IsWhole() const { return !Missing && !Unreadable && !ParseFailed && Dropped == 0 && DamagedKeys.empty(); }
+    bool IsUsable() const { return !Missing && !Unreadable; }
   };
 
-  /// Every entry that precedes the first fault of the text, without those of the wrong kind. Throws `IoError` and
-  /// `FileNotFoundError` when the file cannot be read at all.
+  /// Every entry that precedes the first fault of the text, without those of the wrong kind.
   static Reading ReadEntries(const std::filesystem::path& path) {
     Reading reading;
     std::string text;
     try {
       text = ReadFile(path, kMaxStoreSize);
+    } catch (const FileNotFoundError&) {
+      reading.Missing = !IsThere(path);  // a link that leads nowhere is no store either
+      reading.Unreadable = !reading.Missing;
+      reading.Damage = "it is a broken link";
+      return reading;
     } catch (const FormatError& error) {  // too large to be ours
       reading.ParseFailed = true;
+      reading.Damage = error.what();
+      return reading;
+    } catch (const IoError& error) {
+      reading.Missing = !IsThere(path);  // as when a file stands where the folder should be
+      reading.Unreadable = !reading.Missing;
       reading.Damage = error.what();
       return reading;
     }
     try {
       if (Trim(text).starts_with('[')) throw FormatError("It is an array");
       Json::ParseEachMember(text, [&](std::string_view key, const Json& value) {
-        if (value.IsString() && IsUtf8(key)) {
-          reading.Found.insert_or_assign(std::string(key), value.AsString());
+        if (reading.Found.contains(key)) {
+          reading.DamagedKeys.emplace(key);
+        } else if (value.IsString() && IsUtf8(key)) {
+          reading.Found.emplace(std::string(key), value.AsString());
         } else {
           ++reading.Dropped;
         }
       });
       if (reading.Dropped > 0) reading.Damage = "some values are no text";
+      if (!reading.DamagedKeys.empty()) reading.Damage = "some keys are given twice";
     } catch (const FormatError& error) {
       reading.ParseFailed = true;
       reading.Damage = error.what();
@@ -140,31 +169,37 @@ class KeyValueStore::File {
     return reading;
   }
 
-  /// A crash between the two writes of a first save, or a hand that removed the file, leaves the copy alone.
-  Reading FromCopyAlone() {
-    Reading copy = TryReadEntries(copy_);
-    Debug::LogWarning(fmt::format("\"{}\" is missing, so its last good copy is used.", path_.string()));
-    recovered_ = true;
-    return copy;
+  void ReportDamage(const Reading& reading, const std::filesystem::path& path, std::size_t fromIt,
+                    std::size_t fromCopy) {
+    Debug::LogWarning(
+        fmt::format("\"{}\" is damaged ({}). {} entries were recovered from it and {} from its last good copy.",
+                    path.string(), reading.Damage, fromIt, fromCopy));
+    Debug::Guard([this] { SetAsideIfDamaged(); });
+    recovered_ = wasDamaged_ = true;
   }
 
-  static Reading TryReadEntries(const std::filesystem::path& path) try {
-    return ReadEntries(path);
-  } catch (const std::exception&) {
-    return {};
+  /// A value that reads as text may still prove damaged to whoever decodes it; the copy may then hold it whole.
+  void KeepDifferences(Entries& copied, const Entries& read) {
+    for (auto& [key, value] : copied) {
+      const auto found = read.find(key);
+      if (found != read.end() && found->second != value) copied_.emplace(key, std::move(value));
+    }
   }
 
   void SetAsideIfDamaged() {
     if (!damaged_) return;
-    Debug::LogWarning(fmt::format("The damaged store is kept as \"{}\".", SetFileAside(path_).string()));
-    damaged_ = false;
+    if (IsThere(*damaged_)) {
+      Debug::LogWarning(fmt::format("The damaged store is kept as \"{}\".", SetFileAside(*damaged_).string()));
+    }
+    damaged_.reset();
   }
 
   std::filesystem::path path_;
   std::filesystem::path copy_;
   std::mutex mutex_;
   std::atomic<std::uint64_t> written_ = 0;
-  bool damaged_ = false;
+  std::optional<std::filesystem::path> damaged_;  ///< The file to set aside before the next write.
+  Entries copied_;
   bool unreadable_ = false;
   bool recovered_ = false;
   bool wasDamaged_ = false;
@@ -173,6 +208,7 @@ class KeyValueStore::File {
 KeyValueStore::KeyValueStore()
     : file_(std::make_shared<File>(Application::Get().DataFolder() / kFileName)),
       entries_(file_->Read()),
+      copied_(file_->TakeCopiedEntries()),
       revision_(file_->WasRecovered() ? 1 : 0),
       frame_(Application::Get().Subscribe(FramePhase::EndOfFrame, [this] { SaveInBackground(); })),
       pause_(Application::Get().PauseChanged.Add([this](bool paused) {
@@ -199,12 +235,26 @@ void KeyValueStore::DeleteKey(std::string_view key) { revision_ += entries_.eras
 
 bool KeyValueStore::WasDamaged() const { return file_->WasDamaged(); }
 
+bool KeyValueStore::IsUnreadable() const { return file_->IsUnreadable(); }
+
+std::optional<std::string> KeyValueStore::TakeFromCopy(std::string_view key) {
+  const auto found = copied_.find(key);
+  if (found == copied_.end()) return std::nullopt;
+  std::string value = std::move(found->second);
+  copied_.erase(found);
+  Debug::LogWarning(fmt::format("The damaged value of \"{}\" is taken from the last good copy.", key));
+  file_->NoteDamage();
+  entries_.insert_or_assign(std::string(key), value);
+  ++revision_;
+  return value;
+}
+
 void KeyValueStore::Save() { file_->Write(entries_, revision_); }
 
 // One write at a time, so that a slow disk gathers changes instead of jobs. A failed one is logged, and
 // tried again at the next change, or after a while.
 void KeyValueStore::SaveInBackground() {
-  if (file_->Busy || file_->WrittenRevision() == revision_) return;
+  if (file_->IsUnreadable() || file_->Busy || file_->WrittenRevision() == revision_) return;
   if (file_->WrittenRevision() < attempted_ && std::exchange(reported_, attempted_) != attempted_) SaveFailed.Invoke();
   if (attempted_ == revision_ && Clock::RealTime() < retryAt_) return;
   attempted_ = revision_;

@@ -13,13 +13,14 @@ namespace pulselane {
 
 /// Texts by key that survive a restart, in one file of the data folder. Main thread only.
 ///
-/// The changes of a frame are written together, off the main thread, by replacing the file and then a last good copy
-/// beside it atomically; pausing and quitting wait for the write. Of a damaged file every entry that can still be read
-/// is kept: one whose value is no text is dropped alone, and one whose text breaks off yields what precedes the damage,
-/// with the rest taken from the copy. Such a file is set aside under another name, never to be read again, with a
-/// warning of what was recovered, and what was recovered is written at once. A missing file with a copy is taken from
-/// the copy. One that cannot be read at all, or is no regular file, is left where it is, and
-/// nothing is stored until the next start.
+/// The changes of a frame are written together, off the main thread, by replacing atomically a last good copy beside
+/// the file and then the file; pausing and quitting wait for the write. Of a damaged file every entry that can still be
+/// read is kept: one whose value is no text, or whose key is given twice, is taken from the copy, and one whose text
+/// breaks off yields what precedes the damage, with the rest taken from the copy. A missing file is taken from the
+/// copy. The damaged one of the two is set aside under another name, never to be read again, with a warning of what
+/// was recovered, and what was recovered is written at once. A file that cannot be read at all, or is no regular file,
+/// is left where it is and nothing is stored until the next start; the entries are then the copy's. So is a copy that
+/// cannot be read while the file is missing or damaged.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "store.json";
@@ -39,6 +40,13 @@ class KeyValueStore {
   /// Whether the file was damaged when the store was made, so that some entries may have been lost.
   bool WasDamaged() const;
 
+  /// Whether a file was in the way that could not be read, so that nothing is stored until the next start.
+  bool IsUnreadable() const;
+
+  /// For a value that proves damaged to whoever decodes it: the value that the last good copy held at the start, if it
+  /// differed, which then replaces the damaged one. Nothing the second time.
+  std::optional<std::string> TakeFromCopy(std::string_view key);
+
   /// Returns once every change is on the disk. Throws IoError when it cannot be.
   void Save();
 
@@ -53,6 +61,7 @@ class KeyValueStore {
 
   std::shared_ptr<File> file_;
   Entries entries_;
+  Entries copied_;              // The copy's values that differ from the file's, as they were at the start.
   std::uint64_t revision_ = 0;  // Counts the changes; a recovered file counts as one.
   std::uint64_t attempted_ = 0;
   std::uint64_t reported_ = 0;

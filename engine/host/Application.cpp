@@ -1,5 +1,6 @@
 #include "engine/host/Application.h"
 
+#include <csignal>
 #include <random>
 
 #include "base/Debug.h"
@@ -41,6 +42,9 @@ Application::Application(std::unique_ptr<Host> host, ApplicationSettings setting
     : host_(std::move(host)), settings_(WithDefaults(std::move(settings))), startedAt_(host_->Now()) {
   if (current_) throw InvalidOperationError("An application is running already.");
   current_ = this;
+  // Under a limit of the file size a write would end the program; ignored, it fails with EFBIG, as a full disk's does,
+  // and every writer handles that.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   // Made first, so that they outlive every slot that may use them as it goes.
   TypeRegistry::Get();

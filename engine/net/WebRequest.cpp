@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "base/Global.h"
 #include "base/async/ThreadPool.h"
+#include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "engine/host/Application.h"
 #include "engine/host/Clock.h"
@@ -31,6 +32,22 @@ std::optional<std::filesystem::path> LocalFileOf(std::string_view url) {
 
 bool IsWebAddress(std::string_view address) {
   return EqualsIgnoringCase(address.substr(0, 7), "http://") || EqualsIgnoringCase(address.substr(0, 8), "https://");
+}
+
+std::string WebAddressFault(std::string_view address) {
+  if (!IsWebAddress(address)) return "does not start with http:// or https://";
+  std::string_view authority = address.substr(address.find("://") + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  authority.remove_prefix(authority.find('@') == authority.npos ? 0 : authority.find('@') + 1);
+  const std::size_t hostEnd = authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':');
+  const std::string_view host = authority.substr(0, hostEnd);
+  if (host.empty() || host == "[]" || hostEnd == 0) return "names no host";
+  if (hostEnd < authority.size()) {
+    if (authority[hostEnd] != ':') return "names no valid host";
+    const auto port = TryParseNumber<int>(authority.substr(hostEnd + 1));
+    if (!port || *port < 1 || *port > 65535) return "names no valid port";
+  }
+  return "";
 }
 
 /// Keeps the requests that are under way, and completes them on the main thread.

@@ -16,6 +16,10 @@ class Transfer;
 /// Whether an address starts with "http://" or "https://", in any letter case.
 bool IsWebAddress(std::string_view address);
 
+/// What keeps an address from being a usable web address: one that `IsWebAddress` accepts, whose authority names a
+/// host and, if it names one, a port from 1 to 65535. Empty for a usable one.
+std::string WebAddressFault(std::string_view address);
+
 /// One GET or HEAD request, under way from the moment it is made. Main thread only.
 ///
 /// An "http:" or "https:" address goes to the network. A "file:" address or a plain path is read from the disk, as it

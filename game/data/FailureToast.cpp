@@ -35,4 +35,10 @@ void ShowStoreRecovery() {
   Toast::Show(LanguageData::GetStr("store_recovered"), kStorageFontSize, kSeconds);
 }
 
+void ShowUnreadableStore() {
+  ConfigManager& tables = ConfigManager::Ins();
+  if (!tables.Loaded()) return tables.AddLoadedCallback(ShowUnreadableStore);
+  Toast::Show(LanguageData::GetStr("store_unreadable"), kStorageFontSize, kSeconds);
+}
+
 }  // namespace pulselane::FailureToast

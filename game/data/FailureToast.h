@@ -15,4 +15,7 @@ void ShowStorageFailure();
 /// Says that the stored profile was damaged, and that what could be read of it was kept.
 void ShowStoreRecovery();
 
+/// Says that the stored profile cannot be read, so that nothing is saved until the next start.
+void ShowUnreadableStore();
+
 }  // namespace pulselane::FailureToast

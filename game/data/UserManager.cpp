@@ -18,12 +18,14 @@ namespace {
 /// Present in the store from the first start on.
 constexpr std::string_view kFirstLoginMarker = "first_login";
 
-/// A value that cannot be decoded stays in the store as it is, until the property changes.
-void Restore(const UserManager::Property& property, const Preferences& store) try {
+/// A value that cannot be decoded stays in the store as it is, until the property changes. Gives false for it.
+bool Restore(const UserManager::Property& property, const Preferences& store) try {
   const Any stored = store.GetObject(property.Name, property.Observable->RawType());
   if (stored.HasValue()) property.Observable->InitValueWithoutCb(stored);
+  return true;
 } catch (const std::exception& error) {
   Log::Error("The stored", property.Name, "cannot be read, so it starts from its default:", error);
+  return false;
 }
 
 }  // namespace
@@ -58,13 +60,18 @@ std::vector<UserManager::Property> UserManager::StoredProperties() {
 
 void UserManager::OnCreate() {
   const auto store = Preferences::GetGlobalPreferences();
+  bool lostAny = false;
   for (const Property& property : StoredProperties()) {
-    Restore(property, *store);
+    lostAny |= !Restore(property, *store);
     const auto save = [store, name = property.Name](const Any& value) { store->SetObject(name, value); };
     property.Observable->AddListener(save).Detach();
   }
   saveFailed_ = KeyValueStore::Get().SaveFailed.Add(FailureToast::ShowStorageFailure);
-  if (KeyValueStore::Get().WasDamaged()) FailureToast::ShowStoreRecovery();
+  if (KeyValueStore::Get().IsUnreadable()) {
+    FailureToast::ShowUnreadableStore();
+  } else if (lostAny || KeyValueStore::Get().WasDamaged()) {
+    FailureToast::ShowStoreRecovery();
+  }
   if (store->ContainsKey(kFirstLoginMarker)) FirstLogin.SetValue(false);
   store->SetBool(kFirstLoginMarker, true);
 }

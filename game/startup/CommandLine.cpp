@@ -3,17 +3,18 @@
 #include <CLI/CLI.hpp>
 
 #include "base/files/Files.h"
-#include "base/text/Numbers.h"
 #include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
+#include "game/data/songs/SongList.h"
 
 namespace pulselane {
 namespace {
 
 // A check gives its complaint, or nothing.
 
-/// Creates the folder if need be and writes into it, since neither its rights nor its file system tell for sure.
-std::string CheckFolder(const std::string& path) {
+/// Creates the folder if need be and writes into it, since neither its rights nor its file system tell for sure. Runs
+/// once every option has been checked, so that a bad command line leaves nothing behind.
+std::string PrepareFolder(const std::string& path) {
   if (path.empty()) return "the folder's name is empty";
   if (FileExists(path)) return path + " is a file, not a folder";
   try {
@@ -32,35 +33,28 @@ std::string CheckFolder(const std::string& path) {
   return "";
 }
 
-/// An http or https address with a host, and a port from 1 to 65535 when it names one.
 std::string CheckWebAddress(const std::string& address) {
-  const std::string quoted = "\"" + address + "\"";
-  if (!IsWebAddress(address)) return quoted + " does not start with http:// or https://";
-  std::string_view authority = std::string_view(address).substr(address.find("://") + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  authority.remove_prefix(authority.find('@') == authority.npos ? 0 : authority.find('@') + 1);
-  const std::size_t hostEnd = authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':');
-  const std::string_view host = authority.substr(0, hostEnd);
-  if (host.empty() || host == "[]" || hostEnd == 0) return quoted + " names no host";
-  if (hostEnd < authority.size()) {
-    if (authority[hostEnd] != ':') return quoted + " names no valid host";
-    const auto port = TryParseNumber<int>(authority.substr(hostEnd + 1));
-    if (!port || *port < 1 || *port > 65535) return quoted + " names no valid port";
+  const std::string fault = WebAddressFault(address);
+  return fault.empty() ? "" : "\"" + address + "\" " + fault;
+}
+
+/// A file, or a web address. A file is read now, by the rules of the game, so that one of no use ends the program
+/// before a window opens.
+std::string CheckSongList(const std::string& address) {
+  if (address.empty()) return "the song list's address is empty";
+  if (IsWebAddress(address)) return CheckWebAddress(address);
+  if (!IsThere(address)) return "\"" + address + "\" is neither a file nor an http:// or https:// address";
+  try {
+    SongList::Parse(ReadFile(address, kMaxSongListSize), ListOrigin::Outside, "The list");
+  } catch (const std::exception& error) {
+    return "\"" + address + "\" cannot be used: " + error.what();
   }
   return "";
 }
 
-/// A file, or a web address.
-std::string CheckSongList(const std::string& address) {
-  if (address.empty()) return "the song list's address is empty";
-  if (FileExists(address)) return "";
-  if (!IsWebAddress(address)) return "\"" + address + "\" is neither a file nor an http:// or https:// address";
-  return CheckWebAddress(address);
-}
-
 /// The game reads a relative path from its streaming assets, but whoever types one means the working directory.
 std::string FromWorkingDirectory(const std::string& address) {
-  return FileExists(address) ? std::filesystem::absolute(address).string() : address;
+  return !IsWebAddress(address) && IsThere(address) ? std::filesystem::absolute(address).string() : address;
 }
 
 }  // namespace
@@ -68,9 +62,7 @@ std::string FromWorkingDirectory(const std::string& address) {
 CommandLine::CommandLine(const std::string& program, const std::string& description)
     : parser_(std::make_unique<CLI::App>(description, program)) {
   parser_->set_version_flag("--version", program + " " PULSELANE_VERSION);
-  parser_->add_option("--data-dir", options_.DataFolder, "The folder for the profile and the songs")
-      ->type_name("DIR")
-      ->check(CheckFolder);
+  parser_->add_option("--data-dir", options_.DataFolder, "The folder for the profile and the songs")->type_name("DIR");
   parser_->add_option("--song-list", options_.SongList, "The song list, in place of the shipped catalogue")
       ->type_name("URL")
       ->transform(FromWorkingDirectory)
@@ -94,11 +86,10 @@ void CommandLine::RequireDataFolder() { parser_->get_option("--data-dir")->requi
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv) try {
   parser_->parse(argc, argv);
   // The folder that nobody named is held to the same rule as one given with --data-dir.
-  if (options_.DataFolder.empty()) {
-    const std::string folder = Application::DefaultDataFolder().string();
-    if (const std::string complaint = CheckFolder(folder); !complaint.empty()) {
-      throw CLI::ValidationError("The data folder", complaint);
-    }
+  const bool isNamed = parser_->get_option("--data-dir")->count() > 0;
+  const std::string folder = (isNamed ? options_.DataFolder : Application::DefaultDataFolder()).string();
+  if (const std::string complaint = PrepareFolder(folder); !complaint.empty()) {
+    throw CLI::ValidationError(isNamed ? "--data-dir" : "The data folder", complaint);
   }
   return std::nullopt;
 } catch (const CLI::ParseError& error) {

@@ -30,7 +30,7 @@ void ParseTwice(std::string_view text, ListOrigin origin) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pulselane::FuzzDataFolder();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  pulselane::ParseTwice(text, pulselane::ListOrigin::Web);
+  pulselane::ParseTwice(text, pulselane::ListOrigin::Outside);
   pulselane::ParseTwice(text, pulselane::ListOrigin::Device);
   return 0;
 }

@@ -17,13 +17,14 @@ namespace {
 constexpr char kContentType[] = "application/octet-stream";
 
 struct Answer {
-  enum class Delivery { Whole, CutOff, Stalled, Trickled };
+  enum class Delivery { Whole, CutOff, Stalled, Trickled, Claimed };
 
   int Status = 404;
   std::string Body = "There is no such file.";
   Delivery How = Delivery::Whole;
   std::string Location;
   std::size_t PieceSize = 0;
+  std::size_t Claimed = 0;
 };
 
 }  // namespace
@@ -46,12 +47,13 @@ struct LoopbackServer::State {
     if (!answer.Location.empty()) response.set_header("Location", answer.Location);
     if (answer.How == Answer::Delivery::Whole) return response.set_content(answer.Body, kContentType);
     response.set_content_provider(
-        answer.Body.size(), kContentType,
+        answer.How == Answer::Delivery::Claimed ? answer.Claimed : answer.Body.size(), kContentType,
         [this, answer](size_t, size_t, httplib::DataSink& sink) { return Drip(answer, sink); });
   }
 
   bool Drip(const Answer& answer, httplib::DataSink& sink) {
     if (answer.How == Answer::Delivery::Trickled) return Trickle(answer, sink);
+    if (answer.How == Answer::Delivery::Claimed) return sink.write("\0", 1) && false;
     const size_t half = answer.Body.size() / 2;
     sink.write(answer.Body.data(), half);
     if (answer.How == Answer::Delivery::CutOff) return false;
@@ -114,6 +116,12 @@ std::string LoopbackServer::Redirect(const std::string& path, std::string locati
 
 std::string LoopbackServer::CutOff(const std::string& path, std::string body) {
   return state_->Set(path, {200, std::move(body), Answer::Delivery::CutOff});
+}
+
+std::string LoopbackServer::Claim(const std::string& path, std::size_t size) {
+  Answer answer{200, "", Answer::Delivery::Claimed};
+  answer.Claimed = size;
+  return state_->Set(path, std::move(answer));
 }
 
 std::string LoopbackServer::Stall(const std::string& path, std::string body) {

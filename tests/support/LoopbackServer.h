@@ -21,6 +21,8 @@ class LoopbackServer {
   std::string Redirect(const std::string& path, std::string location);
   /// Announces the whole body, sends the first half and closes the connection.
   std::string CutOff(const std::string& path, std::string body);
+  /// Announces a body of `size` bytes, sends one and closes the connection.
+  std::string Claim(const std::string& path, std::size_t size);
   /// Announces the whole body, sends the first half and holds the rest back until `Resume`.
   std::string Stall(const std::string& path, std::string body);
 

@@ -46,7 +46,7 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes) {
 
 void Sprite::Describe(TypeBuilder<Sprite>& type) {
   const auto decode = [](ByteSpan content) -> std::shared_ptr<Asset> { return Decode(AsText(content)); };
-  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, AssetFormat::kMaxPictureSize));
+  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, kMaxPictureSize));
 }
 
 Rect Sprite::Uv() const {

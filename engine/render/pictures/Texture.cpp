@@ -54,7 +54,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
 
 void Texture::Describe(TypeBuilder<Texture>& type) {
   const auto decode = [](ByteSpan content) -> std::shared_ptr<Asset> { return Decode(AsText(content)); };
-  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, AssetFormat::kMaxPictureSize));
+  type.Base<Asset>().Attribute(AssetFormat({".svg", ".png", ".jpg"}, decode, kMaxPictureSize));
 }
 
 std::span<const Color32> Texture::Pixels() const {

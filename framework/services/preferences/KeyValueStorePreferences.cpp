@@ -38,8 +38,15 @@ void KeyValueStorePreferences::Delete() {
 
 std::optional<std::string> KeyValueStorePreferences::ReadText(std::string_view key) const {
   const std::string entry = KeyValueStore::Get().GetString(EntryKey(key)).value_or("");
-  if (entry.empty()) return std::nullopt;
-  return Encryptor() ? std::string(AsText(Encryptor()->Decode(FromBase64(entry)))) : entry;
+  if (entry.empty() || !Encryptor()) return entry.empty() ? std::nullopt : std::optional(entry);
+  try {
+    return std::string(AsText(Encryptor()->Decode(FromBase64(entry))));
+  } catch (const std::exception&) {
+    // A value damaged on the disk may still be whole in the store's last good copy.
+    const auto copied = KeyValueStore::Get().TakeFromCopy(EntryKey(key));
+    if (!copied || copied->empty()) throw;
+    return std::string(AsText(Encryptor()->Decode(FromBase64(*copied))));
+  }
 }
 
 void KeyValueStorePreferences::WriteText(std::string_view key, std::optional<std::string> text) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/files/SizeLimits.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "engine/host/Clock.h"
@@ -15,7 +16,6 @@ namespace pulselane {
 namespace {
 
 constexpr int kMostHealth = 99;
-constexpr std::size_t kMaxTuningSize = 1 << 20;
 constexpr double kTimeOutSeconds = 20;
 
 /// What stands between each opening parenthesis and the next closing one of the same line.

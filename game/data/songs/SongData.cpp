@@ -4,6 +4,7 @@
 
 #include "base/Debug.h"
 #include "base/Global.h"
+#include "base/files/Files.h"
 #include "game/data/songs/SongList.h"
 #include "game/data/songs/SongManager.h"
 
@@ -20,9 +21,22 @@ struct Catalogue {
 
 std::string NameOf(SoundDifficulty difficulty) { return Any(difficulty).ToString(); }
 
-std::string LocalPath(const std::string& fileName) { return SongManager::SongSavePathWithoutPrefix() + '/' + fileName; }
+/// Whether the shipped file stands in for one that nothing in the data folder stands for. What is in its place there,
+/// be it no file, is set aside or refused instead.
+bool IsShippedInPlace(const std::string& fileName) {
+  return !IsThere(SongManager::SongSavePathWithoutPrefix() + '/' + fileName) &&
+         FileExists(SongManager::ShippedSongsFolder() + '/' + fileName);
+}
 
-std::string LocalAddress(const std::string& fileName) { return SongManager::SongSavePath() + '/' + fileName; }
+std::string LocalPath(const std::string& fileName) {
+  return (IsShippedInPlace(fileName) ? SongManager::ShippedSongsFolder() : SongManager::SongSavePathWithoutPrefix()) +
+         '/' + fileName;
+}
+
+std::string LocalAddress(const std::string& fileName) {
+  return (IsShippedInPlace(fileName) ? SongManager::CopyToPersistentDir() + "/songs" : SongManager::SongSavePath()) +
+         '/' + fileName;
+}
 
 }  // namespace
 
@@ -58,11 +72,12 @@ void SongData::Replace(const std::vector<SongData>& songs) {
   Catalogue& catalogue = Catalogue::Get();
   catalogue.Songs.clear();
   catalogue.Ids.clear();
+  // A listener's failure is logged, and the catalogue is filled all the same.
   for (const SongData& song : songs) {
     catalogue.Songs.insert_or_assign(song.ID, std::make_shared<const SongData>(song));
     catalogue.Ids.push_back(song.ID);
+    Debug::Guard([&] { TriggerDataChanged(song.ID); });
   }
-  for (const SongData& song : songs) Debug::Guard([&] { TriggerDataChanged(song.ID); });
 }
 
 std::string SongData::AnalyticsIdOf(int id) {

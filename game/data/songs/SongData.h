@@ -26,13 +26,11 @@ struct SongData {
   using Records = OrderedMap<int, std::shared_ptr<const SongData>>;
 
   /// A chart of 100,000 notes is some 7 MB.
-  static constexpr std::uintmax_t kMaxChartSize = std::uintmax_t{32} << 20;
-
   static void Describe(TypeBuilder<SongData>& type);
 
   /// In the order of the song list.
   static const Records& Data();
-  /// As the list names them: an id that it repeats is here twice.
+  /// In the order of the song list, each once: of two records with one id the list keeps the later.
   static const std::vector<int>& SongIds();
 
   /// Null for an id that the catalogue lacks.
@@ -56,7 +54,8 @@ struct SongData {
   std::string CoverFileName() const;
   std::string MapFileName() const;
 
-  // Plain file paths.
+  // Plain file paths, in the data folder's "songs". A song that ships with the game is played where it ships whenever
+  // its copy in the data folder is missing, as it is after a first start on a full disk.
   std::string SongLocalPath() const;
   std::string CoverLocalPath() const;
   std::string MapLocalPath() const;

@@ -8,9 +8,9 @@
 
 namespace pulselane {
 
-/// Where a song list came from. One from the web may name only web addresses, so that it cannot have the player's own
-/// files copied.
-enum class ListOrigin { Device, Web };
+/// Where a song list came from. One that does not ship with the game, from the web or from a file that the player
+/// names, may name only web addresses, so that it cannot have the player's own files copied.
+enum class ListOrigin { Device, Outside };
 
 /// The usable songs of a song list's text: a JSON array of records, or an object whose member values are records.
 struct SongList {

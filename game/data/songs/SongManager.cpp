@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr float kBackgroundTimeOut = 50;
 /// The cached song list, in the data folder and among the preinstalled files.
 constexpr std::string_view kSongListName = "songlist.json";
-/// A list of thousands of songs is a few megabytes.
-constexpr std::uintmax_t kMaxSongListSize = 16 << 20;
+/// What the covers leave free in the data folder, so that a small disk still holds the profile's every change.
+constexpr std::uintmax_t kRoomForTheProfile = std::uintmax_t{1} << 20;
 /// For how many seconds a fresh song list may still change the catalogue of this run.
 constexpr float kInitSongListTimeOut = 5;
 
@@ -40,12 +40,10 @@ using RunningDownloads = std::map<int, std::shared_ptr<IProgressResult<float>>>;
 
 RunningDownloads& DownloadingSongs() { return Global<RunningDownloads>::Get(); }
 
-/// Set when the preinstalled songs could not be copied, and are played from where they ship.
-struct ShippedInPlace {
-  bool IsSet = false;
+/// The one list that `GetDownloadedSongs` fills.
+struct DownloadedSongs {
+  std::vector<std::shared_ptr<const SongData>> Songs;
 };
-
-bool SongsStayShipped() { return Global<ShippedInPlace>::Get().IsSet; }
 
 /// The preinstalled files as plain paths.
 std::filesystem::path ShippedFolder() {
@@ -58,16 +56,30 @@ FileDownload Download(const std::string& address, const fs::path& target, float 
   return WebRequestFileDownloader().DownloadFileAsync(address, target, timeOut);
 }
 
-Task<> CopyPreinstalledFile(std::string entry) try {
-  const fs::path target = PathInside(DataFolder(), entry);
-  if (FileExists(target)) co_return;
-  const FileDownload copy = Download(CopyToPersistentDir() + '/' + entry, target);
-  co_await copy;
-} catch (...) {
-  Log::Error(std::current_exception());
+/// What stands where a file is to go and is no file, such as a folder, is set aside, so that the file can go there.
+void ClearTheWay(const fs::path& target) {
+  if (!FileExists(target) && IsThere(target)) {
+    Log::Warning("What stood in the place of a song's file is kept as", SetFileAside(target).string());
+  }
 }
 
-/// Failures are logged, as the game can still download what it lacks.
+/// Gives whether the file is in place, and whether this copy put it there.
+Task<std::pair<bool, bool>> CopyPreinstalledFile(std::string entry) {
+  try {
+    const fs::path target = PathInside(DataFolder(), entry);
+    if (FileExists(target)) co_return std::pair(true, false);
+    ClearTheWay(target);
+    const FileDownload copy = Download(CopyToPersistentDir() + '/' + entry, target);
+    co_await copy;
+    co_return std::pair(true, true);
+  } catch (...) {
+    Log::Error(std::current_exception());
+  }
+  co_return std::pair(false, false);
+}
+
+/// Failures are logged, as the game can still download what it lacks. The song list comes only with every other file,
+/// and a copy that cannot be completed takes back what it brought, so that it leaves the room for the profile.
 Task<> CopyPreinstalledFiles() try {
   CreateFolder(SongSavePathWithoutPrefix());
   const auto copyList = WebRequest::Get(CopyPersistentList());
@@ -76,10 +88,20 @@ Task<> CopyPreinstalledFiles() try {
   auto entries = Split(Trim(copyList->Text()), '|', EmptyPieces::Drop);
   // The list goes last, so that its presence tells a later start that the copy is complete.
   std::ranges::stable_partition(entries, [](const std::string& entry) { return entry != kSongListName; });
+  std::vector<fs::path> copied;
+  bool isComplete = true;
   for (const std::string& entry : entries) {
-    const Task<> copy = CopyPreinstalledFile(entry);
+    if (entry == kSongListName && !isComplete) break;
+    const Task<std::pair<bool, bool>> copy = CopyPreinstalledFile(entry);
     co_await copy;
+    const auto [inPlace, isNew] = copy.Result();
+    if (isNew) copied.push_back(PathInside(DataFolder(), entry));
+    isComplete &= inPlace;
   }
+  if (isComplete) co_return;
+  Log::Warning("The preinstalled songs cannot all be copied into", DataFolder().string(),
+               "so what was copied is taken back, and the shipped songs are played where they ship.");
+  for (const fs::path& file : copied) Debug::Guard([&] { RemovePath(file); });
 } catch (...) {
   Log::Error(std::current_exception());
 }
@@ -89,21 +111,23 @@ void PlayShippedSongsInPlace() try {
   const fs::path shippedList = ShippedFolder() / kSongListName;
   SongData::Replace(
       SongList::Parse(ReadFile(shippedList, kMaxSongListSize), ListOrigin::Device, "The shipped song list").Songs);
-  Global<ShippedInPlace>::Get().IsSet = true;
   Log::Warning("The preinstalled songs cannot be copied into", DataFolder().string(),
                "so they are played from where they ship.");
 } catch (const std::exception& error) {
   Log::Error("The shipped song list cannot be used:", error);
 }
 
-bool TryLoadCachedList() try {
-  SongData::Replace(
-      SongList::Parse(ReadFile(SongListSavePath(), kMaxSongListSize), ListOrigin::Device, "The cached song list")
-          .Songs);
-  return true;
+/// Nothing for a list that cannot be used, which is logged.
+std::optional<SongList> ReadCachedList() try {
+  return SongList::Parse(ReadFile(SongListSavePath(), kMaxSongListSize), ListOrigin::Device, "The cached song list");
 } catch (const std::exception& error) {
   Log::Error("The cached song list cannot be used:", error);
-  return false;
+  return std::nullopt;
+}
+
+/// The game's own list is named relative to the streaming assets; whatever else is named comes from outside.
+bool IsShippedList(const std::string& address) {
+  return !IsWebAddress(address) && !address.starts_with("file:") && std::filesystem::path(address).is_relative();
 }
 
 /// Fetches the song list, and makes it the cached one if it parses. Gives nothing after a failure, which it logs.
@@ -116,7 +140,7 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
 
   SongList list;
   try {
-    list = SongList::Parse(text, IsWebAddress(address) ? ListOrigin::Web : ListOrigin::Device,
+    list = SongList::Parse(text, IsShippedList(address) ? ListOrigin::Device : ListOrigin::Outside,
                            "The song list at " + address);
   } catch (const FormatError& error) {
     // Most likely an error page or an empty answer: the list that the player has stays.
@@ -136,21 +160,19 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
 }
 
 void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
-  DownloadingSongs().erase(song.ID);
-  if (failure) {
-    Log::Warning("Song", song.ID, "cannot be downloaded:", failure);
-    FailureToast::Show("download_failed", 70);
-  }
+  // On a full disk the toast says so instead, as that is then the likely cause.
+  if (failure) FailureToast::Show("download_failed", 70);
   AnalyzeMgr::LogEvent(failure ? "song_load_fail" : "song_load_success", {{"song_id", song.AnalyticsId()}});
+  DownloadingSongs().erase(song.ID);
 }
 
 }  // namespace
 
-std::string SongSavePath() {
-  return SongsStayShipped() ? CopyToPersistentDir() + "/songs" : FApplication::persistentDataPath() + "/songs";
-}
+std::string SongSavePath() { return FApplication::persistentDataPath() + "/songs"; }
 
-std::string SongSavePathWithoutPrefix() { return (SongsStayShipped() ? ShippedFolder() : DataFolder()) / "songs"; }
+std::string SongSavePathWithoutPrefix() { return DataFolder() / "songs"; }
+
+std::string ShippedSongsFolder() { return ShippedFolder() / "songs"; }
 
 std::string SongListSavePath() { return DataFolder() / kSongListName; }
 
@@ -161,19 +183,27 @@ std::string CopyToPersistentDir() {
 }
 
 Task<> InitSong() {
+  // What a download or a copy that was cut short by the end of the process left behind.
+  RemoveLeftoverTemporariesIn(DataFolder());
+  RemoveLeftoverTemporariesIn(SongSavePathWithoutPrefix());
   // The list is the last file that the copy brings, so a start without it follows a first one that was cut short.
   if (UserManager::Ins()->FirstLogin.Value() || !FileExists(SongListSavePath())) co_await CopyPreinstalledFiles();
-  // A list that is still missing was refused by the disk, which another copy would not change.
-  if (FileExists(SongListSavePath()) && !TryLoadCachedList()) {
+  // A list that is still missing was refused by the disk, which another copy would not change. One that cannot be used
+  // would leave the catalogue empty for good, so it is copied again.
+  if (FileExists(SongListSavePath()) && !ReadCachedList()) {
     Debug::Guard([] { RemovePath(SongListSavePath()); });  // the copy passes over files that exist
     co_await CopyPreinstalledFiles();
-    TryLoadCachedList();
   }
-  if (!FileExists(SongListSavePath())) PlayShippedSongsInPlace();
   Executors::RunOnCoroutineNoReturn(InitSongList());
 }
 
 Routine InitSongList() {
+  // Its first step runs within the call that starts it, so the catalogue is filled before `InitSong` completes.
+  if (!FileExists(SongListSavePath())) {
+    PlayShippedSongsInPlace();
+  } else if (auto cached = ReadCachedList()) {
+    SongData::Replace(cached->Songs);
+  }
   const std::string address = GameConfig::Get().SongListUri();
   const auto fetch = FetchSongList(address);
   for (float waited = 0; !fetch.IsDone() && waited < kInitSongListTimeOut; waited += Clock::DeltaTime()) {
@@ -189,17 +219,16 @@ Routine InitSongList() {
 Task<> InitSongCover() {
   const SongData::Records songs = SongData::Data();
   std::set<std::string> requested;
+  WebRequestFileDownloader downloader;
   for (const auto& [id, song] : songs) {
     const std::string path = song->CoverLocalPath();
     if (FileExists(path) || !requested.insert(path).second) continue;
-    const FileDownload download = Download(song->Cover, path);
+    if (RoomIn(SongSavePathWithoutPrefix()) < kRoomForTheProfile) co_return;
+    const FileDownload download = downloader.DownloadFileAsync(song->Cover, path, kBackgroundTimeOut);
     const WaitWhile running = download->WaitForDone();
     co_await running;
-    if (const std::exception_ptr failure = download->Exception()) {
-      Log::Warning("The cover of song", id, "is left out until the next start:", failure);
-    } else {
-      SongData::TriggerDataChanged(id);
-    }
+    // A failed cover is tried again at the next start.
+    if (!download->Exception()) SongData::TriggerDataChanged(id);
   }
 }
 
@@ -210,6 +239,8 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
     case DownloadState::NotDownloaded: break;
   }
   const auto song = SongData::Require(songId);
+  for (const std::string& target : {song->MapLocalPath(), song->SongLocalPath()})
+    Debug::Guard([&] { ClearTheWay(target); });
   const auto files = std::make_shared<MulProgressResult<ProgressInfo>>();
   files->AddAsyncResult(Download(song->MapPath, song->MapLocalPath(), ConstData::DownloadOvertimeTime));
   files->AddAsyncResult(Download(song->SongPath, song->SongLocalPath(), ConstData::DownloadOvertimeTime));
@@ -222,7 +253,7 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
 
 void DiscardDamagedFile(const std::string& path, std::string_view source) try {
   // What ships with the game is never moved.
-  if (source.empty() || SongsStayShipped() || !FileExists(path)) return;
+  if (source.empty() || path.starts_with(ShippedSongsFolder() + '/') || !FileExists(path)) return;
   RemovePath(path + ".damaged");  // a server may send the same garbage any number of times
   Log::Warning("A damaged file will be downloaded again. It is kept as", SetFileAside(path).string());
   for (const int id : std::vector(SongData::SongIds())) {
@@ -240,8 +271,9 @@ DownloadState CheckSongDownloadState(int songId) {
   return isHere ? DownloadState::Downloaded : DownloadState::NotDownloaded;
 }
 
-std::vector<std::shared_ptr<const SongData>> GetDownloadedSongs() {
-  std::vector<std::shared_ptr<const SongData>> songs;
+const std::vector<std::shared_ptr<const SongData>>& GetDownloadedSongs() {
+  auto& songs = Global<DownloadedSongs>::Get().Songs;
+  songs.clear();
   for (const auto& [id, song] : SongData::Data()) {
     if (CheckSongDownloadState(id) == DownloadState::Downloaded) songs.push_back(song);
   }

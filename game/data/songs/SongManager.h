@@ -33,15 +33,18 @@ std::string SongListSavePath();
 /// The list of the preinstalled files, and the folder that holds them.
 std::string CopyPersistentList();
 std::string CopyToPersistentDir();
+/// The songs' folder among the preinstalled files, as a plain path.
+std::string ShippedSongsFolder();
 
-/// Fills the catalogue from the cached list, and sets `InitSongList` going. The preinstalled files are copied first on
-/// the first run, and again when the cached list is of no use.
+/// Sets `InitSongList` going, which fills the catalogue before this completes. The preinstalled files are copied first
+/// on the first run, at a start that finds no cached list, and again when the cached list is of no use.
 Task<> InitSong();
 
-/// Fetches the song list, and then the covers. A list that takes more than five seconds is kept for the next start.
+/// Fills the catalogue from the cached list (the shipped one when there is none), then fetches the song list, and then
+/// the covers. A list that takes more than five seconds is kept for the next start.
 Routine InitSongList();
 
-/// Fetches the missing covers, one at a time.
+/// Fetches the missing covers, one at a time, while they leave the room that the profile needs.
 Task<> InitSongCover();
 
 /// Downloads the chart and the audio; callers of a running download share one result. A failure shows a toast. For an
@@ -54,8 +57,8 @@ void DiscardDamagedFile(const std::string& path, std::string_view source);
 
 DownloadState CheckSongDownloadState(int songId);
 
-/// In the catalogue's order.
-std::vector<std::shared_ptr<const SongData>> GetDownloadedSongs();
+/// In the catalogue's order. The same list each time, filled anew by each call.
+const std::vector<std::shared_ptr<const SongData>>& GetDownloadedSongs();
 
 }  // namespace SongManager
 }  // namespace pulselane

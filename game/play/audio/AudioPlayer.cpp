@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/files/SizeLimits.h"
 #include "base/reflection/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WaveStream.h"
@@ -19,6 +20,8 @@ namespace {
 /// Keeps the whole file, from which a long clip is streamed.
 class ClipDownloadHandler final : public BufferDownloadHandler {
  public:
+  ClipDownloadHandler() : BufferDownloadHandler(kMaxReadSize) {}
+
   const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
 
   void CompleteContent(const std::string& url) override {

@@ -24,7 +24,7 @@ std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<Pl
   auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song.Difficulty);
   const auto hasLane = [&](int lane) { return !view || view->FindTrack(lane); };
   try {
-    for (const SoundNoteConfig& note : ParseChart(ReadFile(song.MapLocalPath(), SongData::kMaxChartSize), hasLane))
+    for (const SoundNoteConfig& note : ParseChart(ReadFile(song.MapLocalPath(), kMaxChartSize), hasLane))
       model->AddNote(note);
   } catch (const FormatError& fault) {
     SongManager::DiscardDamagedFile(song.MapLocalPath(), song.MapPath);

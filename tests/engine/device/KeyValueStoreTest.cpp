@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "base/files/Files.h"
@@ -13,6 +14,7 @@ namespace pulselane {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -69,7 +71,8 @@ TEST_F(Store, ADamagedFileCostsNoMoreThanWhatItCannotHoldAndIsKept) {
       {"cut in a value", newer.substr(0, 20), good, "a=new b=2 c=3"},
       {"cut after a member", newer.substr(0, newer.find(',') + 1), good, "a=new b=2 c=3"},
       {"no final brace", newer.substr(0, newer.size() - 1), std::nullopt, "a=new b=2 c=3"},
-      {"a wrong kind", R"({"a": "1", "b": 2, "c": "3", "d": null})", good, "a=1 c=3"},
+      {"a wrong kind", R"({"a": "1", "b": 2, "c": "3", "d": null})", good, "a=1 b=2 c=3"},
+      {"a key twice", R"({"a": "new", "b": "2", "a": "bad", "c": "3"})", good, "a=1 b=2 c=3"},
       {"NUL bytes", std::string(R"({"a": "1", "b)") + std::string(3, '\0') + R"(": "2"})", good, all.c_str()},
       {"an empty file", "", good, all.c_str()},
       {"an array", R"(["a", "1"])", good, all.c_str()},
@@ -104,28 +107,88 @@ TEST_F(Store, ADamagedFileCostsNoMoreThanWhatItCannotHoldAndIsKept) {
   EXPECT_TRUE(app.StepUntil([&] { return FileHolds("fresh"); }));
 }
 
+// The copy stands in for a missing file, and is set aside in its place when it is damaged. One that cannot be read may
+// hold what the file lacks, so it is not written over.
+TEST_F(Store, AMissingFileIsTakenFromItsCopyWhateverStateTheCopyIsIn) {
+  const std::filesystem::path copy = settings.DataFolder / KeyValueStore::kCopyName;
+  const struct {
+    const char* Copy;
+    std::function<void()> Make;
+    const char* Kept;
+    bool Saves;
+  } cases[] = {
+      {"whole", [&] { ReplaceFile(copy, R"({"a": "1", "b": "2"})"); }, "a=1 b=2", true},
+      {"cut short", [&] { ReplaceFile(copy, R"({"a": "1", "b": "2)"); }, "a=1", true},
+      {"a wrong kind", [&] { ReplaceFile(copy, R"({"a": "1", "b": 2})"); }, "a=1", true},
+      {"a loop", [&] { std::filesystem::create_symlink(KeyValueStore::kCopyName, copy); }, "", false},
+      {"a folder", [&] { CreateFolder(copy / "inside"); }, "", false},
+  };
+  for (const auto& [state, make, kept, saves] : cases) {
+    RemovePath(settings.DataFolder);
+    CreateFolder(settings.DataFolder);
+    make();
+    ReplaceFile(copy.string() + ".tmp", "left by a crash");
+    const auto before = std::filesystem::symlink_status(copy).type();
+    {
+      HeadlessApp app(settings);
+      KeyValueStore& store = KeyValueStore::Get();
+      std::string found;
+      for (const char* key : {"a", "b"}) {
+        if (const auto value = store.GetString(key))
+          found += fmt::format("{}{}={}", found.empty() ? "" : " ", key, *value);
+      }
+      EXPECT_EQ(found, kept) << state;
+      EXPECT_FALSE(std::filesystem::exists(copy.string() + ".tmp")) << state;
+      store.SetString("c", "fresh");
+      app.End();
+      EXPECT_THAT(app.Log.Errors(), IsEmpty()) << state;
+    }
+    EXPECT_EQ(FileHolds("fresh"), saves) << state;
+    if (saves) {
+      EXPECT_EQ(ReadFile(copy), ReadFile(file)) << state;
+      HeadlessApp app(settings);
+      EXPECT_EQ(KeyValueStore::Get().GetString("c"), "fresh") << state << ": and at every later start";
+    } else {
+      EXPECT_EQ(std::filesystem::symlink_status(copy).type(), before) << state;
+    }
+  }
+}
+
 // A link that leads back to itself stands for a file that cannot be read, whoever the user is. A FIFO would hold a
 // reader that waits for its writer, and a device would never end.
-TEST_F(Store, AFileThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
+TEST_F(Store, AFileThatCannotBeReadIsNeitherSetAsideNorWrittenOverAndItsCopyIsPlayed) {
+  const std::filesystem::path copy = settings.DataFolder / KeyValueStore::kCopyName;
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"a loop", [&] { std::filesystem::create_symlink(KeyValueStore::kFileName, file); }},
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
       {"a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+      {"a folder", [&] { CreateFolder(file); }},
   };
   for (const auto& [what, make] : cases) {
-    RemovePath(settings.DataFolder);
-    CreateFolder(settings.DataFolder);
-    make();
-    const auto type = std::filesystem::symlink_status(file).type();
-    {
-      HeadlessApp app(settings);
-      KeyValueStore::Get().SetString("key", "fresh");
-      EXPECT_THROW(KeyValueStore::Get().Save(), IoError) << what;
-      app.End();
-      EXPECT_THAT(app.Log.Errors(), Contains(HasSubstr("cannot be read"))) << what;
+    for (const bool hasCopy : {false, true}) {
+      RemovePath(settings.DataFolder);
+      CreateFolder(settings.DataFolder);
+      make();
+      if (hasCopy) ReplaceFile(copy, R"({"key": "kept"})");
+      const auto type = std::filesystem::symlink_status(file).type();
+      {
+        HeadlessApp app(settings);
+        EXPECT_EQ(KeyValueStore::Get().GetString("key"), hasCopy ? std::optional<std::string>("kept") : std::nullopt)
+            << what;
+        EXPECT_TRUE(KeyValueStore::Get().IsUnreadable()) << what;
+        KeyValueStore::Get().SetString("key", "fresh");
+        EXPECT_THROW(KeyValueStore::Get().Save(), IoError) << what;
+        app.End();
+        EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("cannot be read"))) << what << ": said once";
+        EXPECT_THAT(app.Log.Errors(), IsEmpty()) << what;
+      }
+      EXPECT_EQ(std::filesystem::symlink_status(file).type(), type) << what;
+      if (hasCopy) {
+        EXPECT_EQ(ReadFile(copy), R"({"key": "kept"})") << what;
+      }
+      EXPECT_EQ(ListFolder(settings.DataFolder).Files.size(), (type != std::filesystem::file_type::directory) + hasCopy)
+          << what;
     }
-    EXPECT_EQ(std::filesystem::symlink_status(file).type(), type) << what;
-    EXPECT_THAT(ListFolder(settings.DataFolder).Files, testing::ElementsAre(file)) << what;
   }
 }
 
@@ -137,6 +200,26 @@ TEST_F(Store, AFailedWriteIsReportedAndTriedAgain) {
   ASSERT_TRUE(app.StepUntil([&] { return !app.Log.Errors().empty(); }));
   remove(settings.DataFolder);
   EXPECT_TRUE(app.StepUntil([&] { return FileHolds("precious"); }));
+}
+
+TEST_F(Store, AFileSizeLimitFailsTheWriteRatherThanEndTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto writeUnderTheLimit = [&] {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    HeadlessApp app(settings);
+    KeyValueStore::Get().SetString("key", "value");
+    try {
+      KeyValueStore::Get().Save();
+    } catch (const IoError& error) {
+      const bool told = std::string_view(error.what()).find("too large") != std::string_view::npos;
+      std::exit(told && ListFolder(settings.DataFolder).Files.empty() ? 0 : 1);  // nothing is left half written
+    }
+    std::exit(1);
+  };
+  EXPECT_EXIT(writeUnderTheLimit(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

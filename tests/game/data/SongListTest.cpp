@@ -70,7 +70,7 @@ TEST(SongList, ARecordWithAFaultyFieldIsLeftOutAndTheRestTaken) {
     const auto list = SongList::Parse(
         fmt::format(R"([{{"ID": 1, "SongName": "A"}}, {{"SongName": "B", {}}}, {{"ID": 2, "SongName": "C"}}])",
                     members),
-        ListOrigin::Web, "The list at here");
+        ListOrigin::Outside, "The list at here");
     ASSERT_EQ(list.Songs.size(), 2u) << members;
     EXPECT_EQ(list.Songs[1].SongName, "C") << members;
     EXPECT_EQ(Json::Parse(list.Text).AsArray().size(), 2u) << members;
@@ -90,11 +90,12 @@ TEST(SongList, AnUnsafeRecordIsLeftOutOfTheSongsAndOfTheTextToCache) {
       {R"("SongName": "../store")", ListOrigin::Device, false},
       {R"("SongName": "/etc/cron")", ListOrigin::Device, false},
       {R"("SongName": "Wait... what?")", ListOrigin::Device, true},
-      {R"("SongName": "A", "SongPath": "/etc/passwd")", ListOrigin::Web, false},
-      {R"("SongName": "A", "MapPath": "file:///etc/passwd")", ListOrigin::Web, false},
-      {R"("SongName": "A", "Cover": "Catalogue/1-cover.png")", ListOrigin::Web, false},
+      {R"("SongName": "A", "SongPath": "/etc/passwd")", ListOrigin::Outside, false},
+      {R"("SongName": "A", "MapPath": "file:///etc/passwd")", ListOrigin::Outside, false},
+      {R"("SongName": "A", "Cover": "Catalogue/1-cover.png")", ListOrigin::Outside, false},
       {R"("SongName": "A", "Cover": "Catalogue/1-cover.png")", ListOrigin::Device, true},
-      {R"("SongName": "A", "SongPath": "HTTPS://host/a.mp3", "MapPath": "http://host/a.json")", ListOrigin::Web, true},
+      {R"("SongName": "A", "SongPath": "HTTPS://host/a.mp3", "MapPath": "http://host/a.json")", ListOrigin::Outside,
+       true},
   };
   for (const auto& [members, origin, isKept] : cases) {
     HeadlessApp app;

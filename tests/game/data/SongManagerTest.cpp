@@ -159,5 +159,24 @@ TEST_F(SongManagerTest, ASongIsDownloadedOnceAndAgainAfterAFailure) {
   EXPECT_TRUE(SongManager::DownloadSong(99)->Exception());
 }
 
+TEST_F(SongManagerTest, WhatStandsInPlaceOfASongsFileOrWasLeftByACutShortWriteIsCleared) {
+  StartToHint();
+  Quit();
+  server_.Serve("/audio", "sound");
+  server_.Serve("/chart", "[]");
+  CreateFolder(DataFile("songs/Remote.mp3/inside"));
+  const auto leftovers = {DataFile("songs/Daybreak.mp3.tmp"), DataFile("songs/Daybreak.mp3.2.tmp"),
+                          DataFile("songlist.json.tmp"), DataFile("store.json.last.tmp")};
+  for (const auto& leftover : leftovers) ReplaceFile(leftover, "cut short");
+  StartToHint();
+  for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+  const auto download = SongManager::DownloadSong(20);
+  Await([&] { return download->IsDone(); }, "the download");
+  EXPECT_FALSE(download->Exception());
+  EXPECT_EQ(ReadFile(DataFile("songs/Remote.mp3")), "sound");
+  EXPECT_TRUE(FolderExists(DataFile("songs/Remote.mp3.damaged/inside")));
+  EXPECT_THAT(log_.Warnings(), testing::Contains(HasSubstr("Remote.mp3.damaged")));
+}
+
 }  // namespace
 }  // namespace pulselane

@@ -19,12 +19,13 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 
-/// Makes every write to a file fail for as long as it lives, as a full disk does, whoever the user is.
+/// Makes every write to a file beyond `size` bytes fail for as long as it lives, as a full disk does, whoever the user
+/// is.
 class FullDisk {
  public:
-  FullDisk() {
+  explicit FullDisk(rlim_t size = 0) {
     getrlimit(RLIMIT_FSIZE, &limit_);
-    const rlimit none{0, limit_.rlim_max};
+    const rlimit none{size, limit_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &none);
   }
   ~FullDisk() {
@@ -87,6 +88,30 @@ TEST_F(StorageFailure, AFirstLaunchWithNowhereToWritePlaysTheShippedSongsAndBlam
   }
 }
 
+// The songs fail to copy where the charts, the covers and the list would not: no song may stand without its audio, and
+// nothing that the copy brought may take the room that the profile needs.
+TEST_F(StorageFailure, AFirstLaunchOnASmallDiskPlaysTheShippedSongsAndKeepsTheFirstResult) {
+  Quit();
+  RemovePath(options_.DataFolder);
+  CreateFolder(options_.DataFolder);
+  {
+    const FullDisk small(100000);
+    StartToHint();
+    EXPECT_EQ(State("run/song").AsInt(), 1);
+    for (const auto& file : ListFolder(DataFile("songs")).Files) {
+      EXPECT_THAT(file.string(), testing::Not(testing::AnyOf(HasSubstr(".mp3"), HasSubstr(".tmp"))));
+    }
+    UserManager::Ins()->MusicCurrency.SetValue(12);
+    EnterSong(2);
+    EXPECT_EQ(State("run/song").AsInt(), 2);
+    Quit();
+  }
+  EXPECT_EQ(log_.Count("Unhandled"), 0);
+  StartToHint();
+  EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 12);
+  EXPECT_EQ(State("run/song").AsInt(), 2) << "from where it ships";
+}
+
 TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas) {
   LoopbackServer server;
   const auto list = [&](int id) {
@@ -125,23 +150,34 @@ TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas)
   EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 21));
 }
 
-TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
+/// Gives the stored file with the value of the total of stars replaced by `value`, or given again after it.
+std::string WithStars(std::string text, std::string_view value, bool again = false) {
+  const auto at = text.find("\"_GLOBAL_.StarCurrency\"");
+  const auto end = text.find_first_of(",}", at);
+  const std::string member = fmt::format("\"_GLOBAL_.StarCurrency\": {}", value);
+  return again ? text.insert(end, ", " + member) : text.replace(at, end - at, member);
+}
+
+// A value that is damaged in the file alone comes back from the last good copy; one that the copy lacks too starts from
+// its default. Either way the player is told.
+TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
   const struct {
     const char* Damage;
     std::function<std::string(std::string)> Damaged;
+    bool InCopyToo;
     int Stars;
   } cases[] = {
-      {"no final brace", [](std::string text) { return text.substr(0, text.rfind('}')); }, 2},
-      {"a bare number",
-       [](std::string text) {
-         const auto at = text.find("\"_GLOBAL_.StarCurrency\"");
-         const auto end = text.find_first_of(",}", at);
-         return text.replace(at, end - at, "\"_GLOBAL_.StarCurrency\": 5");
-       },
+      {"no final brace", [](std::string text) { return text.substr(0, text.rfind('}')); }, false, 2},
+      {"a bare number", [](std::string text) { return WithStars(text, "5"); }, false, 2},
+      {"a bare number in both", [](std::string text) { return WithStars(text, "5"); }, true, 0},
+      {"no ciphertext", [](std::string text) { return WithStars(text, "\"AAAAAAAAAAAAAAAAAAAAAA==\""); }, false, 2},
+      {"no ciphertext in both", [](std::string text) { return WithStars(text, "\"AAAAAAAAAAAAAAAAAAAAAA==\""); }, true,
        0},
-      {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, 2},
+      {"no Base64", [](std::string text) { return WithStars(text, "\"%%%\""); }, false, 2},
+      {"a key twice", [](std::string text) { return WithStars(text, "\"5\"", true); }, false, 2},
+      {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, false, 2},
   };
-  for (const auto& [damage, damaged, stars] : cases) {
+  for (const auto& [damage, damaged, inCopyToo, stars] : cases) {
     RemovePath(options_.DataFolder);
     StartToHint();
     UserManager& profile = *UserManager::Ins();
@@ -150,20 +186,44 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatItCannotHold) {
     profile.SetScore(1, 250);
     profile.FirstPlaySong.SetValue(false);
     Quit();
-    const auto store = DataFile(KeyValueStore::kFileName);
-    ReplaceFile(store, damaged(ReadFile(store)));
+    for (const auto* name : {KeyValueStore::kFileName.data(), inCopyToo ? KeyValueStore::kCopyName.data() : nullptr}) {
+      if (name) ReplaceFile(DataFile(name), damaged(ReadFile(DataFile(name))));
+    }
     StartToHint();
     EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage;
     EXPECT_EQ(State("profile/StarCurrency").AsInt(), stars) << damage;
     EXPECT_EQ(State("profile/ScoreDic/1").AsInt(), 250) << damage;
     EXPECT_FALSE(State("profile/FirstPlaySong").AsBool()) << damage;
-    EXPECT_THAT(log_.Warnings(), Contains(HasSubstr("recovered"))) << damage;
     AwaitWindow("Toast");
     EXPECT_EQ(ToastText(), LanguageData::GetStr("store_recovered")) << damage;
     StartToHint();
     EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40) << damage << ": what was recovered is stored again";
+    EXPECT_EQ(State("profile/StarCurrency").AsInt(), stars) << damage;
     Quit();
   }
+}
+
+// The profile is played from the copy, nothing is written over the odd file, and the toast says why nothing is saved.
+TEST_F(StorageFailure, AStoreThatIsNoFileCostsNothingAndIsNamed) {
+  StartToHint();
+  UserManager::Ins()->MusicCurrency.SetValue(40);
+  Quit();
+  const auto store = DataFile(KeyValueStore::kFileName);
+  RemovePath(store);
+  CreateFolder(store);
+  StartToHint();
+  EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40);
+  AwaitWindow("Toast");
+  EXPECT_EQ(ToastText(), LanguageData::GetStr("store_unreadable"));
+  UserManager::Ins()->MusicCurrency.SetValue(41);
+  game_->Step(60, 100);
+  AwaitIdle();
+  EXPECT_FALSE(IsOpen("Toast")) << "told once";
+  Quit();
+  EXPECT_TRUE(FolderExists(store));
+  RemovePath(store);
+  StartToHint();
+  EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 40);
 }
 
 }  // namespace

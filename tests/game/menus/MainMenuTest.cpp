@@ -174,7 +174,11 @@ TEST_F(MainMenu, PreviewsFollowEachOtherEvenWhenOneSongIsAllThereIs) {
       },
       "every downloaded song to be previewed");
 
-  for (const char* name : {"songs/Daybreak.mp3", "songs/Afterglow.mp3"}) RemovePath(DataFile(name));
+  // Gone from the data folder, a shipped song would play where it ships.
+  for (const char* name : {"songs/Daybreak.mp3", "songs/Afterglow.mp3"}) {
+    RemovePath(DataFile(name));
+    CreateFolder(DataFile(name));
+  }
   for (int pass = 0; pass < 3; ++pass) {
     game_->Step(70);
     Await([&] { return Heard() == 2; }, "the only song to play again", 5);
@@ -367,8 +371,8 @@ TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
       {tuning, Fault::Loop, "tuning file"},
       {tuning, Fault::Garbage, nullptr},
       {tuning, Fault::Stall, "has not come in time"},  // the only stall, as the server's stalls end for good
-      {"/4/cover", Fault::CutOff, "cover of song\t4"},
-      {"/4/cover", Fault::Loop, "cover of song\t4"},
+      {"/4/cover", Fault::CutOff, nullptr},            // a failed cover is left out without a word
+      {"/4/cover", Fault::Loop, nullptr},
   };
   const std::map<std::string, std::string> bodies{{"/list", ServeCatalogue(5)},
                                                   {"/4/cover", Shipped("4-cover.png")},

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/play/audio/AudioPlayer.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/Pending.h"
 #include "tests/support/Sounds.h"
 
@@ -155,6 +156,13 @@ TEST_P(AudioPlayerTest, ASongCutShortIsRefusedBeforeAnyOfItIsHeard) {
   const auto player = Create(file);
   EXPECT_FALSE(player->HasClip());
   EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr(file)));
+}
+
+TEST_P(AudioPlayerTest, ASongFromTheWebOverTheLimitOfAudioIsRefusedUnread) {
+  LoopbackServer server;
+  const auto player = Create(server.Claim("/endless.mp3", kMaxReadSize + 1));
+  EXPECT_FALSE(player->HasClip());
+  EXPECT_THAT(app_.Log.Errors(), testing::ElementsAre(testing::HasSubstr("larger than")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, AudioPlayerTest, testing::Bool(),

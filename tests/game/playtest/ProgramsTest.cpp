@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include <fmt/format.h>
@@ -77,19 +78,50 @@ TEST_F(ProgramsTest, ABadOptionIsNamedAndEndsTheProgram) {
                {"pulselane --song-list http://127.0.0.1:99999/list", "names no valid port"},
                {"playtest --data-dir /proc/self", "cannot be written"},
                {"playtest", "--data-dir"},
-               {"playtest --data-dir data --seed many", "--seed"}};
+               {"playtest --data-dir data --seed many", "--seed"},
+               {"pulselane --data-dir never --song-list ''", "is empty"}};
   for (const auto& [commandLine, message] : cases) {
     const Outcome outcome = Run(commandLine);
     EXPECT_EQ(outcome.ExitCode, 2) << commandLine;
     EXPECT_THAT(outcome.Log, HasSubstr(message)) << commandLine;
     EXPECT_THAT(outcome.Output, IsEmpty()) << commandLine;
   }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "never")) << "a bad command line leaves nothing behind";
   // The folder that the game takes when none is named is held to the same rule. "in" is a file.
   const ScopedVariable dataHome("XDG_DATA_HOME", (folder_.Path() / "in").c_str());
   const Outcome outcome = Run("pulselane");
   EXPECT_EQ(outcome.ExitCode, 2);
   EXPECT_THAT(outcome.Log,
               HasSubstr("The data folder: " + (folder_.Path() / "in/pulselane").string() + " cannot be created"));
+}
+
+// A local list is held to the rules of one from the web, and a fault names the file given.
+TEST_F(ProgramsTest, ASongListFileOfNoUseEndsTheProgram) {
+  const struct {
+    const char* File;
+    std::function<void(const std::filesystem::path&)> Make;
+    const char* Message;
+  } cases[] = {
+      {"empty.json", [](const auto& file) { ReplaceFile(file, ""); }, "Invalid JSON"},
+      {"none.json", [](const auto& file) { ReplaceFile(file, "[]"); }, "no usable record"},
+      {"large.json",
+       [](const auto& file) {
+         ReplaceFile(file, "[]");
+         std::filesystem::resize_file(file, kMaxSongListSize + 1);
+       },
+       "holds more than"},
+      {"folder.json", [](const auto& file) { CreateFolder(file); }, "not a regular file"},
+      {"local.json",
+       [](const auto& file) { ReplaceFile(file, R"([{"ID": 1, "SongName": "A", "SongPath": "file:///etc/passwd"}])"); },
+       "no usable record"},
+  };
+  for (const auto& [file, make, message] : cases) {
+    make(folder_ / file);
+    const Outcome outcome = Run(fmt::format("pulselane --data-dir data --song-list {}", file));
+    EXPECT_EQ(outcome.ExitCode, 2) << file;
+    EXPECT_THAT(outcome.Log, HasSubstr(message)) << file;
+    EXPECT_THAT(outcome.Log, HasSubstr((folder_ / file).string())) << file;
+  }
 }
 
 TEST_F(ProgramsTest, AShippedTableWithAFaultyRecordFailsTheContentCheck) {

@@ -84,8 +84,8 @@ TEST_F(DomainsTest, AFileThatIsNoRegularFileOrTooLargeIsRefusedAndLeadsToTheMenu
       {"DaybreakEasyMap.json", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, "not a regular file"},
       {"DaybreakEasyMap.json", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
        "not a regular file"},
-      {"DaybreakEasyMap.json",
-       [](const auto& file) { std::filesystem::resize_file(file, SongData::kMaxChartSize + 1); }, "more than"},
+      {"DaybreakEasyMap.json", [](const auto& file) { std::filesystem::resize_file(file, kMaxChartSize + 1); },
+       "more than"},
       {"Daybreak.mp3", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, "could not be loaded"},
       {"Daybreak.mp3", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
        "could not be loaded"},
@@ -126,7 +126,7 @@ TEST_F(DomainsTest, AfterASongFromTheMenuHasFailedTheMenuStillWorks) {
 
 TEST_F(DomainsTest, AFailedPracticeRunLeadsToTheMenuToo) {
   StartToMenu();
-  RemovePath(DataFile("songs/Daybreak.mp3"));
+  ReplaceFile(DataFile("songs/Daybreak.mp3"), "no sound");
   NavigateTo(DomainEnum::Sensitivity);
   AwaitWindow("Toast");
   AwaitMenu();

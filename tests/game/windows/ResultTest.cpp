@@ -195,6 +195,7 @@ TEST_F(ResultTest, AFailedDownloadOfTheNextSongLeadsToTheMenu) {
   Uninstall(2);
   SongData unreachable = *SongData::Require(2);
   unreachable.SongPath = "Catalogue/missing.mp3";
+  unreachable.SongName = "Unreachable";  // a shipped song would play where it ships
   SongData::Replace({unreachable});
   game_->Tap(kNextButton);
   AwaitMenu();
