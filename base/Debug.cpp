@@ -1,6 +1,7 @@
 #include "base/Debug.h"
 
 #include <mutex>
+#include <utility>
 
 #include "base/Error.h"
 
@@ -26,15 +27,26 @@ const char* PrefixOf(LogLevel level) {
   }
 }
 
+thread_local const Object* currentContext = nullptr;
+
 }  // namespace
 
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view text) { Write(level, text, nullptr); }
+
+const Object* Context() { return currentContext; }
+
+void Write(LogLevel level, std::string_view text, const Object* context) {
   Sink& sink = TheSink();
   const std::scoped_lock lock(sink.Mutex);
   if (sink.Output) {
     std::fprintf(sink.Output, "%s%.*s\n", PrefixOf(level), static_cast<int>(text.size()), text.data());
     std::fflush(sink.Output);
   }
+  struct Naming {
+    explicit Naming(const Object* context) : Outer(std::exchange(currentContext, context)) {}
+    ~Naming() { currentContext = Outer; }
+    const Object* Outer;
+  } naming(context);
   sink.Written.Invoke(level, text);
 }
 

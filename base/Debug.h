@@ -10,6 +10,8 @@
 
 namespace pulselane {
 
+class Object;
+
 /// How serious a line of the debug log is.
 enum class LogLevel { Message, Warning, Error };
 
@@ -18,6 +20,11 @@ enum class LogLevel { Message, Warning, Error };
 namespace Debug {
 
 void Write(LogLevel level, std::string_view text);
+/// The same line, naming an object that it is about. The object is not part of the text: a listener that wants it
+/// asks `Context()` while the line is handed to it.
+void Write(LogLevel level, std::string_view text, const Object* context);
+/// The object that the line being handed to listeners on this thread names; null for most lines.
+const Object* Context();
 inline void Log(std::string_view text) { Write(LogLevel::Message, text); }
 inline void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Write(LogLevel::Error, text); }

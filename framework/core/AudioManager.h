@@ -26,7 +26,7 @@ class AudioManager : public MonoSingleton<AudioManager> {
    public:
     explicit AudioSourcePlayer(Handle<AudioSource> audioSource) : audioSource_(std::move(audioSource)) {}
 
-    /// False once the source is gone.
+    /// False once the source is gone, so that the manager can drop a player whose object was destroyed elsewhere.
     explicit operator bool() const { return static_cast<bool>(audioSource_); }
     /// False also once the source is gone.
     bool IsPlaying() const;

@@ -18,6 +18,7 @@ void LoadTable(const Type& table, const std::string& text) {
     const Any arguments[] = {text};
     load->Invoke(Any(), arguments);
   } catch (...) {
+    // The line names the table's class by its full name, which tells the tables apart; every one's method is "Load".
     Log::Error("加载", table.FullName(), "出错");
     throw;
   }

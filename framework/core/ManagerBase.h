@@ -84,15 +84,22 @@ class ManagerBase : public Object, public IManager {
   /// A new instance of the class under `tag`. Without one, logs an error and gives null.
   template <class Instance>
   std::shared_ptr<Instance> CreateInstance(const I& tag, Arguments arguments = {}) const {
-    const auto entry = ClassDataMap.find(tag);
-    if (entry == ClassDataMap.end()) {
+    const ClassData* entry = GetClassData(tag);
+    if (!entry) {
       Log::Error("没有找到:", tag, " -");
       return nullptr;
     }
-    return ReflectionHelper::CreateInstance(*entry->second.Type, arguments).template As<std::shared_ptr<Instance>>();
+    return ReflectionHelper::CreateInstance(*entry->Type, arguments).template As<std::shared_ptr<Instance>>();
   }
 
   OrderedMap<I, ClassData> ClassDataMap;
+
+ private:
+  /// Null for a tag that is not registered.
+  const ClassData* GetClassData(const I& tag) const {
+    const auto entry = ClassDataMap.find(tag);
+    return entry == ClassDataMap.end() ? nullptr : &entry->second;
+  }
 };
 
 }  // namespace pulselane

@@ -17,7 +17,13 @@ struct LogHandlers {
     texts.reserve(call.Count() + 1);
     for (int index = 0; index < call.Count(); ++index) texts.push_back(call.Text(index));
     if (kWithStack) texts.push_back(Ending(call));
-    Log::Write(kLevel, {}, {Join(texts, "\t")});
+    if constexpr (kLevel == LogLevel::Message) {
+      Log::Msg(Log::Origin{}, {Join(texts, "\t")});
+    } else if constexpr (kLevel == LogLevel::Warning) {
+      Log::Warning(Log::Origin{}, {Join(texts, "\t")});
+    } else {
+      Log::Error(Log::Origin{}, {Join(texts, "\t")});
+    }
   }
   static void LogAssert(CallFrame& call) {
     const Any condition = call.Argument(0);  // as in the language, all but nil and false holds

@@ -20,7 +20,7 @@ TEST_F(Redirections, LogLinesEndInTheInterpretedCallStack) {
   Run("Log.Msg('a', Vector2(1, 2))\nLog.Warning('b')\nLog.Error()\nLog.MsgWithGo('d', SceneObject.Create('Go'))\n"
       "Log.Assert(true, 'fine') Log.Assert({}, 'fine') Log.Assert(false, 'broken')");
   EXPECT_THAT(app.Log.Messages(), ElementsAre(HasSubstr("a\t(1, 2)\t\n  at script:1"),
-                                              AllOf(HasSubstr("d\n  at script:4"), HasSubstr("(Go)"))));
+                                              AllOf(HasSubstr("d\n  at script:4"), Not(HasSubstr("(Go)")))));
   EXPECT_THAT(app.Log.Warnings(), ElementsAre(HasSubstr("b\t\n  at script:2")));
   EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("\n  at script:3")));
   EXPECT_THAT(ReadFile(app->DataFolder() / Log::LogFileName()),

@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kReportInterval = 1;
 
+// An operation that failed fails its promise, where completing it as the bundle manager's done flag says would
+// report a failure as success.
 void CompleteLike(const LoadOperation& operation, IPromise<>& promise) {
   if (operation.Exception()) {
     promise.SetException(operation.Exception());
@@ -19,12 +21,18 @@ void CompleteLike(const LoadOperation& operation, IPromise<>& promise) {
   }
 }
 
-Routine FollowScene(std::shared_ptr<LoadOperation> load, std::shared_ptr<IProgressPromise<float>> promise) {
+Routine FollowScene(std::shared_ptr<LoadOperation> load, std::shared_ptr<IProgressPromise<float, Scene*>> promise) {
   while (!load->IsDone()) {
     co_yield NextFrame;
     promise->UpdateProgress(load->Progress());
   }
-  CompleteLike(*load, *promise);
+  // No handle to keep: the scene's objects belong to the `Scene`, not to this loader, and its `Release` lets go of
+  // assets only.
+  if (load->Exception()) {
+    promise->SetException(load->Exception());
+  } else {
+    promise->SetResult(nullptr);
+  }
 }
 
 Routine FollowDownload(std::shared_ptr<BundleDownload> download,
@@ -50,8 +58,14 @@ Routine FollowDownload(std::shared_ptr<BundleDownload> download,
 
 AssetLibrary& BundleRes::Library() const { return BundleManager::Get().Assets(); }
 
-Loading<std::shared_ptr<Asset>> BundleRes::LoadAssetAsync(const std::string& key, const Type& type) {
-  const auto result = std::make_shared<ProgressResult<float, std::shared_ptr<Asset>>>();
+std::shared_ptr<Asset> BundleRes::LoadAsset(const std::string& key, const Type& type) {
+  return Library().Load(key, type);
+}
+
+void BundleRes::Release() { ReleaseKept(); }
+
+void BundleRes::loadAssetAsync(const std::string& key, const Type& type,
+                               std::shared_ptr<IProgressPromise<float, std::shared_ptr<Asset>>> result) {
   const auto request = Library().LoadAsync(key, type);
   const auto finish = [self = SharedFrom(this), &done = *request, key, result] {
     self->Keep(done.GetAsset());
@@ -61,13 +75,11 @@ Loading<std::shared_ptr<Asset>> BundleRes::LoadAssetAsync(const std::string& key
     result->SetException(error);
   };
   request->Completed.Add(finish).Detach();
-  return result;
 }
 
-std::shared_ptr<IProgressResult<float>> BundleRes::LoadScene(const std::string& path, LoadSceneMode mode) {
-  const auto result = std::make_shared<ProgressResult<float>>();
-  Executors::RunOnCoroutineNoReturn(FollowScene(Library().LoadSceneAsync(path, mode), result));
-  return result;
+void BundleRes::LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>> promise, const std::string& path,
+                          LoadSceneMode mode) {
+  Executors::RunOnCoroutineNoReturn(FollowScene(Library().LoadSceneAsync(path, mode), std::move(promise)));
 }
 
 std::string BundleRes::DownloadURL() const { return BundleManager::Get().DownloadUrl(); }
@@ -75,15 +87,18 @@ std::string BundleRes::DownloadURL() const { return BundleManager::Get().Downloa
 void BundleRes::SetDownloadURL(std::string url) { BundleManager::Get().SetDownloadUrl(std::move(url)); }
 
 Task<std::string> BundleRes::CheckDownloadSize(std::string key) {
-  // Only a check that has succeeded spares `DownloadAssets` its own.
+  // Only a check that has succeeded spares `DownloadAssets` its own: after a failed one, the bundles to fetch are
+  // those of another manifest, or none.
   checkedKey_.reset();
   const Routine update = BundleManager::Get().UpdateManifest(key);
   co_await update;
   const auto check = BundleManager::Get().CheckDownloadSize();
   co_await check;
   checkedKey_ = key;
+  // A check that finds nothing leaves the list of the last one that found something.
+  if (check->Missing().empty()) co_return "";
   neededBundles_ = check->Missing();
-  co_return neededBundles_.empty() ? "" : BundleManager::FormatBytes(check->TotalBytes());
+  co_return BundleManager::FormatBytes(check->TotalBytes());
 }
 
 Task<std::shared_ptr<IProgressResult<DownloadProgress>>> BundleRes::DownloadAssets(std::string key) {

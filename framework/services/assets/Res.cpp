@@ -44,17 +44,23 @@ std::shared_ptr<Res> Res::Create(std::optional<ResType> loadType) {
   return nullptr;
 }
 
-std::shared_ptr<Asset> Res::LoadAsset(const std::string& key, const Type& type) {
-  auto asset = Library().Load(key, type);
-  Keep(asset);
-  return asset;
+Loading<std::shared_ptr<Asset>> Res::LoadAssetAsync(const std::string& key, const Type& type) {
+  auto result = std::make_shared<ProgressResult<float, std::shared_ptr<Asset>>>();
+  loadAssetAsync(key, type, result);
+  return result;
+}
+
+Loading<Scene*> Res::LoadScene(const std::string& path, LoadSceneMode mode) {
+  auto result = std::make_shared<ProgressResult<float, Scene*>>();
+  LoadScene(result, path, mode);
+  return result;
 }
 
 void Res::Keep(const std::shared_ptr<Asset>& asset) {
   if (asset) kept_.insert(asset);
 }
 
-void Res::Release() {
+void Res::ReleaseKept() {
   for (const auto& asset : std::exchange(kept_, {})) Library().Unload(*asset);
 }
 

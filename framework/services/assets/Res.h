@@ -29,41 +29,29 @@ struct DownloadProgress {
 template <class T>
 using Loading = std::shared_ptr<IProgressResult<float, T>>;
 
-/// The one door through which assets are loaded by key, whichever store they come from. A loader keeps what it has
-/// loaded until `Release`. Scene objects are loaded as `Template`s. Main thread only.
-class Res : public Object {
+class Scene;
+
+/// The one door through which assets are loaded by key, whichever store they come from. Scene objects are loaded as
+/// `Template`s. Main thread only.
+class IRes : public Object {
  public:
-  using ResType = FrameworkRuntimeConfig::ResType;
-
-  /// The shared loader, made on first use.
-  static const std::shared_ptr<Res>& Default();
-  /// A new loader with this back end, or else the one that the settings name. Null for an unknown back end.
-  static std::shared_ptr<Res> Create(std::optional<ResType> loadType = std::nullopt);
-
-  /// Null when the key has no such asset.
-  template <std::derived_from<Asset> T>
-  std::shared_ptr<T> LoadAsset(const std::string& key) {
-    return std::static_pointer_cast<T>(LoadAsset(key, TypeOf<T>()));
-  }
-  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type);
+  virtual std::string DownloadURL() const = 0;
+  virtual void SetDownloadURL(std::string url) = 0;
 
   /// A missing asset gives null from the resource folder, and fails the result when it is looked for in bundles.
+  virtual Loading<std::shared_ptr<Asset>> LoadAssetAsync(const std::string& key, const Type& type) = 0;
   template <std::derived_from<Asset> T>
   Loading<std::shared_ptr<T>> LoadAssetAsync(const std::string& key) {
     return Convert<std::shared_ptr<T>>(LoadAssetAsync(key, TypeOf<T>()),
                                        [](const auto& asset) { return std::static_pointer_cast<T>(asset); });
   }
-  virtual Loading<std::shared_ptr<Asset>> LoadAssetAsync(const std::string& key, const Type& type) = 0;
 
-  // A missing template is a `FileNotFoundError` with the key in its message.
-  Handle<SceneObject> Instantiate(const std::string& key, const Handle<Transform>& parent = {},
-                                  bool instantiateInWorldSpace = false);
-  Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, const Handle<Transform>& parent = {},
-                                                bool instantiateInWorldSpace = false);
+  // A missing template is a `FileNotFoundError` with the key in its message. These report no progress.
+  virtual Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, const Handle<Transform>& parent = {},
+                                                        bool instantiateInWorldSpace = false) = 0;
   /// The position and the rotation are local.
-  Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, Vector3 position, Quaternion rotation,
-                                                const Handle<Transform>& parent = {});
-
+  virtual Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, Vector3 position, Quaternion rotation,
+                                                        const Handle<Transform>& parent = {}) = 0;
   /// Either form above, giving the copy's component of type `T`: null when it has none.
   template <class T, class... Placement>
   Loading<Handle<T>> InstantiateAsync(const std::string& key, const Placement&... placement) {
@@ -71,18 +59,27 @@ class Res : public Object {
                               [](const Handle<SceneObject>& copy) { return copy->template GetComponent<T>(); });
   }
 
-  /// Only bundles hold scenes for a loader; the resource folder's loader throws `NotImplementedError`.
-  virtual std::shared_ptr<IProgressResult<float>> LoadScene(const std::string& path, LoadSceneMode mode) = 0;
+  /// Only bundles hold scenes for a loader; the resource folder's loader throws `NotImplementedError`. The result's
+  /// value is no scene: the scene's objects join the one `Scene`.
+  virtual Loading<Scene*> LoadScene(const std::string& path, LoadSceneMode mode) = 0;
 
-  virtual std::string DownloadURL() const = 0;
-  virtual void SetDownloadURL(std::string url) = 0;
   /// Fetches the manifest named `key` and tells how much there is to download, as a text that is empty for nothing.
   virtual Task<std::string> CheckDownloadSize(std::string key) = 0;
   /// Starts to download what the check of `key` found, checking first unless that was the last check.
   virtual Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) = 0;
 
-  /// Lets go of everything that this loader has loaded. What is still in use elsewhere stays. The loader stays usable.
-  void Release();
+  /// Lets go of everything that this loader holds. What is still in use elsewhere stays. The loader stays usable.
+  virtual void Release() = 0;
+
+  virtual Handle<SceneObject> Instantiate(const std::string& key, const Handle<Transform>& parent = {},
+                                          bool instantiateInWorldSpace = false) = 0;
+
+  /// Null when the key has no such asset.
+  virtual std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) = 0;
+  template <std::derived_from<Asset> T>
+  std::shared_ptr<T> LoadAsset(const std::string& key) {
+    return std::static_pointer_cast<T>(LoadAsset(key, TypeOf<T>()));
+  }
 
   /// A result that follows `source`, and whose value is `convert` of its value.
   template <class To, class From, class Converter>
@@ -94,12 +91,6 @@ class Res : public Object {
   }
 
  protected:
-  /// The store that this back end loads from.
-  virtual AssetLibrary& Library() const = 0;
-  /// Holds the asset, if there is one, until `Release`.
-  void Keep(const std::shared_ptr<Asset>& asset);
-
- private:
   template <class From, class To, class Converter>
   static void CompleteAfter(const Loading<From>& source, const Loading<To>& result, Converter convert) {
     source->Callbackable().OnCallback([result, convert](auto& done) {
@@ -111,12 +102,57 @@ class Res : public Object {
       }
     });
   }
-
-  std::set<std::shared_ptr<Asset>> kept_;
 };
 
-/// `Res` is both the loaders' interface and their shared half.
-using IRes = Res;
+/// The half of the loaders that both back ends share: the typed loads, the copies of templates and the scene load go
+/// through the few operations that each back end gives.
+class Res : public IRes {
+ public:
+  using ResType = FrameworkRuntimeConfig::ResType;
+
+  /// The shared loader, made on first use.
+  static const std::shared_ptr<Res>& Default();
+  /// A new loader with this back end, or else the one that the settings name. Null for an unknown back end.
+  static std::shared_ptr<Res> Create(std::optional<ResType> loadType = std::nullopt);
+
+  using IRes::InstantiateAsync;
+  using IRes::LoadAsset;
+  using IRes::LoadAssetAsync;
+
+  Loading<std::shared_ptr<Asset>> LoadAssetAsync(const std::string& key, const Type& type) override;
+  Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, const Handle<Transform>& parent = {},
+                                                bool instantiateInWorldSpace = false) override;
+  Loading<Handle<SceneObject>> InstantiateAsync(const std::string& key, Vector3 position, Quaternion rotation,
+                                                const Handle<Transform>& parent = {}) override;
+  Loading<Scene*> LoadScene(const std::string& path, LoadSceneMode mode) override;
+  Handle<SceneObject> Instantiate(const std::string& key, const Handle<Transform>& parent = {},
+                                  bool instantiateInWorldSpace = false) override;
+
+  // What each back end gives.
+  std::string DownloadURL() const override = 0;
+  void SetDownloadURL(std::string url) override = 0;
+  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) override = 0;
+  /// Loads the scene and completes `promise`.
+  virtual void LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>> promise, const std::string& path,
+                         LoadSceneMode mode) = 0;
+  Task<std::string> CheckDownloadSize(std::string key) override = 0;
+  Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) override = 0;
+  void Release() override = 0;
+
+ protected:
+  /// Loads the asset and completes `promise` with it.
+  virtual void loadAssetAsync(const std::string& key, const Type& type,
+                              std::shared_ptr<IProgressPromise<float, std::shared_ptr<Asset>>> promise) = 0;
+
+  /// The store that this back end loads from.
+  virtual AssetLibrary& Library() const = 0;
+  /// Holds the asset, if there is one, until `ReleaseKept`.
+  void Keep(const std::shared_ptr<Asset>& asset);
+  void ReleaseKept();
+
+ private:
+  std::set<std::shared_ptr<Asset>> kept_;
+};
 
 /// An object that brings its own loader, as a view does. Callers that find none use `Res::Default()`.
 class ICustomRes {

@@ -8,19 +8,24 @@ namespace pulselane {
 
 AssetLibrary& ResourcesRes::Library() const { return Resources::Library(); }
 
-Loading<std::shared_ptr<Asset>> ResourcesRes::LoadAssetAsync(const std::string& key, const Type& type) {
-  const auto result = std::make_shared<ProgressResult<float, std::shared_ptr<Asset>>>();
-  RoutineRunner::Get().Start(Follow(Library().LoadAsync(key, type), result));
-  return result;
+std::shared_ptr<Asset> ResourcesRes::LoadAsset(const std::string& key, const Type& type) {
+  auto asset = Library().Load(key, type);
+  Keep(asset);
+  return asset;
 }
 
-Routine ResourcesRes::Follow(std::shared_ptr<AssetRequest<>> request, Loading<std::shared_ptr<Asset>> promise) {
+void ResourcesRes::loadAssetAsync(const std::string& key, const Type& type, Promise promise) {
+  RoutineRunner::Get().Start(Follow(Library().LoadAsync(key, type), std::move(promise)));
+}
+
+Routine ResourcesRes::Follow(std::shared_ptr<AssetRequest<>> request, Promise promise) {
   while (!request->IsDone()) {
     promise->UpdateProgress(request->Progress());
     co_yield NextFrame;
   }
   promise->UpdateProgress(1);
   Keep(request->GetAsset());
+  // A file that is there but cannot be read fails the load, where giving null would make it look missing.
   if (request->Exception()) {
     promise->SetException(request->Exception());
   } else {
@@ -28,9 +33,11 @@ Routine ResourcesRes::Follow(std::shared_ptr<AssetRequest<>> request, Loading<st
   }
 }
 
-std::shared_ptr<IProgressResult<float>> ResourcesRes::LoadScene(const std::string&, LoadSceneMode) {
+void ResourcesRes::LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>>, const std::string&, LoadSceneMode) {
   throw NotImplementedError("The resource folder's loader does not load scenes.");
 }
+
+void ResourcesRes::Release() { ReleaseKept(); }
 
 Task<std::string> ResourcesRes::CheckDownloadSize(std::string) { co_return ""; }
 

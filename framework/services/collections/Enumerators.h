@@ -84,7 +84,7 @@ class EnumeratorAdapter : public Enumerator<Output> {
 
   ~EnumeratorAdapter() override {
     try {
-      Dispose();
+      Dispose(false);
     } catch (const std::exception&) {
       // An inner enumerator that cannot be reset is released as it stands.
     }
@@ -100,12 +100,18 @@ class EnumeratorAdapter : public Enumerator<Output> {
   void Reset() override { Inner().Reset(); }
 
   /// Resets the inner enumerator and lets go of it. Later calls do nothing.
-  void Dispose() {
+  void Dispose() { Dispose(true); }
+
+ protected:
+  /// The release behind `Dispose` (`disposing` true) and the destructor (false). The first call resets the inner
+  /// enumerator and lets go of it and of the step; later ones do nothing. A derived adapter that holds more releases
+  /// it here, and calls this one.
+  virtual void Dispose(bool /*disposing*/) {
+    if (std::exchange(disposedValue_, true)) return;
     step_ = nullptr;
     if (const auto inner = std::exchange(inner_, nullptr)) inner->Reset();
   }
 
- protected:
   using Step = std::function<std::optional<Output>(const Input&)>;
 
   EnumeratorAdapter(std::shared_ptr<Enumerator<Input>> inner, Step step)
@@ -121,6 +127,7 @@ class EnumeratorAdapter : public Enumerator<Output> {
 
   std::shared_ptr<Enumerator<Input>> inner_;
   Step step_;
+  bool disposedValue_ = false;
 };
 
 /// Gives another enumerator's elements converted, each once, as it steps onto them.

@@ -1,5 +1,6 @@
 #include "framework/services/collections/IEnumerableExtension.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <string>
@@ -18,15 +19,17 @@ void detail::ThrowBadIndex(int index) {
 int detail::RandomIndexBelow(std::ptrdiff_t count) { return Random::Range(0, static_cast<int>(count)); }
 
 int IEnumerableExtension::GetRandomWithPower(std::span<const int> powers) {
+  // Summed wide, so that no weights can overflow the sum; a total beyond an int draws from the whole int range.
   const std::int64_t total = std::accumulate(powers.begin(), powers.end(), std::int64_t{0});
-  if (total <= 0 || !std::in_range<int>(total) || std::ranges::min(powers) < 0) {
-    Debug::LogError("权值范围计算错误！");
-    return -1;
+  const std::int64_t draw = detail::RandomIndexBelow(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+  std::int64_t before = 0;
+  for (int index = 0; index < std::ssize(powers); ++index) {
+    const std::int64_t after = before + powers[index];
+    if (before <= draw && draw <= after) return index;
+    before = after;
   }
-  int draw = detail::RandomIndexBelow(total);
-  int index = 0;
-  for (; draw >= powers[index]; ++index) draw -= powers[index];
-  return index;
+  Debug::LogError("权值范围计算错误！");
+  return -1;
 }
 
 void IEnumerableExtension::Example() {

@@ -84,7 +84,9 @@ auto GetRandomItem(const List& list) {
   return detail::ElementAt(list, GetRandomIndex(list));
 }
 
-/// An index, each as likely as its weight. Logs an error and gives -1 when no weight can win or one is negative.
+/// An index, each about as likely as its weight: a draw from 0 to the total less one goes to the first weight whose
+/// range, from the sum before it to that sum and its own weight, holds it. Logs an error and gives -1 when no range
+/// holds the draw (no weights, or negative ones that bring the total below zero).
 int GetRandomWithPower(std::span<const int> powers);
 
 /// A key, each as likely as its weight.
@@ -124,9 +126,16 @@ bool TryRemove(std::vector<T>& list, const std::type_identity_t<T>& value) {
   return true;
 }
 
+/// Sets `selfArray` to a new array of its elements followed by those of `plusArray`, and returns it. `arr` is the
+/// extended array, which is not read.
 template <class T>
-std::vector<T>& AddRange(std::vector<T>& selfArray, std::vector<T> plusArray) {
-  std::ranges::move(plusArray, std::back_inserter(selfArray));
+std::vector<T>& AddRange([[maybe_unused]] const std::vector<T>& arr, std::vector<T>& selfArray,
+                         const std::vector<T>& plusArray) {
+  std::vector<T> joined;
+  joined.reserve(selfArray.size() + plusArray.size());
+  joined.insert(joined.end(), selfArray.begin(), selfArray.end());
+  joined.insert(joined.end(), plusArray.begin(), plusArray.end());
+  selfArray = std::move(joined);
   return selfArray;
 }
 

@@ -8,8 +8,11 @@ namespace pulselane::MathHelper {
 
 /// The draws that one weight wins, both ends included.
 struct MinAndMax {
-  std::int64_t min = 0;
-  std::int64_t max = 0;
+  MinAndMax() = default;
+  MinAndMax(int min, int max) : min(min), max(max) {}
+
+  int min = 0;
+  int max = 0;
 };
 
 /// An index, each with its weight as its chance in percent; -1 for the chance that they leave over.

@@ -37,7 +37,7 @@ FPSHelper::FPSHelper() {
 
 void FPSHelper::Describe(TypeBuilder<FPSHelper>& type) {
   type.Base<Behaviour>()
-      .Field("updateInterval", &FPSHelper::UpdateInterval)
+      .Field("updateInterval", &FPSHelper::updateInterval)
       .Field("ColorGreen", &FPSHelper::ColorGreen)
       .Field("ColorBlack", &FPSHelper::ColorBlack)
       .Field("ColorRed", &FPSHelper::ColorRed)
@@ -57,7 +57,7 @@ void FPSHelper::Start() { lastInterval_ = Clock::RealTime(); }
 void FPSHelper::Update() {
   ++frames_;
   const double now = Clock::RealTime();
-  if (now <= lastInterval_ + UpdateInterval) return;
+  if (now <= lastInterval_ + updateInterval) return;
   fps_ = static_cast<float>(frames_ / (now - lastInterval_));
   frames_ = 0;
   lastInterval_ = now;

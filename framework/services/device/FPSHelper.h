@@ -19,7 +19,7 @@ class FPSHelper : public Behaviour {
   Color FpsColor() const;
 
   /// In seconds.
-  float UpdateInterval = 0.5f;
+  float updateInterval = 0.5f;
   Color ColorGreen{0, 1, 0, 1};  ///< The memory, and a rate above 50.
   Color ColorBlack{1, 1, 0, 1};  ///< A rate above 25: yellow, whatever the name says.
   Color ColorRed{1, 0, 0, 1};    ///< A rate of 25 and below.

@@ -47,15 +47,18 @@ Routine DownloadOne(std::string url, fs::path target, FileDownload promise, floa
 
   const ScopedRequest request(url, target);
   for (float elapsed = 0; !request->IsDone();) {
+    // The announced length is the total: an estimate from the fraction done is off while little has come.
     report(std::max<std::int64_t>(request->ContentLength(), 0), request->DownloadedBytes());
     elapsed += Clock::DeltaTime();
-    // A file that is already being moved into place is past timing out.
+    // A file that is already being moved into place is past timing out: failing then would report a failure for a
+    // file that arrives.
     if (elapsed > timeLimit && request->Abort()) {
       promise->SetException(TimeoutError(fmt::format("The download of {} has timed out.", url)));
       co_return;
     }
     co_yield NextFrame;
   }
+  // A move onto the target that failed ends the download here, rather than leave it waiting for its time-out.
   if (request->Failed()) {
     promise->SetException(IoError(request->ErrorMessage()));
     co_return;
@@ -89,10 +92,12 @@ class Batch {
     for (; running_.size() < count && !missing_.empty(); missing_.pop_front()) running_.emplace_back(*missing_.front());
   }
 
-  /// Takes out the finished requests and reports. False when one has failed, and with it the batch.
+  /// Takes out the finished requests, the latest started first, and reports. False when one has failed, and with it
+  /// the batch.
   bool Check() {
     std::int64_t runningSize = 0;
-    for (auto job = running_.begin(); job != running_.end();) {
+    for (auto job = running_.end(); job != running_.begin();) {
+      --job;
       if (job->Request->Failed()) {
         Fail(job->Info, job->Request->ErrorMessage());
         return false;
@@ -102,8 +107,7 @@ class Batch {
         finishedSize_ += job->Info.FileSize;
         job = running_.erase(job);
       } else {
-        runningSize += job->Request->DownloadedBytes();
-        ++job;
+        runningSize += std::max<std::int64_t>(job->Request->DownloadedBytes(), 0);
       }
     }
     progress_.CompletedSize = finishedSize_ + runningSize;

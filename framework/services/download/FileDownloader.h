@@ -34,7 +34,8 @@ class IFileDownloader {
  public:
   virtual ~IFileDownloader() = default;
 
-  /// Fails with a `TimeoutError` after `overtimeTime` seconds of game time. `fileName` may start with "file:///".
+  /// Fails with a `TimeoutError` after `overtimeTime` seconds of game time, unless the body has all come and is being
+  /// moved onto the target. `fileName` may start with "file:///".
   virtual FileDownload DownloadFileAsync(const std::string& path, const std::string& fileName, float overtimeTime) = 0;
   virtual FileDownload DownloadFileAsync(const std::string& path, const std::filesystem::path& fileInfo,
                                          float overtimeTime) = 0;
@@ -48,9 +49,9 @@ class FileDownloaderBase : public IFileDownloader {
   explicit FileDownloaderBase(std::optional<int> maxTaskCount = std::nullopt);
 
   /// How many requests of a batch run at once.
-  int MaxTaskCount() const { return maxTaskCount_; }
+  virtual int MaxTaskCount() const { return maxTaskCount_; }
   /// Zero or less stands for twice the number of processors.
-  void SetMaxTaskCount(int count);
+  virtual void SetMaxTaskCount(int count);
 
   using IFileDownloader::DownloadFileAsync;
   FileDownload DownloadFileAsync(const std::string& path, const std::string& fileName, float overtimeTime) override;

@@ -11,7 +11,9 @@
 namespace pulselane {
 
 /// Passes progress values from any thread to a handler and then to the subscribers of `ProgressChanged`, by default on
-/// the main thread. What they throw is logged. A report that nobody hears does nothing. Make it with `make_shared`.
+/// the main thread. What they throw is logged. A report that nobody hears does nothing. A reporter owned by a
+/// `shared_ptr` lives until its reports have been heard; any other must outlive them, and those still queued when it
+/// goes are dropped.
 template <class T>
 class Progress : public std::enable_shared_from_this<Progress<T>> {
  public:
@@ -33,7 +35,13 @@ class Progress : public std::enable_shared_from_this<Progress<T>> {
     if (!handler_ && ProgressChanged.IsEmpty()) return;
     try {
       if (!runOnMainThread_) return Raise(value);
-      Executors::RunOnMainThread([self = this->shared_from_this(), value] { self->Raise(value); });
+      if (auto self = this->weak_from_this().lock()) {
+        Executors::RunOnMainThread([self = std::move(self), value] { self->Raise(value); });
+      } else {
+        Executors::RunOnMainThread([this, alive = std::weak_ptr<void>(alive_), value] {
+          if (!alive.expired()) Raise(value);
+        });
+      }
     } catch (const std::exception& error) {
       Log::Error(error);
     }
@@ -47,6 +55,7 @@ class Progress : public std::enable_shared_from_this<Progress<T>> {
 
   bool runOnMainThread_ = true;
   Handler handler_;
+  std::shared_ptr<void> alive_ = std::make_shared<bool>();  // lets a queued report know that its reporter is gone
 };
 
 }  // namespace pulselane

@@ -25,12 +25,13 @@ class ProgressInfo : public IMulProgress {
   float Current() const override { return GetCompletedSize(); }
   float Total() const override { return GetTotalSize(); }
   /// From 0 to 1; 0 while the total is not known.
-  float Progress() const;
+  virtual float Progress() const;
 
-  float GetTotalSize(UNIT unit = UNIT::BYTE) const;
-  float GetCompletedSize(UNIT unit = UNIT::BYTE) const;
-  /// Per second, over the last one to two seconds.
-  float GetSpeed(UNIT unit = UNIT::BYTE) const;
+  virtual float GetTotalSize(UNIT unit = UNIT::BYTE) const;
+  virtual float GetCompletedSize(UNIT unit = UNIT::BYTE) const;
+  /// Per second, over the last one to two seconds. The samples are taken on the steady clock rather than the wall
+  /// clock, which a change of the system's time would send back or ahead.
+  virtual float GetSpeed(UNIT unit = UNIT::BYTE) const;
 
   std::string ToString() const;
 

@@ -83,6 +83,7 @@ bool DeleteFileIfExists(const fs::path& fileFullPath) {
   return true;
 }
 
+// Replaces the file in one step, where deleting it first would lose the old text to a write that fails.
 void SaveText(std::string_view text, const fs::path& path) {
   RequireFolder(FolderOf(path));
   ReplaceFile(path, text);
@@ -127,6 +128,7 @@ std::string Combine(std::initializer_list<std::string_view> paths) {
   return MakePathStandard(combined);
 }
 
+// A ".." goes up from the last kept folder only: going up from a ".." or a "." would lose a level of the path.
 std::string Normalize(std::string_view path) {
   std::vector<std::string> kept;
   for (std::string& part : Split(Replace(path, "/./", "/"), '/')) {
@@ -147,14 +149,14 @@ std::string GetStreamPath(std::string_view fileName) {
   return fmt::format("{}{}/{}", scheme, app.StreamingFolder().native(), fileName);
 }
 
-std::string ProjectPath() { return MakePathStandard(Application::ContentFolder().parent_path().native()); }
+std::string projectPath() { return MakePathStandard(Application::ContentFolder().parent_path().native()); }
 
 std::string ConvertAbstractToAssetPath(std::string_view path) {
-  return MakePathStandard(Replace(MakePathStandard(path), ProjectPath() + "/", ""));
+  return MakePathStandard(Replace(MakePathStandard(path), projectPath() + "/", ""));
 }
 
 std::string ConvertAssetPathToAbstractPath(std::string_view path) {
-  return Combine({ProjectPath(), MakePathStandard(path)});
+  return Combine({projectPath(), MakePathStandard(path)});
 }
 
 std::string ConvertAbstractToAssetPathWithoutExtention(std::string_view path) {

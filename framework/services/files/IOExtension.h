@@ -37,13 +37,14 @@ std::string MakePathStandard(std::string_view path);
 std::string CombinePath(std::string_view selfPath, std::string_view toCombinePath);
 /// All the paths combined, in standard form.
 std::string Combine(std::initializer_list<std::string_view> paths);
-/// Resolves "." and ".." parts as text. Leading ".." parts stay.
+/// Resolves "." and ".." parts as text. Leading ".." parts stay, and a "." before a ".." goes first: a ".." never takes
+/// away another "..", which would make "a" of "../../a".
 std::string Normalize(std::string_view path);
 
 /// The address of a file in the streaming-asset folder.
 std::string GetStreamPath(std::string_view fileName);
 /// The folder that holds the built content. Asset paths are relative to it.
-std::string ProjectPath();
+std::string projectPath();
 std::string ConvertAbstractToAssetPath(std::string_view path);
 std::string ConvertAssetPathToAbstractPath(std::string_view path);
 std::string ConvertAbstractToAssetPathWithoutExtention(std::string_view path);

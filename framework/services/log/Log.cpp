@@ -85,23 +85,25 @@ std::string GetLogText(const Origin& origin, std::initializer_list<std::string> 
   return text;
 }
 
-/// A console line of any level: the engine's console names the context object after it; standard output has no
-/// levels and no contexts.
-void ConsoleLine(LogLevel level, std::string_view msg, const Object* context) {
-  if (Read(&LogSettings::UseEngine)) {
-    return Debug::Write(level, context ? fmt::format("{}({})", msg, context->ToString()) : std::string(msg));
-  }
+/// Without the engine a line goes to standard output, the same for every level and without a context.
+void StandardOutputLine(std::string_view msg) {
   const std::string whole = fmt::format("{}\n", msg);
   std::fwrite(whole.data(), 1, whole.size(), stdout);
 }
 
-void Internal_Log(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Message, msg, context); }
-void Internal_LogWarning(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Warning, msg, context); }
-void Internal_LogError(std::string_view msg, const Object* context) { ConsoleLine(LogLevel::Error, msg, context); }
+void Internal_Log(std::string_view msg, const Object* context) {
+  if (!Read(&LogSettings::UseEngine)) return StandardOutputLine(msg);
+  Debug::Write(LogLevel::Message, msg, context);
+}
 
-void ToConsole(LogLevel level, std::string_view msg, const Object* context = nullptr) {
-  if (level == LogLevel::Message) return Internal_Log(msg, context);
-  level == LogLevel::Warning ? Internal_LogWarning(msg, context) : Internal_LogError(msg, context);
+void Internal_LogWarning(std::string_view msg, const Object* context) {
+  if (!Read(&LogSettings::UseEngine)) return StandardOutputLine(msg);
+  Debug::Write(LogLevel::Warning, msg, context);
+}
+
+void Internal_LogError(std::string_view msg, const Object* context) {
+  if (!Read(&LogSettings::UseEngine)) return StandardOutputLine(msg);
+  Debug::Write(LogLevel::Error, msg, context);
 }
 
 std::string GenLogFileName() {
@@ -141,11 +143,6 @@ void LogToFile(std::string_view mark, std::string_view text) {
   state.File << entry << std::flush;
 }
 
-std::string_view MarkOf(LogLevel level) {
-  if (level == LogLevel::Message) return "[M]";
-  return level == LogLevel::Warning ? "[W]" : "[E]";
-}
-
 }  // namespace
 
 LogSettings Settings() {
@@ -175,14 +172,27 @@ std::string LogFileName() {
   return Shared().FileName;
 }
 
-void Write(LogLevel level, const Origin& origin, std::initializer_list<std::string> messages) {
-  if (level != LogLevel::Error && !EnableLog()) return;
-  const std::string text = GetLogText(origin, messages);
-  ToConsole(level, Read(&LogSettings::Prefix) + text, origin.Context);
-  LogToFile(MarkOf(level), text);
+void Msg(const Origin& origin, std::initializer_list<std::string> msgs) {
+  if (!EnableLog()) return;
+  const std::string text = GetLogText(origin, msgs);
+  Internal_Log(Read(&LogSettings::Prefix) + text, origin.Context);
+  LogToFile("[M]", text);
 }
 
-void Assert(bool condition, std::string_view message, const Handle<Object>& /*context: the file names none*/) {
+void Warning(const Origin& origin, std::initializer_list<std::string> msgs) {
+  if (!EnableLog()) return;
+  const std::string text = GetLogText(origin, msgs);
+  Internal_LogWarning(Read(&LogSettings::Prefix) + text, origin.Context);
+  LogToFile("[W]", text);
+}
+
+void Error(const Origin& origin, std::initializer_list<std::string> msgs) {
+  const std::string text = GetLogText(origin, msgs);
+  Internal_LogError(Read(&LogSettings::Prefix) + text, origin.Context);
+  LogToFile("[E]", text);
+}
+
+void Assert(bool condition, std::string_view message, const Handle<Object>& /*context*/) {
   if (!condition) LogToFile("[A]", message);
 }
 

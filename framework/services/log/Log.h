@@ -55,37 +55,41 @@ void SetEnableSaveToFile(bool enable);
 /// Empty until the first line has been saved.
 std::string LogFileName();
 
-/// Where a line comes from. The tag and the method are shown only together.
+/// Where a line comes from: the object that the console names beside it, and a tag and a method, shown only together.
 struct Origin {
   const Object* Context = nullptr;
   std::string_view Tag;
   std::string_view MethodName;
 };
 
-void Write(LogLevel level, const Origin& origin, std::initializer_list<std::string> messages);
+// The forms that every line goes through. Messages and warnings pass only while the log is enabled; errors always.
+void Msg(const Origin& origin, std::initializer_list<std::string> msgs);
+void Warning(const Origin& origin, std::initializer_list<std::string> msgs);
+void Error(const Origin& origin, std::initializer_list<std::string> msgs);
 
 template <class... Messages>
 void Msg(const Messages&... messages) {
-  if (EnableLog()) Write(LogLevel::Message, {}, {detail::LogTextOf(messages)...});
+  if (EnableLog()) Msg(Origin{}, {detail::LogTextOf(messages)...});
 }
 
-/// The console names the object after the message.
+/// The console gets the object as the line's context; the text does not name it.
 template <class Message>
-void MsgWithGo(const Message& message, const Handle<Object>& go) {
-  if (EnableLog()) Write(LogLevel::Message, {.Context = go.Get()}, {detail::LogTextOf(message)});
+void MsgWithGo(const Message& msg, const Handle<Object>& go) {
+  if (EnableLog()) Msg(Origin{.Context = go.Get()}, {detail::LogTextOf(msg)});
 }
 
 template <class... Messages>
 void Warning(const Messages&... messages) {
-  if (EnableLog()) Write(LogLevel::Warning, {}, {detail::LogTextOf(messages)...});
+  if (EnableLog()) Warning(Origin{}, {detail::LogTextOf(messages)...});
 }
 
 template <class... Messages>
 void Error(const Messages&... messages) {
-  Write(LogLevel::Error, {}, {detail::LogTextOf(messages)...});
+  Error(Origin{}, {detail::LogTextOf(messages)...});
 }
 
-/// Notes a false condition in the log file, and nowhere else; the context is not written.
+/// Notes a false condition in the log file, and nowhere else. The context is taken and not used: the file has no place
+/// for an object, and the console gets no line.
 void Assert(bool condition, std::string_view message, const Handle<Object>& context = {});
 
 }  // namespace Log

@@ -66,6 +66,8 @@ void Message::Unregister(const Object& subscriber) {
   }
 }
 
+// Removes the subscription of this method itself. Going by its tag alone, as the other form does, would end the first
+// subscription of the object under that tag, which may be another method's, and leave this one running.
 void Message::Unregister(const Object& subscriber, const MethodInfo& method) {
   const auto found = std::ranges::find_if(subscriptions_, [&](const MessageEvent& event) {
     return event.Method == &method && event.BelongsTo(subscriber);

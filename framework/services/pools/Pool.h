@@ -81,14 +81,14 @@ class FreeList {
 
 }  // namespace detail
 
-/// A pool whose new objects come from a factory. It starts with `initCount` of them.
+/// A pool whose new objects come from a factory. It starts with `initCount` of them, each passed through `Free`.
 template <class T>
 class Pool : public IPool<T> {
  public:
   explicit Pool(std::function<T()> factory, int initCount = 0, PoolCallback<T> onAlloc = {},
                 PoolCallback<T> onFree = {}, PoolCallback<T> onDispose = {})
-      : factory_(std::move(factory)), cache_(std::move(onAlloc), std::move(onFree), std::move(onDispose)) {
-    for (int made = 0; made < initCount; ++made) cache_.Free(factory_());
+      : Pool(DeferInit(), std::move(factory), initCount, std::move(onAlloc), std::move(onFree), std::move(onDispose)) {
+    Init();
   }
 
   T Allocate() override { return cache_.Allocate(factory_); }
@@ -96,11 +96,24 @@ class Pool : public IPool<T> {
   void Dispose() override { cache_.Dispose(); }
 
  protected:
-  T Make() const { return factory_(); }
+  /// For a derived pool whose `Free` must see the objects made ahead: it constructs through this form and calls `Init`
+  /// from its own constructor, as a base constructor cannot reach the derived `Free`.
+  struct DeferInit {};
+  Pool(DeferInit, std::function<T()> factory, int initCount, PoolCallback<T> onAlloc, PoolCallback<T> onFree,
+       PoolCallback<T> onDispose)
+      : factory_(std::move(factory)),
+        cache_(std::move(onAlloc), std::move(onFree), std::move(onDispose)),
+        initCount_(initCount) {}
+
+  /// Makes the first objects with the factory and hands each to `Free`.
+  void Init() {
+    for (int made = 0; made < initCount_; ++made) Free(factory_());
+  }
 
  private:
   std::function<T()> factory_;
   detail::FreeList<T> cache_;
+  int initCount_;
 };
 
 /// A pool whose factory makes an object for a key.

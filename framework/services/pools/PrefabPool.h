@@ -25,8 +25,9 @@ class PrefabPoolBase : public Pool<Handle<T>> {
 
   PrefabPoolBase(Handle<T> prefab, Handle<Transform> parent, int initCount, Callback onAlloc, Callback onFree,
                  Callback onDispose)
-      : Base([prefab, parent] { return Instantiate(prefab, parent); }, initCount, std::move(onAlloc), std::move(onFree),
-             std::move(onDispose)),
+      : Base(
+            typename Base::DeferInit(), [prefab, parent] { return Instantiate(prefab, parent); }, initCount,
+            std::move(onAlloc), std::move(onFree), std::move(onDispose)),
         template_(SceneObjectOf(prefab)) {}
 
   void HideTemplate() { template_->SetActive(false); }
@@ -48,8 +49,9 @@ class PrefabPool : public detail::PrefabPoolBase<T> {
   explicit PrefabPool(Handle<T> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
                       Callback onDispose = {}, bool autoActive = true)
       : Base(prefab, prefab->GetTransform()->Parent(), initCount, std::move(onAlloc), std::move(onFree),
-             std::move(onDispose)),
-        autoActive_(autoActive) {
+             std::move(onDispose)) {
+    this->Init();  // before `autoActive` is set, so the clones made ahead stay as they were made
+    autoActive_ = autoActive;
     this->HideTemplate();
   }
 
@@ -67,7 +69,7 @@ class PrefabPool : public detail::PrefabPoolBase<T> {
  private:
   using Base = detail::PrefabPoolBase<T>;
 
-  bool autoActive_;
+  bool autoActive_ = false;
 };
 
 /// A pool of clones of a scene object, which have no parent. They are switched on while they are out, and those made
@@ -77,8 +79,8 @@ class PrefabPool<SceneObject> : public detail::PrefabPoolBase<SceneObject> {
  public:
   explicit PrefabPool(Handle<SceneObject> prefab, int initCount = 0, Callback onAlloc = {}, Callback onFree = {},
                       Callback onDispose = {})
-      : PrefabPoolBase(prefab, nullptr, 0, std::move(onAlloc), std::move(onFree), std::move(onDispose)) {
-    for (int made = 0; made < initCount; ++made) PrefabPool::Free(Make());
+      : PrefabPoolBase(prefab, nullptr, initCount, std::move(onAlloc), std::move(onFree), std::move(onDispose)) {
+    Init();  // through this class's `Free`, which switches each clone off
     HideTemplate();
   }
 

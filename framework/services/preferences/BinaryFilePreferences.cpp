@@ -22,6 +22,7 @@ class Reader {
   std::int32_t ReadCount() {
     std::uint32_t count = 0;
     for (int shift = 0; shift < 32; shift += 8) count |= std::uint32_t{Take(1)[0]} << shift;
+    // Read as a signed count, this would be below zero: such a file is damaged, not empty.
     if (count > INT32_MAX) throw FormatError("The count of entries is negative.");
     return static_cast<std::int32_t>(count);
   }
@@ -60,17 +61,14 @@ void WriteString(Bytes& bytes, std::string_view text) {
 
 BinaryFilePreferences::BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                                              std::shared_ptr<IEncryptor> encryptor)
-    : SerializedPreferences(name, std::move(serializer), std::move(encryptor)),
-      file_(PathInside(Application::Get().DataFolder(), Name()) / "prefs.dat") {
-  try {
-    Load();
-  } catch (const FileNotFoundError&) {
-    // Nothing has been saved yet.
-  } catch (const std::exception& error) {
-    fileIsDamaged_ = true;
-    Log::Warning(fmt::format("Load failed >> {}", ErrorText(error)));
-  }
+    : SerializedPreferences(name, std::move(serializer), std::move(encryptor)), root_(Application::Get().DataFolder()) {
+  GetDirectory();  // refuses a name that leads out of the data folder
+  BinaryFilePreferences::Load();
 }
+
+std::string BinaryFilePreferences::GetDirectory() const { return PathInside(root_, Name()).string() + "/"; }
+
+std::string BinaryFilePreferences::GetFullFileName() const { return GetDirectory() + "prefs.dat"; }
 
 bool BinaryFilePreferences::ContainsKey(std::string_view key) const { return entries_.contains(key); }
 
@@ -79,7 +77,8 @@ void BinaryFilePreferences::Remove(std::string_view key) { entries_.erase(key); 
 void BinaryFilePreferences::RemoveAll() { entries_.clear(); }
 
 void BinaryFilePreferences::Save() {
-  if (fileIsDamaged_ && std::filesystem::exists(file_)) SetFileAside(file_);
+  const std::filesystem::path file = GetFullFileName();
+  if (fileIsDamaged_ && std::filesystem::exists(file)) SetFileAside(file);
   fileIsDamaged_ = false;
   if (entries_.empty()) return Delete();
 
@@ -89,14 +88,15 @@ void BinaryFilePreferences::Save() {
     WriteString(bytes, key);
     WriteString(bytes, text);
   }
-  ReplaceFile(file_, Encryptor() ? Encryptor()->Encode(bytes) : bytes);
+  ReplaceFile(file, Encryptor() ? Encryptor()->Encode(bytes) : bytes);
 }
 
 void BinaryFilePreferences::Delete() {
+  const std::filesystem::path file = GetFullFileName();
   entries_.clear();
   std::error_code error;
-  std::filesystem::remove(file_, error);
-  if (error) throw IoError(fmt::format("Could not delete \"{}\": {}", file_.string(), error.message()));
+  std::filesystem::remove(file, error);
+  if (error) throw IoError(fmt::format("Could not delete \"{}\": {}", file.string(), error.message()));
 }
 
 std::optional<std::string> BinaryFilePreferences::ReadText(std::string_view key) const {
@@ -110,14 +110,21 @@ void BinaryFilePreferences::WriteText(std::string_view key, std::optional<std::s
 }
 
 void BinaryFilePreferences::Load() {
-  Bytes bytes = ReadFileBytes(file_);
-  if (bytes.empty()) return;
-  if (Encryptor()) bytes = Encryptor()->Decode(bytes);
+  try {
+    Bytes bytes = ReadFileBytes(GetFullFileName());
+    if (bytes.empty()) return;
+    if (Encryptor()) bytes = Encryptor()->Decode(bytes);
 
-  Reader reader(bytes);
-  for (std::int32_t left = reader.ReadCount(); left > 0; --left) {
-    std::string key = reader.ReadString();
-    entries_.insert_or_assign(std::move(key), reader.ReadString());
+    Reader reader(bytes);
+    for (std::int32_t left = reader.ReadCount(); left > 0; --left) {
+      std::string key = reader.ReadString();
+      entries_.insert_or_assign(std::move(key), reader.ReadString());
+    }
+  } catch (const FileNotFoundError&) {
+    // Nothing has been saved yet.
+  } catch (const std::exception& error) {
+    fileIsDamaged_ = true;
+    Log::Warning(fmt::format("Load failed >> {}", ErrorText(error)));
   }
 }
 

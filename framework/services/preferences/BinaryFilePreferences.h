@@ -14,8 +14,9 @@ namespace pulselane {
 /// length, seven bits to a byte from the lowest with the high bit set on all but the last, and then its UTF-8 bytes.
 class BinaryFilePreferences : public SerializedPreferences {
  public:
-  /// Throws `ArgumentError` for a name that would lead out of the data folder. A file that cannot be read in full is
-  /// logged; the entries before the damage are kept, and the next `Save` sets the file aside instead of replacing it.
+  /// Throws `ArgumentError` for a name that would lead out of the data folder (an absolute one, or one with ".."). A
+  /// file that cannot be read in full is logged; the entries before the damage are kept, and the next `Save` sets the
+  /// file aside instead of replacing it, so that what the damage hides is not lost for good.
   BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                         std::shared_ptr<IEncryptor> encryptor);
 
@@ -26,13 +27,16 @@ class BinaryFilePreferences : public SerializedPreferences {
   void Delete() override;
 
  protected:
+  /// Reads the file, if there is one. A damaged file is logged, and what was read before the damage is kept.
+  void Load() override;
   std::optional<std::string> ReadText(std::string_view key) const override;
   void WriteText(std::string_view key, std::optional<std::string> text) override;
+  /// The store's folder in the data folder, ending in "/".
+  virtual std::string GetDirectory() const;
+  virtual std::string GetFullFileName() const;
 
  private:
-  void Load();
-
-  std::filesystem::path file_;
+  std::filesystem::path root_;
   OrderedMap<std::string, std::string> entries_;
   bool fileIsDamaged_ = false;
 };

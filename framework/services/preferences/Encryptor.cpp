@@ -4,13 +4,6 @@
 #include "base/crypto/Crypto.h"
 
 namespace pulselane {
-namespace {
-
-Bytes Configured(std::string EncryptorConfig::*setting) {
-  return ToBytes(ConfigBase::Require<EncryptorConfig>().*setting);
-}
-
-}  // namespace
 
 void EncryptorConfig::Describe(TypeBuilder<EncryptorConfig>& type) {
   type.Base<ConfigBase>()
@@ -18,9 +11,12 @@ void EncryptorConfig::Describe(TypeBuilder<EncryptorConfig>& type) {
       .Field("DefaultIv", &EncryptorConfig::DefaultIv);
 }
 
+Bytes DefaultEncryptor::DEFAULT_KEY() { return ToBytes(ConfigBase::Require<EncryptorConfig>().DefaultKey); }
+
+Bytes DefaultEncryptor::DEFAULT_IV() { return ToBytes(ConfigBase::Require<EncryptorConfig>().DefaultIv); }
+
 DefaultEncryptor::DefaultEncryptor(std::optional<Bytes> key, std::optional<Bytes> iv)
-    : key_(key ? std::move(*key) : Configured(&EncryptorConfig::DefaultKey)),
-      iv_(iv ? std::move(*iv) : Configured(&EncryptorConfig::DefaultIv)) {
+    : key_(key ? std::move(*key) : DEFAULT_KEY()), iv_(iv ? std::move(*iv) : DEFAULT_IV()) {
   if (iv_.size() != IV_SIZE) throw ArgumentError("The 'IV' must be 16byte!");
   if (key_.size() != 16 && key_.size() != 24 && key_.size() != 32) {
     throw ArgumentError("The 'Key' must be 16byte 24byte or 32byte!");

@@ -31,8 +31,11 @@ class EncryptorConfig : public ConfigBase {
 class DefaultEncryptor final : public IEncryptor {
  public:
   static constexpr std::size_t IV_SIZE = 16;
+  /// The built-in key and initialisation vector: the bytes of the 16 ASCII characters that `EncryptorConfig` gives.
+  static Bytes DEFAULT_KEY();
+  static Bytes DEFAULT_IV();
 
-  /// A missing key or IV is taken from `EncryptorConfig`. Throws `ArgumentError` for one of the wrong length.
+  /// A missing key or IV is the default one. Throws `ArgumentError` for one of the wrong length.
   explicit DefaultEncryptor(std::optional<Bytes> key = std::nullopt, std::optional<Bytes> iv = std::nullopt);
 
   Bytes Encode(ByteSpan plainData) const override;

@@ -11,8 +11,10 @@ namespace pulselane {
 KeyValueStorePreferences::KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                                                    std::shared_ptr<IEncryptor> encryptor)
     : SerializedPreferences(name, std::move(serializer), std::move(encryptor)) {
-  LoadKeys();
+  KeyValueStorePreferences::Load();
 }
+
+void KeyValueStorePreferences::Load() { LoadKeys(); }
 
 bool KeyValueStorePreferences::ContainsKey(std::string_view key) const {
   return KeyValueStore::Get().HasKey(EntryKey(key));
@@ -60,7 +62,9 @@ void KeyValueStorePreferences::WriteText(std::string_view key, std::optional<std
 std::string KeyValueStorePreferences::EntryKey(std::string_view key) const { return (Name() + '.').append(key); }
 
 void KeyValueStorePreferences::LoadKeys() {
-  keys_ = Split(KeyValueStore::Get().GetString(EntryKey(KEYS)).value_or(""), ',', EmptyPieces::Drop);
+  for (std::string& key : Split(KeyValueStore::Get().GetString(EntryKey(KEYS)).value_or(""), ',', EmptyPieces::Drop)) {
+    keys_.push_back(std::move(key));
+  }
 }
 
 void KeyValueStorePreferences::SaveKeys() {

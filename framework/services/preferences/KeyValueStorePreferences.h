@@ -24,13 +24,17 @@ class KeyValueStorePreferences : public SerializedPreferences {
   void Delete() override;
 
  protected:
+  /// The same as `LoadKeys`.
+  void Load() override;
   std::optional<std::string> ReadText(std::string_view key) const override;
   void WriteText(std::string_view key, std::optional<std::string> text) override;
+  /// Appends the keys that the key list names.
+  virtual void LoadKeys();
+  /// Writes the key list, or deletes it when there are no keys.
+  virtual void SaveKeys();
 
  private:
   std::string EntryKey(std::string_view key) const;
-  void LoadKeys();
-  void SaveKeys();
 
   std::vector<std::string> keys_;  // In the order of their first write.
 };

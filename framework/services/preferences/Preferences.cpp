@@ -16,7 +16,7 @@ struct Stores {
 }  // namespace
 
 std::shared_ptr<Preferences> Preferences::GetPreferences(std::string_view name) {
-  // Two stores over the same entries would overwrite each other's work.
+  // The constructor reads the empty name as the global one, so the cache must too, or two stores would share entries.
   if (name.empty()) name = GLOBAL_NAME;
 
   auto& [cache, factory] = Global<Stores>::Get();

@@ -48,12 +48,17 @@ namespace EventActionExtension {
 
 using FuncOrActionOrEventExtension::InvokeGracefully;
 
-/// Whether the event had a listener to call.
+/// Raises the event, if there is one: false only for none. An event without listeners is raised all the same.
+template <class... Args>
+bool InvokeGracefully(const Event<Args...>* event, const std::type_identity_t<Args>&... args) {
+  if (!event) return false;
+  event->Invoke(args...);
+  return true;
+}
+
 template <class... Args>
 bool InvokeGracefully(const Event<Args...>& event, const std::type_identity_t<Args>&... args) {
-  const bool isHeard = !event.IsEmpty();
-  event.Invoke(args...);
-  return isHeard;
+  return InvokeGracefully(&event, args...);
 }
 
 void Example();

@@ -68,12 +68,12 @@ void ActionRecursion(const Handle<Transform>& parent, const std::function<void(c
   for (int i = 0; i < parent->ChildCount(); ++i) ActionRecursion(parent->GetChild(i), action);
 }
 
-std::vector<Handle<Transform>> GetAllChildRecursion(const Handle<Transform>& parent) {
+void GetAllChildRecursion(const Handle<Transform>& parent, std::vector<Handle<Transform>>& result) {
   std::vector<Handle<Transform>> descendants;
   ActionRecursion(parent, [&](const Handle<Transform>& transform) {
     if (transform != parent) descendants.push_back(transform);
   });
-  return descendants;
+  result = std::move(descendants);
 }
 
 Handle<Transform> GetRootParent(const Handle<Transform>& transform) {

@@ -275,8 +275,8 @@ Handle<Transform> FindChildRecursion(const Handle<Transform>& parent,
 
 /// Visits the transform and every descendant, each before its own descendants.
 void ActionRecursion(const Handle<Transform>& parent, const std::function<void(const Handle<Transform>&)>& action);
-/// The descendants in that same order.
-std::vector<Handle<Transform>> GetAllChildRecursion(const Handle<Transform>& parent);
+/// Replaces `result` with a new list of the descendants, in that same order.
+void GetAllChildRecursion(const Handle<Transform>& parent, std::vector<Handle<Transform>>& result);
 
 Handle<Transform> GetRootParent(const Handle<Transform>& transform);
 /// The names from the top down to the transform, joined by "/".

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/Debug.h"
 #include "base/Error.h"
 #include "base/text/Numbers.h"
@@ -103,9 +105,16 @@ std::string ReplaceFirst(std::string_view input, std::string_view oldValue, std:
   return text;
 }
 
-std::string FindBetween(std::string_view text, std::string_view front, std::string_view behind) {
-  const std::string rest = FindAfter(text, front);
-  return Contains(text, front) && Contains(rest, behind) ? rest.substr(0, rest.find(behind)) : std::string(text);
+std::string FindBetween(std::string_view text, std::string_view front, std::string_view behined) {
+  const std::size_t found = text.find(front);
+  if (found == std::string_view::npos) return std::string(text);
+  const std::size_t start = found + front.size();
+  const std::size_t end = text.find(behined);
+  if (end == std::string_view::npos) return std::string(text);
+  if (end < start) {
+    throw ArgumentOutOfRangeError(fmt::format("\"{}\" comes before the end of \"{}\".", behined, front));
+  }
+  return std::string(text.substr(start, end - start));
 }
 
 std::string FindAfter(std::string_view text, std::string_view front) {

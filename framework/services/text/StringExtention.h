@@ -61,8 +61,9 @@ std::string RemoveString(std::string_view text, std::initializer_list<std::strin
 /// Throws `ArgumentOutOfRangeError` when `startAt` lies outside the text.
 std::string ReplaceFirst(std::string_view input, std::string_view oldValue, std::string_view newValue, int startAt = 0);
 
-/// These give the whole text when a marker is missing.
-std::string FindBetween(std::string_view text, std::string_view front, std::string_view behind);
+/// These give the whole text when a marker is missing. `behined` is looked for from the start of the text, and throws
+/// `ArgumentOutOfRangeError` when it comes before the end of `front`.
+std::string FindBetween(std::string_view text, std::string_view front, std::string_view behined);
 std::string FindAfter(std::string_view text, std::string_view front);
 /// The part after the last "/".
 std::string LastWord(std::string_view url);

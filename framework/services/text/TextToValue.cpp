@@ -9,6 +9,7 @@
 
 #include "base/Debug.h"
 #include "base/object/AnyNumber.h"
+#include "base/reflection/TypeRegistry.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "engine/host/Random.h"
@@ -21,7 +22,8 @@ namespace {
 
 template <Numeric T>
 T ReadNumber(std::string_view text) {
-  // A whole number is read as one first, as a double would lose the last digits of a large one.
+  // A whole number is read as one first, as a double would lose the last digits of a large one: 2^53 + 1 would come
+  // back as 2^53.
   if (const auto exact = TryParseNumber<T>(text)) return *exact;
   using Limits = std::numeric_limits<T>;
   const double nearest = std::nearbyint(ParseNumber<double>(text));
@@ -69,6 +71,18 @@ T Parsed(std::string_view text, bool (*parse)(std::string_view, T&, char)) {
   return result;
 }
 
+/// A type of the framework, or of the language and `base` (numbers, `bool`, text): the types that a text may name
+/// outside the short names.
+const Type* FindFrameworkOrCoreType(std::string_view fullName) {
+  const Module* framework = TypeRegistry::Get().FindModule("Framework");
+  const Type* found = framework ? framework->Find(fullName) : nullptr;
+  const auto consider = [&]<class T>(T) {
+    if (TypeOf<T>().FullName() == fullName) found = &TypeOf<T>();
+    return found != nullptr;
+  };
+  return found || AnyNumberType(consider) || consider(bool()) || consider(std::string()) ? found : nullptr;
+}
+
 /// The entries of an untyped collection stay texts.
 Any ReadEntry(std::string_view text, const Type& type) {
   return AsMemberOf(type, GetValue(text, type.Is<Any>() ? &TypeOf<std::string>() : &type));
@@ -87,6 +101,11 @@ Any ReadList(std::string_view text, const Type& type) {
   const Type& element = *type.GenericArguments()[0];
   const bool isArray = type.GenericDefinition() == &TypeOf<Open<ArrayOf>>();
   if (isArray && CollectionTypes::Rank(type) > 1) throw NotSupportedError("A text gives only arrays of one rank.");
+  // An array's element type is looked for by name among the framework's types and the core ones, so that an array of
+  // any other type is refused as one whose element type is unknown.
+  if (isArray && FindFrameworkOrCoreType(Replace(type.FullName(), "[]", "")) != &element) {
+    throw MissingMemberError(fmt::format("The element type of {} is not one that a text can name.", type.FullName()));
+  }
   Any list = type.Create();
   for (const std::string& entry : isArray ? Split(text, Spriter1) : ParseList(text)) {
     type.AddEntry(list, {}, ReadEntry(entry, element));
@@ -163,18 +182,17 @@ const Type* ArrayType(const Type* element, std::string_view suffixes) {
   return element;
 }
 
+/// The short names, then lists and dictionaries by their leading word, then rank suffixes, then full names: so
+/// "List<int>[]" is the list of ints, its element being what lies between the first "<" and the last ">".
 const Type* FindType(std::string_view name, int depth) {
   constexpr int kMaxDepth = 32;
   if (depth > kMaxDepth) return nullptr;
   name = Trim(name);
   if (const Type* known = FindShortName(name)) return known;
-  if (const std::size_t open = name.find('['); open != std::string_view::npos && name.ends_with(']')) {
-    return ArrayType(FindType(name.substr(0, open), depth + 1), name.substr(open));
-  }
 
-  const std::size_t open = name.find('<');
-  if (open != std::string_view::npos && name.ends_with('>')) {
-    const std::string_view inner = name.substr(open + 1, name.size() - open - 2);
+  const std::size_t open = name.find('<'), close = name.rfind('>');
+  if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
+    const std::string_view inner = name.substr(open + 1, close - open - 1);
     if (name.starts_with("List")) {
       const Type* element = FindType(inner, depth + 1);
       return element ? &CollectionTypes::List(*element) : nullptr;
@@ -185,7 +203,10 @@ const Type* FindType(std::string_view name, int depth) {
       return key && value ? &CollectionTypes::Dictionary(*key, *value) : nullptr;
     }
   }
-  return TypeEx::FindType(name);
+  if (const std::size_t bracket = name.find('['); bracket != std::string_view::npos && name.ends_with(']')) {
+    return ArrayType(FindType(name.substr(0, bracket), depth + 1), name.substr(bracket));
+  }
+  return FindFrameworkOrCoreType(name);
 }
 
 }  // namespace

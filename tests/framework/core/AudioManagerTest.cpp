@@ -64,6 +64,9 @@ TEST_F(AudioChannels, OverlappingSoundsShareAGrowingPool) {
 
   audio->PlayMultipleSound(SteadyClip(1, 0.2));
   EXPECT_EQ(ChildCount(), 2 + 3);
+  const AudioManager::AudioSourcePlayer pooled(
+      audio->GetSceneObject()->Find("MultipleAudio")->GetComponent<AudioSource>());
+  EXPECT_TRUE(pooled.Priority() == 20 && pooled.Volume() == 1 && !pooled.Mute());
   audio->ClearIdleMultipleAudioSource();
   app.Step();
   EXPECT_EQ(ChildCount(), 2 + 2);

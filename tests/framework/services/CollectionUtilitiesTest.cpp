@@ -23,20 +23,27 @@ std::map<int, double> Shares(const std::function<int()>& draw) {
 
 auto Share(int result, double share) { return Pair(result, DoubleNear(share, 0.02)); }
 
-TEST(RandomChoice, FollowsTheWeightsExactly) {
+TEST(RandomChoice, FollowsTheWeightsWithBothBoundsOfEachRange) {
   HeadlessApp app;
+  // Draws 0 to 3 against the ranges [0, 0], [0, 1], [1, 1] and [1, 4]: the first range that holds a draw wins it.
   const std::vector weights{0, 1, 0, 3};
-  EXPECT_THAT(Shares([&] { return GetRandomWithPower(weights); }), ElementsAre(Share(1, 0.25), Share(3, 0.75)));
+  EXPECT_THAT(Shares([&] { return GetRandomWithPower(weights); }),
+              ElementsAre(Share(0, 0.25), Share(1, 0.25), Share(3, 0.5)));
   EXPECT_THAT(Shares([] { return GetRandomItem(std::array{4, 5}); }), ElementsAre(Share(4, 0.5), Share(5, 0.5)));
   EXPECT_THAT(Shares([] {
                 return MathHelper::GetRandomIndex(std::array{0, 30, 0, 20});
               }),
               ElementsAre(Share(-1, 0.5), Share(1, 0.3), Share(3, 0.2)));
-  EXPECT_EQ(GetRandomWithPower(std::map<char, int>{{'a', 0}, {'b', 1}}), 'b');
+  EXPECT_EQ(GetRandomWithPower(std::map<char, int>{{'a', 0}, {'b', 1}}), 'a');
 
-  EXPECT_EQ(GetRandomWithPower(std::array{0, 0}), -1);
+  // The draw is 0 for a total of 0 or less, and a range that starts at 0 holds it.
+  const struct {
+    std::vector<int> weights;
+    int index;
+  } odd[] = {{{0, 0}, 0}, {{5, -3}, 0}, {{-3}, -1}, {{}, -1}};
+  for (const auto& [weights, index] : odd) EXPECT_EQ(GetRandomWithPower(weights), index) << weights.size();
   EXPECT_THROW(GetRandomWithPower(std::map<char, int>()), ArgumentOutOfRangeError);
-  EXPECT_EQ(app.Log.Count("权值范围计算错误！"), 2);
+  EXPECT_EQ(app.Log.Count("权值范围计算错误！"), 3);
   EXPECT_THROW(GetRandomItem(std::vector<int>()), ArgumentOutOfRangeError);
 }
 
@@ -71,7 +78,7 @@ TEST(Lists, AreCutAndCopiedWithinTheirBounds) {
   EXPECT_THAT(list, IsEmpty());
   CopyTo(five, list, 3, 10);
   EXPECT_THROW(CopyTo(five, list, 3, 2), ArgumentOutOfRangeError);
-  EXPECT_THAT(AddRange(list, list), ElementsAre(3, 4, 3, 4));
+  EXPECT_THAT(AddRange(five, list, list), ElementsAre(3, 4, 3, 4));
   EXPECT_FALSE(TryAdd(list, 4));
   EXPECT_TRUE(TryRemove(list, 3));
   EXPECT_THAT(list, ElementsAre(4, 3, 4));

@@ -175,6 +175,26 @@ TEST_F(FileDownloaderTest, FirstFailureEndsTheBatch) {
   EXPECT_THAT(Files(), testing::IsEmpty());
 }
 
+TEST_F(FileDownloaderTest, ATimeOutOfZeroFailsInTheFirstFrameThatTakesTime) {
+  app.Step(1, 0);
+  const auto download = downloader.DownloadFileAsync(server.Stall("/slow", body), folder / "song", 0);
+  app.Step(3, 0);
+  EXPECT_FALSE(download->IsDone());
+  app.Step(1, 0.01f);
+  ASSERT_TRUE(download->IsDone());
+  EXPECT_THROW(download->Synchronized().WaitForResult(0ns), TimeoutError);
+}
+
+TEST(FileDownloaderBase, TakesTwiceTheProcessorsForACountOfZeroOrLess) {
+  const int standard = std::max(2 * static_cast<int>(std::thread::hardware_concurrency()), 1);
+  WebRequestFileDownloader downloader;
+  EXPECT_EQ(downloader.MaxTaskCount(), standard);
+  for (const int count : {0, -5, 3}) {
+    downloader.SetMaxTaskCount(count);
+    EXPECT_EQ(downloader.MaxTaskCount(), count > 0 ? count : standard) << count;
+  }
+}
+
 TEST(ProgressInfo, SpeedIsMeasuredAgainstTheOlderSample) {
   const ProgressInfo::TimePoint start;
   ProgressInfo progress(std::int64_t{6} << 30, 0, start);
@@ -206,6 +226,11 @@ TEST(Progress, ReportsFromAnyThreadArriveOnTheMainThreadHandlerFirst) {
   EXPECT_THAT(heard, ElementsAre(7, -7));
   progress->Report(-1);
   Progress<int>().Report(1);
+
+  Progress<int> plain([&](int value) { heard.push_back(value); });
+  std::thread([&] { plain.Report(3); }).join();
+  ASSERT_TRUE(app.StepUntil([&] { return heard.size() == 3; }));
+  EXPECT_EQ(heard.back(), 3);
   EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("negative")));
   EXPECT_THROW(Progress<int>(nullptr), ArgumentNullError);
 }

@@ -26,7 +26,7 @@ TEST(PathTexts, AreTakenApartAndPutTogether) {
                                                        {GetFileExtendName("a/b"), ""},
                                                        {GetFileNameWithoutExtend("a.b\\c"), "c"},
                                                        {GetFileNameWithoutExtention(" a:b.c.d", ':'), "b.c"},
-                                                       {ConvertAbstractToAssetPath(ProjectPath() + "\\a/b"), "a/b"},
+                                                       {ConvertAbstractToAssetPath(projectPath() + "\\a/b"), "a/b"},
                                                        {FileHelper::GetRelativePath("a/b/x/a/b/c", "a/b"), "x/a/b/c"}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
   EXPECT_THROW(GetDirectoryName("c.txt"), ArgumentOutOfRangeError);
@@ -51,19 +51,20 @@ TEST(TextFiles, AreReadInTheEncodingOfTheirMark) {
   EXPECT_THROW(SaveText("a", folder / "missing/text"), FileNotFoundError);
 }
 
-TEST(FileSearch, AppliesItsFilterAtEveryDepthWithOwnFilesFirst) {
+TEST(FileSearch, FiltersTheTopOnlyForAnActionAndEveryDepthForAList) {
   const TemporaryFolder folder;
   for (const char* name : {"z[1].txt", "z.bin", "sub/a.txt", "sub/a.bin"}) ReplaceFile(folder / name, "");
   std::filesystem::create_directory_symlink(folder.Path(), folder / "sub/loop");
   const std::string top = folder / "z[1].txt";
   const std::string below = folder / "sub/a.txt";
+  const std::string belowBin = folder / "sub/a.bin";
 
   std::vector<std::string> found;
   const auto note = [&](const std::filesystem::path& file) { found.push_back(file); };
   FileHelper::DeepSearchDirFiles(folder.Path(), note, "*.txt");
   FileHelper::DeepSearchDirFiles(folder.Path(), found, "?[1]*");
   FileHelper::DeepSearchDirFiles(folder / "missing", note);
-  EXPECT_THAT(found, ElementsAre(top, below, top));
+  EXPECT_THAT(found, ElementsAre(top, belowBin, below, top));
   EXPECT_THROW(FileHelper::DeepSearchDirFiles(folder / "missing", found), FileNotFoundError);
 
   EXPECT_THAT(GetDirSubFilePathList(folder.Path(), true, ".TXT"), ElementsAre(top, below));

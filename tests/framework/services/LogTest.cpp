@@ -21,10 +21,16 @@ TEST(Log, ALineIsTheTimeAndEachArgumentWithATab) {
               ElementsAre(MatchesRegex("> [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} load\t7\t\tFormatError: bad\t")));
 
   Log::Configure({.EnableTime = false});
-  Log::Write(LogLevel::Message, {.Tag = "Song", .MethodName = "Load"}, {"a"});
-  Log::Write(LogLevel::Message, {.Tag = "Song"}, {"b"});
-  Log::MsgWithGo(true, SceneObject::Create("Hero"));
-  EXPECT_THAT(app.Log.Messages(), ElementsAre("> Song::Load()--->a\t", "> b\t", "> True\t(Hero)"));
+  Log::Msg(Log::Origin{.Tag = "Song", .MethodName = "Load"}, {"a"});
+  Log::Warning(Log::Origin{.Tag = "Song"}, {"b"});
+  const Handle<SceneObject> hero = SceneObject::Create("Hero");
+  std::vector<const Object*> contexts;
+  const Subscription naming = Debug::Listen([&](LogLevel, std::string_view) { contexts.push_back(Debug::Context()); });
+  Log::MsgWithGo(true, hero);
+  Log::Msg("c");
+  EXPECT_THAT(app.Log.Messages(), ElementsAre("> Song::Load()--->a\t", "> True\t", "> c\t"));
+  EXPECT_THAT(app.Log.Warnings(), ElementsAre("> b\t"));
+  EXPECT_THAT(contexts, ElementsAre(hero.Get(), nullptr));
   EXPECT_EQ(Log::LogFileName(), "");
 }
 

@@ -20,6 +20,19 @@ TEST(Pools, ReuseTheLatestAndDisposeOnlyWhatIsIn) {
   EXPECT_EQ(pool.Allocate(), 4);
 }
 
+/// Counts what comes back to it, the objects made ahead included.
+class CountingPool : public Pool<int> {
+ public:
+  CountingPool() : Pool(DeferInit(), [] { return 1; }, 2, {}, {}, {}) { Init(); }
+  void Free(int object) override {
+    ++Freed;
+    Pool::Free(object);
+  }
+  int Freed = 0;
+};
+
+TEST(Pools, ADerivedFreeSeesTheObjectsMadeAhead) { EXPECT_EQ(CountingPool().Freed, 2); }
+
 TEST(Pools, AnAsyncPoolWaitsOnlyForNewObjects) {
   HeadlessApp app;
   std::vector<int> handedOut;

@@ -82,6 +82,9 @@ TEST(DefaultEncryptor, MatchesThePublishedVectorAndChecksItsKeys) {
   const Bytes cipher = DefaultEncryptor(key, iv).Encode(FromBase64("a8G+4i5An5bpPX4Rc5MXKg=="));
   EXPECT_EQ(cipher.size(), 32u);
   EXPECT_THAT(ToHex(cipher), testing::StartsWith("7649abac8119b246cee98e9b12e9197d"));
+  const Bytes padding = DefaultEncryptor(key, iv).Encode(ByteSpan());
+  EXPECT_EQ(padding.size(), 16u);
+  EXPECT_TRUE(DefaultEncryptor(key, iv).Decode(padding).empty());
 
   EXPECT_THROW(DefaultEncryptor(Bytes(32), iv).Decode(cipher), CryptographicError);
   EXPECT_THAT([&] { DefaultEncryptor(Bytes(20), iv); },

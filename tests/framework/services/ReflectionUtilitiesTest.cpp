@@ -100,6 +100,13 @@ TEST(GracefulCalls, SkipWhatIsNotSet) {
   EXPECT_EQ(sum, 10);
   EXPECT_FALSE(InvokeGracefully(std::function<void()>()));
   EXPECT_EQ(InvokeGracefully(std::function<int()>()), 0);
+
+  Event<int> changed;
+  EXPECT_TRUE(InvokeGracefully(changed, 1)) << "an event without listeners is there all the same";
+  EXPECT_FALSE(InvokeGracefully(static_cast<const Event<int>*>(nullptr), 1));
+  const Subscription adding = changed.Add([&](int value) { sum += value; });
+  EXPECT_TRUE(InvokeGracefully(&changed, 5));
+  EXPECT_EQ(sum, 15);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ TEST_F(ResTest, ReleaseSparesWhatAnotherLoaderHolds) {
     const auto second = Res::Create(type);
     const std::weak_ptr note = first->LoadAsset<TextAsset>("Note");
     Finished(*app, second->LoadAssetAsync<TextAsset>("Note"));
+    Finished(*app, second->LoadAssetAsync<TextAsset>("Note"));  // one release lets go of both
 
     first->Release();
     EXPECT_FALSE(note.expired());

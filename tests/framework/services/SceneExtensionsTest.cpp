@@ -93,7 +93,9 @@ TEST(TransformExtension, EachSearchAndWalkHasItsOrder) {
   EXPECT_EQ(GetPathFromTarget(deep, shallow), "r/a/b/x");
 
   std::string order;
-  for (const auto& node : GetAllChildRecursion(root)) order += node->Name();
+  std::vector<Handle<Transform>> descendants{root};
+  GetAllChildRecursion(root, descendants);
+  for (const auto& node : descendants) order += node->Name();
   ComponentExtension::GetAllChild(root, [&](const auto& node) { order += node->Name(); });
   EXPECT_EQ(order, "abxxxbax");
 }
