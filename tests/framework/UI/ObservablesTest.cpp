@@ -95,16 +95,19 @@ TEST(ObservableProperty, AChangeIsBoxedOnceForAllUntypedListenersAndAForcedOneNo
     return Allocations::Count() - before;
 #endif
   };
-  // The stored text grows once, and the box is made once.
-  EXPECT_LE(allocationsOf([&] {
-              for (std::string& next : texts) text.SetValue(std::move(next));
-            }),
-            3);
-  EXPECT_EQ(allocationsOf([&] {
-              for (int time = 0; time < 20; ++time) text.ForceTrigger();
-            }),
-            0);
+  const std::int64_t growing = allocationsOf([&] {
+    for (std::string& next : texts) text.SetValue(std::move(next));
+  });
+  const std::int64_t notifying = allocationsOf([&] {
+    for (int time = 0; time < 20; ++time) text.ForceTrigger();
+  });
   EXPECT_EQ(heard, 40 * 4);
+#ifdef PULSELANE_UNCOUNTED_ALLOCATIONS
+  GTEST_SKIP() << "This build does not count allocations.";
+#endif
+  // The stored text grows once, and the box is made once.
+  EXPECT_LE(growing, 3);
+  EXPECT_EQ(notifying, 0);
 }
 
 TEST(ObservableProperty, ANestedChangeLeavesTheOuterNotificationItsValue) {
