@@ -268,7 +268,17 @@ TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
   EXPECT_EQ(untyped.Get(8), Any(2));
   EXPECT_FALSE(untyped.Get(9).HasValue());
   EXPECT_FALSE(untyped.IsFixedSize());
+  EXPECT_FALSE(untyped.IsSynchronized());
   EXPECT_EQ(changes, 3);
+  untyped.Add(9, 4);
+  EXPECT_EQ(untyped.Count(), 2);
+  EXPECT_EQ(untyped.Keys(), (std::vector<Any>{Any(8), Any(9)}));
+  EXPECT_EQ(untyped.Values(), (std::vector<Any>{Any(2), Any(4)}));
+  std::vector<Any> boxed(3);
+  untyped.CopyTo(boxed, 1);
+  EXPECT_EQ(boxed[2].As<Stars::Pair>(), Stars::Pair(9, 4));
+  EXPECT_THROW(untyped.CopyTo(boxed, 2), ArgumentOutOfRangeError);
+  untyped.Remove(9);
 
   std::vector<Stars::Pair> copied(3);
   stars.CopyTo(copied, 1);
@@ -283,6 +293,8 @@ TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
   EXPECT_TRUE(pets.ContainsKey("nobody"));
   EXPECT_EQ(pets["nobody"], nullptr);
   EXPECT_TRUE(untypedPets.Contains("tom"));
+  untypedPets.Clear();
+  EXPECT_EQ(pets.Count(), 0);
 }
 
 }  // namespace
