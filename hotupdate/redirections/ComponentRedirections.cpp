@@ -28,6 +28,7 @@ Any AddInterpreted(SceneObject& object, const ScriptType& type, const ScriptDoma
   auto instance = type.NewBareInstance();
 
   const Handle<Component> component = object.AddComponent(adaptorClass);
+  component.As<AdaptorInstance>()->SetAppDomain(type.Domain());
   component.As<AdaptorInstance>()->SetInstance(instance);
   instance->SetCounterpart(SharedFrom(component.Get()));
   if (const auto behaviour = component.As<ComponentAdapter::Adaptor>()) {
