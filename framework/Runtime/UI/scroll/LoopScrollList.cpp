@@ -352,9 +352,9 @@ void LoopScrollList::SrollToCell(int index, float speed) {
   StartRoutine(ScrollRoutine(index, speed));
 }
 
-// A refill counts its offset from the far end of a reversed list, so passing the index on as it is would show the
-// items before the one asked for. The line of the item is made the last one from the end instead, which puts the item
-// at the view's end, where scrolling to it smoothly brings it too.
+// Departure: a refill counts its offset from the far end of a reversed list, so passing the index on as it is would
+// show the items before the one asked for. The line of the item is made the last one from the end instead, which puts
+// the item at the view's end, where scrolling to it smoothly brings it too.
 void LoopScrollList::JumpToCell(int index) {
   if (!ReverseDirection) return RefillCells(index);
   const int perLine = measures_.CellsPerLine;
