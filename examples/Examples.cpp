@@ -1,6 +1,7 @@
 #include "examples/Examples.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/assets/Resources.h"
 #include "examples/binds/ListBind.h"
@@ -41,6 +42,11 @@ Example InWindow(std::string_view name, std::string_view purpose) {
   return {name, purpose, open, /*NeedsWindow=*/true};
 }
 
+Example Logging(std::string_view name, std::string_view purpose, std::function<void(const ExampleOptions&)> open,
+                std::string_view lastLine, int lastLineCount = 1) {
+  return {name, purpose, std::move(open), /*NeedsWindow=*/false, lastLine, lastLineCount};
+}
+
 Module ExamplesModule() {
   return {
       .Name = "Examples",
@@ -68,24 +74,39 @@ ApplicationSettings ExampleSettings() {
 
 std::span<const Example> AllExamples() {
   static const Example examples[] = {
-      {"AsyncResultExample", "Wait for a result, and cancel it", Show<AsyncResultExample>},
-      {"AsyncResultCallbackExample", "Hear of a result through a callback", Show<AsyncResultCallbackExample>},
-      {"ProgressResultExample", "Poll a result's progress", Show<ProgressResultExample>},
-      {"ProgressResultCallbackExample", "Follow progress through a callback", Show<ProgressResultCallbackExample>},
-      {"AsyncAndAwaitExample", "Await waits, a web request, pool work and a routine", ShowAsyncAndAwait},
-      {"AsyncAndAwaitSwitchThreadsExample", "Move a method between threads", Show<AsyncAndAwaitSwitchThreadsExample>},
-      {"AsyncTaskExample", "Start and cancel a task over a routine", Show<AsyncTaskExample>},
-      {"AsyncTaskExample2", "Start and cancel a task with a value", Show<AsyncTaskExample2>},
-      {"ProgressTaskExample", "A task that reports progress from a routine", Show<ProgressTaskExample>},
-      {"ProgressTaskExample2", "A task that reports progress from a worker", Show<ProgressTaskExample2>},
-      {"CoroutineTaskExample", "Chain continuations behind a routine", Show<CoroutineTaskExample>},
-      {"ExecutorExample", "Send work to the pool and to the main thread", Show<ExecutorExample>},
-      {"ScheduleExecutorExample", "Tick at a fixed rate on both timer executors", Show<ScheduleExecutorExample>},
+      Logging("AsyncResultExample", "Wait for a result, and cancel it", Show<AsyncResultExample>, "IsDone:"),
+      Logging("AsyncResultCallbackExample", "Hear of a result through a callback", Show<AsyncResultCallbackExample>,
+              "The task is finished."),
+      Logging("ProgressResultExample", "Poll a result's progress", Show<ProgressResultExample>, "IsDone:"),
+      Logging("ProgressResultCallbackExample", "Follow progress through a callback",
+              Show<ProgressResultCallbackExample>, "The task is finished."),
+      Logging("AsyncAndAwaitExample", "Await waits, a web request, pool work and a routine", ShowAsyncAndAwait,
+              "DoTask End"),
+      Logging("AsyncAndAwaitSwitchThreadsExample", "Move a method between threads",
+              Show<AsyncAndAwaitSwitchThreadsExample>, "5."),
+      Logging("AsyncTaskExample", "Start and cancel a task over a routine", Show<AsyncTaskExample>, "IsDone:"),
+      Logging("AsyncTaskExample2", "Start and cancel a task with a value", Show<AsyncTaskExample2>, "IsDone:"),
+      Logging("ProgressTaskExample", "A task that reports progress from a routine", Show<ProgressTaskExample>,
+              "IsDone:"),
+      Logging("ProgressTaskExample2", "A task that reports progress from a worker", Show<ProgressTaskExample2>,
+              "IsDone:"),
+      Logging("CoroutineTaskExample", "Chain continuations behind a routine", Show<CoroutineTaskExample>, "IsDone:"),
+      Logging("ExecutorExample", "Send work to the pool and to the main thread", Show<ExecutorExample>,
+              "============finished============="),
+      Logging("ScheduleExecutorExample", "Tick at a fixed rate on both timer executors", Show<ScheduleExecutorExample>,
+              "time=5000 ", /*lastLineCount=*/2),
       InWindow("SimpleBind", "Bind the controls of a form to a view model"),
       InWindow("ListBind", "Bind lists of view models to item views"),
       InWindow("LoopScrollTest", "Show a long list through a few recycled cells"),
   };
   return examples;
+}
+
+Subscription QuitWhenThrough(const Example& example) {
+  const auto heard = std::make_shared<std::atomic<int>>(0);
+  return Debug::Listen([&example, heard](LogLevel, std::string_view line) {
+    if (line.starts_with(example.LastLine) && ++*heard == example.LastLineCount) Application::Get().Quit();
+  });
 }
 
 const Example* FindExample(std::string_view name) {

@@ -31,6 +31,4 @@ Routine LoggingExample::DoCancel(std::shared_ptr<IAsyncResult<>> result) {
   result->Cancel();
 }
 
-void LoggingExample::Finish() { Application::Get().Quit(); }
-
 }  // namespace pulselane

@@ -31,9 +31,6 @@ class LoggingExample : public Behaviour {
 
   /// Cancels `result` after three seconds.
   static Routine DoCancel(std::shared_ptr<IAsyncResult<>> result);
-
-  /// The example is through, and the program ends. Any thread may say so.
-  static void Finish();
 };
 
 }  // namespace pulselane

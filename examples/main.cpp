@@ -45,6 +45,7 @@ int Run(const Example& example, const ExampleOptions& options) {
   if (example.NeedsWindow) return RunOnDesktop(std::string(example.Name), settings, [&] { example.Open(options); });
 
   Application application(std::make_unique<PacedHost>(), settings);
+  const Subscription through = QuitWhenThrough(example);
   example.Open(options);
   application.Run();
   return EXIT_SUCCESS;

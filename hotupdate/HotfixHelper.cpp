@@ -23,8 +23,8 @@ struct HostState {
   std::vector<std::shared_ptr<ScriptDomain>> Domains;  // earlier ones stay, as their objects may be in use
   std::optional<std::string> ModuleFile;
   std::optional<std::string> SymbolFile;
-  Module Types;
-  Subscription Quitting;
+  std::optional<Module> Types;  // filled once, from the first domain that a look-up finds
+  std::vector<Subscription> Quitting;
 };
 
 HostState& State() { return Global<HostState>::Get(); }
@@ -71,6 +71,8 @@ Task<> LoadHotfix() {
     if (module) State().ModuleFile = std::move(module);
 
     const std::string symbolName = settings.DllName + ".pdb";
+    // The file is looked for under the folder itself, without the address prefix that the Windows and Mac editors
+    // put before it, which no file test understands; so the editor loads symbols too.
     if (settings.UsePbd && FileExists(Application::Get().StreamingFolder() / symbolName)) {
       const auto fetchSymbols = Fetch(symbolName);
       auto symbols = co_await fetchSymbols;
@@ -78,7 +80,8 @@ Task<> LoadHotfix() {
     }
   }
   LoadInto(*domain, settings.DllName);
-  State().Quitting = GameLoop::Ins()->OnApplicationQuitEvent.Add(Dispose);
+  // Each load subscribes once more; closing what is closed already does no harm.
+  State().Quitting.push_back(GameLoop::Ins()->OnApplicationQuitEvent.Add(Dispose));
 }
 
 void InitializeHotfix(ScriptDomain& domain) {
@@ -92,14 +95,16 @@ void InitializeHotfix(ScriptDomain& domain) {
 }
 
 std::span<const Type* const> GetHotfixTypes() {
-  auto& types = State().Types.Types;
-  if (const auto domain = Appdomain(); domain && types.empty()) {
-    types.assign(domain->LoadedTypes().begin(), domain->LoadedTypes().end());
+  auto& types = State().Types;
+  if (!types) {
+    const auto domain = Appdomain();
+    if (!domain) return {};  // nothing loaded yet: the table waits for a domain
+    types.emplace().Types.assign(domain->LoadedTypes().begin(), domain->LoadedTypes().end());
   }
-  return types;
+  return types->Types;
 }
 
-const Type* GetType(std::string_view name) { return GetHotfixTypes().empty() ? nullptr : State().Types.Find(name); }
+const Type* GetType(std::string_view name) { return GetHotfixTypes().empty() ? nullptr : State().Types->Find(name); }
 
 void Dispose() {
   State().ModuleFile.reset();

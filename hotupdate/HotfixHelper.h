@@ -25,7 +25,7 @@ Task<> LoadHotfix();
 /// Registers all that scripts need to reach compiled code.
 void InitializeHotfix(ScriptDomain& domain);
 
-/// The interpreted types, as they stood when there first were any to give. Later loads add none.
+/// The interpreted types of the domain that the first look-up after a load finds, even none. Later loads add none.
 std::span<const Type* const> GetHotfixTypes();
 /// The one of those with exactly this full name, or null.
 const Type* GetType(std::string_view name);

@@ -17,6 +17,8 @@ class AsyncAndAwaitExample : public LoggingExample {
   explicit AsyncAndAwaitExample(std::string pageUrl) : pageUrl_(std::move(pageUrl)) {}
 
  private:
+  // Departure: a page that has not come after this long is given up, so that a stalled server cannot hold the
+  // example for ever. A slower page is not logged.
   static constexpr float kPageTimeoutSeconds = 5;
 
   void Start() override { Run(); }
@@ -45,7 +47,6 @@ class AsyncAndAwaitExample : public LoggingExample {
 
     co_await DoTask(5);
     Print("DoTask End");
-    Finish();
   }
 
   static std::shared_ptr<IAsyncResult<int>> Calculate() {
@@ -53,7 +54,11 @@ class AsyncAndAwaitExample : public LoggingExample {
       Print("Calculate Task ThreadId:{0}", ThreadId());
       int sum = 0;
       for (int i = 0; i < 20; ++i) {
-        Executors::Sleep(std::chrono::milliseconds(100));
+        try {
+          Executors::Sleep(std::chrono::milliseconds(100));
+        } catch (const ObjectDisposedError&) {
+          // The application is ending; the sum is still made.
+        }
         sum += i;
       }
       return sum;

@@ -28,7 +28,6 @@ class AsyncAndAwaitSwitchThreadsExample : public LoggingExample {
     // The engine's waits always resume on the main thread.
     co_await WaitForSeconds(1);
     Print("5.After the WaitForSeconds.ThreadID:{0}", ThreadId());
-    Finish();
   }
 };
 

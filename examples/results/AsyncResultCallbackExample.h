@@ -8,10 +8,7 @@ namespace pulselane {
 class AsyncResultCallbackExample : public LoggingExample {
   void Start() override {
     const auto result = std::make_shared<AsyncResult<>>();
-    result->Callbackable().OnCallback([](const IAsyncResult<>& done) {
-      PrintOutcome(done);
-      Finish();
-    });
+    result->Callbackable().OnCallback([](const IAsyncResult<>& done) { PrintOutcome(done); });
     StartRoutine(DoTask(result));
   }
 

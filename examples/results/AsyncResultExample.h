@@ -15,7 +15,6 @@ class AsyncResultExample : public LoggingExample {
 
     co_yield result->WaitForDone();
     PrintState(*result);
-    Finish();
   }
 
   static Routine DoTask(std::shared_ptr<IPromise<>> promise) {

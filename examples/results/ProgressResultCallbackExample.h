@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 #include "examples/LoggingExample.h"
 #include "framework/asynchronous/ProgressResult.h"
 
@@ -11,12 +9,8 @@ namespace pulselane {
 class ProgressResultCallbackExample : public LoggingExample {
   void Start() override {
     const auto result = std::make_shared<ProgressResult<float, bool>>();
-    result->Callbackable().OnProgressCallback(
-        [](float progress) { Print("Progress:{0}%", std::round(progress * 100)); });
-    result->Callbackable().OnCallback([](const IProgressResult<float, bool>& done) {
-      PrintOutcome(done);
-      Finish();
-    });
+    result->Callbackable().OnProgressCallback([](float progress) { Print("Progress:{0}%", progress * 100); });
+    result->Callbackable().OnCallback([](const IProgressResult<float, bool>& done) { PrintOutcome(done); });
     StartRoutine(DoTask(result));
   }
 

@@ -8,20 +8,25 @@
 
 namespace pulselane {
 
+// The record has a namespace of its own, as the framework's `Progress` template takes the name beside it.
+namespace examples {
+
+/// How much of a transfer is done.
+struct Progress {
+  int bytes = 0;
+  int TotalBytes = 0;
+
+  /// Truncated, and 0 without a total. Departure: the product is taken in 64 bits, as in 32 it would wrap for
+  /// transfers of more than 21 MB and show a negative share.
+  int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{bytes} * 100 / TotalBytes); }
+};
+
+}  // namespace examples
+
 /// Polls the progress of a result once per frame. Any copyable type can be the progress.
 class ProgressResultExample : public LoggingExample {
- public:
-  /// How much of a transfer is done.
-  struct Progress {
-    int bytes = 0;
-    int TotalBytes = 0;
+  using Progress = examples::Progress;
 
-    /// Truncated, and 0 without a total. The product is taken in 64 bits: in 32 it would wrap for transfers of more
-    /// than 21 MB and show a negative share.
-    int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{bytes} * 100 / TotalBytes); }
-  };
-
- private:
   void Start() override { StartRoutine(Run()); }
 
   Routine Run() {
@@ -33,7 +38,6 @@ class ProgressResultExample : public LoggingExample {
       co_yield NextFrame;
     }
     Print("IsDone:{0} Result:{1}", result->IsDone(), result->Result());
-    Finish();
   }
 
   static Routine DoTask(std::shared_ptr<IProgressPromise<Progress, std::string>> promise) {

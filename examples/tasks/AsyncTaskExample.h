@@ -16,7 +16,6 @@ class AsyncTaskExample : public TaskExample {
 
     co_yield task->WaitForDone();
     PrintState(*task);
-    Finish();
   }
 
   static Routine DoTask() {

@@ -17,7 +17,6 @@ class AsyncTaskExample2 : public TaskExample {
     co_yield task->WaitForDone();
     Print("IsDone:{0} IsCanceled:{1} Exception:{2} Result:{3}", task->IsDone(), task->IsCancelled(),
           ErrorText(task->Exception()), task->Result());
-    Finish();
   }
 
   static Routine DoTask(std::shared_ptr<IPromise<int>> promise) {

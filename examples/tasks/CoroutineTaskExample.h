@@ -19,7 +19,6 @@ class CoroutineTaskExample : public LoggingExample {
     co_yield task.WaitForDone();
     Print("IsDone:{0} IsCompleted:{1} IsFaulted:{2} IsCancelled:{3}", task.IsDone(), task.IsCompleted(),
           task.IsFaulted(), task.IsCancelled());
-    Finish();
   }
 
   static Routine DoTask() { return CountToTen("Task:i = {0}"); }

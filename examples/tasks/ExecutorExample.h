@@ -11,8 +11,8 @@ class ExecutorExample : public LoggingExample {
   void Start() override { StartRoutine(Run()); }
 
   Routine Run() {
-    const auto onThePool = Executors::RunAsync([] { Print("RunAsync "); });
-    const auto thereAndBack = Executors::RunAsync([] {
+    Executors::RunAsync([] { Print("RunAsync "); });
+    Executors::RunAsync([] {
       Executors::RunOnMainThread([] { PrintTime("RunOnMainThread Time:{0} frame:{1}"); }, /*waitForExecution=*/true);
     });
     // This is the main thread already, so the action runs at once.
@@ -20,10 +20,6 @@ class ExecutorExample : public LoggingExample {
 
     co_yield Executors::RunOnCoroutine(DoRun())->WaitForDone();
     Print("============finished=============");
-
-    co_yield onThePool->WaitForDone();
-    co_yield thereAndBack->WaitForDone();
-    Finish();
   }
 
   static void PrintTime(std::string_view format) {

@@ -17,7 +17,6 @@ class ProgressTaskExample : public TaskExample {
 
     co_yield task->WaitForDone();
     PrintState(*task);
-    Finish();
   }
 
   static Routine DoTask(std::shared_ptr<IProgressPromise<float>> promise) {

@@ -22,7 +22,6 @@ class ProgressTaskExample2 : public TaskExample {
 
     co_yield task->WaitForDone();
     PrintState(*task);
-    Finish();
   }
 
   // What the body throws fails the task, and reaches the error callback.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "examples/LoggingExample.h"
@@ -13,18 +12,16 @@ class ScheduleExecutorExample : public LoggingExample {
   static constexpr int64_t kDurationMilliseconds = 5000;
 
   void Start() override {
-    const auto ticking = std::make_shared<std::atomic<int>>(2);
-    Schedule(threadExecutor_, ticking);
-    Schedule(coroutineExecutor_, ticking);
+    Schedule(threadExecutor_);
+    Schedule(coroutineExecutor_);
   }
 
-  static void Schedule(ITimerExecutor& executor, const std::shared_ptr<std::atomic<int>>& ticking) {
+  static void Schedule(ITimerExecutor& executor) {
     const auto task = std::make_shared<std::shared_ptr<IAsyncResult<>>>();
-    const auto update = [task, ticking](int64_t time) {
+    const auto update = [task](int64_t time) {
       Print("time={0}  thread id ={1}", time, ThreadId());
-      if (time < kDurationMilliseconds) return;
-      (*task)->Cancel();  // A tick may cancel its own task. This one has just reached its end, so nothing changes.
-      if (--*ticking == 0) Finish();
+      // A tick may cancel its own task. This one has just reached its end, so nothing changes.
+      if (time >= kDurationMilliseconds) (*task)->Cancel();
     };
     const auto end = [] { Print("结束"); };
 

@@ -5,8 +5,8 @@
 namespace pulselane {
 namespace {
 
-/// What vectors of every length can do. Scripts get `~=` from `==`.
-template <class V>
+/// What vectors of every length can do, for the binder `B`. Scripts get `~=` from `==`.
+template <class V, class B>
 struct VectorMath {
   static V Add(V left, V right) { return left + right; }
   static V Subtract(V left, V right) { return left - right; }
@@ -25,20 +25,20 @@ struct VectorMath {
 
   /// These members, then `own`.
   static constexpr auto MembersWith(auto... own) {
-    return std::array{BinderMember::Function<Add>("__add"),
-                      BinderMember::Function<Subtract>("__sub"),
-                      BinderMember::Function<Scale>("__mul"),
-                      BinderMember::Function<ScaleFromLeft>("__mul"),
-                      BinderMember::Function<Divide>("__div"),
-                      BinderMember::Function<Negate>("__unm"),
-                      BinderMember::Function<Equal>("__eq"),
-                      BinderMember::Function<Dot>("Dot"),
-                      BinderMember::Function<Distance>("Distance"),
-                      BinderMember::Property<Magnitude>("Magnitude"),
-                      BinderMember::Property<SqrMagnitude>("SqrMagnitude"),
-                      BinderMember::Property<Normalized>("Normalized"),
-                      BinderMember::Property<One>("One"),
-                      BinderMember::Property<Zero>("Zero"),
+    return std::array{BinderMember::Function<B, Add>("__add"),
+                      BinderMember::Function<B, Subtract>("__sub"),
+                      BinderMember::Function<B, Scale>("__mul"),
+                      BinderMember::Function<B, ScaleFromLeft>("__mul"),
+                      BinderMember::Function<B, Divide>("__div"),
+                      BinderMember::Function<B, Negate>("__unm"),
+                      BinderMember::Function<B, Equal>("__eq"),
+                      BinderMember::Function<B, Dot>("Dot"),
+                      BinderMember::Function<B, Distance>("Distance"),
+                      BinderMember::Property<B, Magnitude>("Magnitude"),
+                      BinderMember::Property<B, SqrMagnitude>("SqrMagnitude"),
+                      BinderMember::Property<B, Normalized>("Normalized"),
+                      BinderMember::Property<B, One>("One"),
+                      BinderMember::Property<B, Zero>("Zero"),
                       own...};
   }
 };
@@ -68,39 +68,53 @@ struct RotationMath {
 }  // namespace
 
 std::span<const BinderMember> Vector3Binder::Members() const {
-  static constexpr auto kMembers = VectorMath<Vector3>::MembersWith(BinderMember::Function<NewVector3>("new"),
-                                                                    BinderMember::Function<NewFlatVector3>("new"),
-                                                                    BinderMember::Function<Cross>("Cross"));
+  static constexpr auto kMembers =
+      VectorMath<Vector3, Vector3Binder>::MembersWith(BinderMember::Function<Vector3Binder, NewVector3>("new"),
+                                                      BinderMember::Function<Vector3Binder, NewFlatVector3>("new"),
+                                                      BinderMember::Function<Vector3Binder, Cross>("Cross"));
   return kMembers;
 }
 
 std::span<const BinderMember> Vector2Binder::Members() const {
-  static constexpr auto kMembers = VectorMath<Vector2>::MembersWith(BinderMember::Function<NewVector2>("new"),
-                                                                    BinderMember::Function<Widen>("ToVector3"),
-                                                                    BinderMember::Function<Narrow>("FromVector3"));
+  static constexpr auto kMembers =
+      VectorMath<Vector2, Vector2Binder>::MembersWith(BinderMember::Function<Vector2Binder, NewVector2>("new"),
+                                                      BinderMember::Function<Vector2Binder, Widen>("ToVector3"),
+                                                      BinderMember::Function<Vector2Binder, Narrow>("FromVector3"));
   return kMembers;
 }
 
 std::span<const BinderMember> QuaternionBinder::Members() const {
   static constexpr BinderMember kMembers[] = {
-      BinderMember::Function<RotationMath::New>("new"),
-      BinderMember::Function<RotationMath::Combine>("__mul"),
-      BinderMember::Function<RotationMath::Turn>("__mul"),
-      BinderMember::Function<RotationMath::Equal>("__eq"),
-      BinderMember::Function<RotationMath::Dot>("Dot"),
-      BinderMember::Function<RotationMath::Angle>("Angle"),
-      BinderMember::Function<FromEuler>("Euler"),
-      BinderMember::Function<RotationMath::FromAngles>("Euler"),
-      BinderMember::Property<RotationMath::Angles>("EulerAngles"),
-      BinderMember::Property<RotationMath::Identity>("Identity"),
+      BinderMember::Function<QuaternionBinder, RotationMath::New>("new"),
+      BinderMember::Function<QuaternionBinder, RotationMath::Combine>("__mul"),
+      BinderMember::Function<QuaternionBinder, RotationMath::Turn>("__mul"),
+      BinderMember::Function<QuaternionBinder, RotationMath::Equal>("__eq"),
+      BinderMember::Function<QuaternionBinder, RotationMath::Dot>("Dot"),
+      BinderMember::Function<QuaternionBinder, RotationMath::Angle>("Angle"),
+      BinderMember::Function<QuaternionBinder, FromEuler>("Euler"),
+      BinderMember::Function<QuaternionBinder, RotationMath::FromAngles>("Euler"),
+      BinderMember::Property<QuaternionBinder, RotationMath::Angles>("EulerAngles"),
+      BinderMember::Property<QuaternionBinder, RotationMath::Identity>("Identity"),
   };
   return kMembers;
 }
 
+const Vector3Binder* WithVector3Binder::Vector3Binder() const {
+  if (!std::exchange(vector3BinderGot_, true)) {
+    vector3Binder_ = dynamic_cast<const pulselane::Vector3Binder*>(domain_.BinderFor(TypeOf<Vector3>()));
+  }
+  return vector3Binder_;
+}
+
+void WithVector3Binder::PushVector3(ValueStack& stack, const Vector3& value) const {
+  if (const auto* binder = Vector3Binder()) return binder->PushVector3(stack, value);
+  stack.PushBoxed(value);
+}
+
 void HotfixValueTypeBinderHelper::Register(ScriptDomain& domain) {
-  domain.RegisterValueTypeBinder(std::make_unique<Vector3Binder>());
-  domain.RegisterValueTypeBinder(std::make_unique<QuaternionBinder>());
-  domain.RegisterValueTypeBinder(std::make_unique<Vector2Binder>());
+  domain.RegisterValueTypeBinder(std::make_unique<Vector3Binder>(domain));
+  domain.RegisterValueTypeBinder(std::make_unique<QuaternionBinder>(domain));
+  domain.RegisterValueTypeBinder(std::make_unique<Vector2Binder>(domain));
 }
 
 }  // namespace pulselane

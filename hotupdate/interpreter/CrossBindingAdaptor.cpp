@@ -4,8 +4,10 @@
 
 namespace pulselane {
 
-std::shared_ptr<Object> CrossBindingAdaptor::CreateInstance(std::shared_ptr<ScriptInstance> instance) const {
+std::shared_ptr<Object> CrossBindingAdaptor::CreateInstance(const std::shared_ptr<ScriptDomain>& domain,
+                                                            std::shared_ptr<ScriptInstance> instance) const {
   Any counterpart = InstanceType().Create();
+  counterpart.Ref<AdaptorInstance>().SetAppDomain(domain);
   counterpart.Ref<AdaptorInstance>().SetInstance(std::move(instance));
   return counterpart.As<std::shared_ptr<Object>>();
 }

@@ -17,11 +17,16 @@ class AdaptorInstance {
 
   const std::shared_ptr<ScriptInstance>& Instance() const { return instance_; }
   void SetInstance(std::shared_ptr<ScriptInstance> instance) { instance_ = std::move(instance); }
-  /// The instance's domain, or null.
-  std::shared_ptr<ScriptDomain> AppDomain() const { return instance_ ? instance_->GetType().Domain() : nullptr; }
+  /// The domain given, else the instance's; null without either. It is held weakly, as the domain holds the instance.
+  std::shared_ptr<ScriptDomain> AppDomain() const {
+    if (auto domain = appdomain_.lock()) return domain;
+    return instance_ ? instance_->GetType().Domain() : nullptr;
+  }
+  void SetAppDomain(const std::shared_ptr<ScriptDomain>& domain) { appdomain_ = domain; }
 
  private:
   std::shared_ptr<ScriptInstance> instance_;
+  std::weak_ptr<ScriptDomain> appdomain_;
 };
 
 /// Base of a counterpart class. To reflection its objects are of the interpreted class, so the framework keys, wires,
@@ -30,6 +35,7 @@ template <std::derived_from<Object> Base>
 class Adapted : public Base, public AdaptorInstance {
  public:
   const Type& GetType() const override { return Instance() ? Instance()->GetType() : Base::GetType(); }
+  /// Departure: a class without its own `ToString` gives its full name, as any object's text does here.
   std::string ToString() const override { return Instance() ? Instance()->ToString() : Base::ToString(); }
 };
 
@@ -42,8 +48,10 @@ class CrossBindingAdaptor : public Object {
   /// What it stands for: one class or interface, or several interfaces.
   virtual std::vector<const Type*> Bases() const = 0;
   virtual const Type& InstanceType() const = 0;
-  /// `instance` may be null, and be set later.
-  virtual std::shared_ptr<Object> CreateInstance(std::shared_ptr<ScriptInstance> instance) const;
+  /// `instance` may be null, and be set later. Departure: the instance class is made by reflection, which calls only a
+  /// parameterless constructor, and is then given the domain and the instance.
+  virtual std::shared_ptr<Object> CreateInstance(const std::shared_ptr<ScriptDomain>& domain,
+                                                 std::shared_ptr<ScriptInstance> instance) const;
 };
 
 /// Runs one member of interpreted classes for a counterpart. All instances share it; what is running is kept with each

@@ -100,13 +100,14 @@ std::shared_ptr<ScriptInstance> ScriptType::NewBareInstance() const {
 }
 
 std::shared_ptr<ScriptInstance> ScriptType::NewAdaptedInstance() const {
-  const CrossBindingAdaptor* adaptor = RequireDomain()->AdaptorFor(*this);
+  const auto domain = RequireDomain();
+  const CrossBindingAdaptor* adaptor = domain->AdaptorFor(*this);
   if (!adaptor && !compiledBases_.empty()) {
     throw NotSupportedError(fmt::format("{} derives from {}, and no adaptor for its bases is registered.", FullName(),
                                         compiledBases_.front()->FullName()));
   }
   const auto instance = NewBareInstance();
-  if (adaptor) instance->SetCounterpart(adaptor->CreateInstance(instance));
+  if (adaptor) instance->SetCounterpart(adaptor->CreateInstance(domain, instance));
   return instance;
 }
 

@@ -33,10 +33,8 @@ void ValueStack::Push(float number) { lua_pushnumber(lua_, number); }
 
 void ValueStack::Push(bool flag) { lua_pushboolean(lua_, flag); }
 
-bool ValueStack::TryPushBlock(const Type& type, const ValueBlock& block) {
-  const ValueTypeBinder* binder = script::DomainOf(lua_).BinderFor(type);
-  if (binder) script::PushBlock(lua_, *binder, block);
-  return binder;
+void ValueStack::PushBlock(const ValueTypeBinder& binder, const ValueBlock& block) {
+  script::PushBlock(lua_, binder, block);
 }
 
 void ValueStack::PushBoxed(Any value) { script::PushBox(lua_, std::move(value)); }
@@ -54,36 +52,38 @@ Overloads FindMember(const ValueTypeBinder& binder, std::string_view name) {
   return {first, std::find_if(first, members.end(), [&](const BinderMember& member) { return member.Name != name; })};
 }
 
-int Run(lua_State* lua, Overloads overloads, int first) {
+int Run(lua_State* lua, const ValueTypeBinder& binder, Overloads overloads, int first) {
   ValueStack stack(lua, first);
   const auto fitting = std::ranges::find_if(overloads, [&](const BinderMember& member) { return member.Fits(stack); });
   if (fitting != overloads.end()) {
-    fitting->Run(stack);
+    fitting->Run(binder, stack);
   } else if (overloads.front().Name == kEquality) {
     stack.Push(false);
   } else {
-    overloads.front().Run(stack);  // reports the argument that is missing or of another type
+    overloads.front().Run(binder, stack);  // reports the argument that is missing or of another type
     throw ArgumentError(fmt::format("{} was given too many arguments.", overloads.front().Name));
   }
   return 1;
 }
 
 int CallMember(lua_State* lua) {
-  const auto* first = static_cast<const BinderMember*>(lua_touserdata(lua, lua_upvalueindex(1)));
-  return Run(lua, {first, static_cast<std::size_t>(lua_tointeger(lua, lua_upvalueindex(2)))}, 1);
+  const auto* binder = static_cast<const ValueTypeBinder*>(lua_touserdata(lua, lua_upvalueindex(1)));
+  const auto* first = static_cast<const BinderMember*>(lua_touserdata(lua, lua_upvalueindex(2)));
+  return Run(lua, *binder, {first, static_cast<std::size_t>(lua_tointeger(lua, lua_upvalueindex(3)))}, 1);
 }
 
-void PushFunction(lua_State* lua, Overloads overloads) {
+void PushFunction(lua_State* lua, const ValueTypeBinder& binder, Overloads overloads) {
+  PushPointer(lua, &binder);
   PushPointer(lua, overloads.data());
   lua_pushinteger(lua, std::ssize(overloads));
-  lua_pushcclosure(lua, Guarded<CallMember>, 2);
+  lua_pushcclosure(lua, Guarded<CallMember>, 3);
 }
 
 /// `value:init(...)`: runs a constructor on a value that exists.
 int Reconstruct(lua_State* lua) {
   const ValueTypeBinder* binder = BinderAt(lua, 1);
   if (!binder) throw InvalidCastError("Only a bound value can be constructed in place.");
-  Run(lua, FindMember(*binder, kNew), 2);
+  Run(lua, *binder, FindMember(*binder, kNew), 2);
   if (Block* block = ToBlock(lua, 1)) {
     block->Fields = ToBlock(lua, -1)->Fields;
   } else {
@@ -123,7 +123,7 @@ void InstallBinder(lua_State* lua, const ValueTypeBinder& binder) {
   for (const BinderMember& member : binder.Members()) {
     if (!member.Name.starts_with("__")) continue;
     PushText(lua, member.Name);
-    PushFunction(lua, FindMember(binder, member.Name));
+    PushFunction(lua, binder, FindMember(binder, member.Name));
     lua_rawset(lua, -3);
   }
   lua_rawsetp(lua, LUA_REGISTRYINDEX, &binder);
@@ -150,9 +150,9 @@ bool PushBinderMember(lua_State* lua, const ValueTypeBinder& binder) {
     return false;
   } else if (overloads.front().IsProperty) {
     lua_settop(lua, lua_istable(lua, 1) ? 0 : 1);
-    Run(lua, overloads, 1);
+    Run(lua, binder, overloads, 1);
   } else {
-    PushFunction(lua, overloads);
+    PushFunction(lua, binder, overloads);
   }
   return true;
 }
@@ -160,7 +160,7 @@ bool PushBinderMember(lua_State* lua, const ValueTypeBinder& binder) {
 int CallBinderMember(lua_State* lua, const ValueTypeBinder& binder, std::string_view name) {
   const Overloads overloads = FindMember(binder, name);
   if (overloads.empty()) ThrowNoMember(binder.ValueType(), name);
-  return Run(lua, overloads, 1);
+  return Run(lua, binder, overloads, 1);
 }
 
 }  // namespace script

@@ -11,6 +11,9 @@ struct lua_State;
 
 namespace pulselane {
 
+class ScriptDomain;
+class ValueTypeBinder;
+
 /// The fields of a bound value as they lie in the interpreter's memory: x, y, z and w, as far as it has them.
 using ValueBlock = std::array<float, 4>;
 
@@ -57,11 +60,9 @@ class ValueStack {
 
   void Push(float number);
   void Push(bool flag);
-  /// As a block, or boxed when its type has no binder.
-  template <class T>
-  void Push(const T& value) {
-    if (!TryPushBlock(TypeOf<T>(), WriteBlock(value))) PushBoxed(value);
-  }
+  /// A new block of the binder's type.
+  void PushBlock(const ValueTypeBinder& binder, const ValueBlock& block);
+  void PushBoxed(Any value);
 
  private:
   bool IsNumber(int slot) const;
@@ -69,8 +70,6 @@ class ValueStack {
   float Number(int slot) const;
   const ValueBlock* FindBlock(int slot, const Type& type) const;
   Any Boxed(int slot) const;
-  bool TryPushBlock(const Type& type, const ValueBlock& block);
-  void PushBoxed(Any value);
 
   lua_State* lua_;
   int first_;
@@ -78,31 +77,39 @@ class ValueStack {
 
 /// One function, property, constructor ("new") or operator ("__add") of a bound type.
 struct BinderMember {
-  /// The member that computes `kFunction`, whose parameters and result are numbers and bound values.
-  template <auto kFunction>
+  /// The member of the binder `B` that computes `kFunction`, whose parameters and result are numbers and bound values.
+  /// A bound result goes through `B`'s `Push` for its type.
+  template <class B, auto kFunction>
   static constexpr BinderMember Function(std::string_view name) {
     return []<class R, class... P>(std::string_view memberName, R (*)(P...)) {
-      return Of<kFunction, P...>(memberName, std::index_sequence_for<P...>());
+      return Of<B, kFunction, R, P...>(memberName, std::index_sequence_for<P...>());
     }(name, kFunction);
   }
   /// A property of a value when `kFunction` takes one, else of the type.
-  template <auto kFunction>
+  template <class B, auto kFunction>
   static constexpr BinderMember Property(std::string_view name) {
-    BinderMember member = Function<kFunction>(name);
+    BinderMember member = Function<B, kFunction>(name);
     member.IsProperty = true;
     return member;
   }
 
   std::string_view Name;
   bool (*Fits)(const ValueStack&);
-  void (*Run)(ValueStack&);
+  void (*Run)(const ValueTypeBinder& binder, ValueStack&);
   bool IsProperty = false;
 
  private:
-  template <auto kFunction, class... P, std::size_t... I>
+  template <class B, auto kFunction, class R, class... P, std::size_t... I>
   static constexpr BinderMember Of(std::string_view name, std::index_sequence<I...>) {
     return {name, [](const ValueStack& stack) { return stack.Count() == sizeof...(P) && (stack.Holds<P>(I) && ...); },
-            [](ValueStack& stack) { stack.Push(kFunction(stack.Parse<P>(I)...)); }};
+            [](const ValueTypeBinder& binder, ValueStack& stack) {
+              const R result = kFunction(stack.Parse<P>(I)...);
+              if constexpr (std::same_as<R, float> || std::same_as<R, bool>) {
+                stack.Push(result);
+              } else {
+                static_cast<const B&>(binder).Push(stack, result);
+              }
+            }};
   }
 };
 
@@ -113,6 +120,8 @@ class ValueTypeBinder {
   virtual ~ValueTypeBinder() = default;
 
   const Type& ValueType() const { return type_; }
+  /// The domain that it is registered with.
+  const ScriptDomain& Domain() const { return domain_; }
   int FieldCount() const { return fieldCount_; }
   virtual Any Read(const ValueBlock& block) const = 0;
   virtual ValueBlock Write(const Any& value) const = 0;
@@ -120,18 +129,20 @@ class ValueTypeBinder {
   virtual std::span<const BinderMember> Members() const = 0;
 
  protected:
-  ValueTypeBinder(const Type& type, int fieldCount) : type_(type), fieldCount_(fieldCount) {}
+  ValueTypeBinder(const Type& type, int fieldCount, const ScriptDomain& domain)
+      : type_(type), fieldCount_(fieldCount), domain_(domain) {}
 
  private:
   const Type& type_;
   int fieldCount_;
+  const ScriptDomain& domain_;
 };
 
 /// Base of the binder of the vector-like type `T`.
 template <class T>
 class BinderOf : public ValueTypeBinder {
  public:
-  BinderOf() : ValueTypeBinder(TypeOf<T>(), T::length()) {}
+  explicit BinderOf(const ScriptDomain& domain) : ValueTypeBinder(TypeOf<T>(), T::length(), domain) {}
 
   Any Read(const ValueBlock& block) const final { return ReadBlock<T>(block); }
   ValueBlock Write(const Any& value) const final { return WriteBlock(value.Ref<T>()); }

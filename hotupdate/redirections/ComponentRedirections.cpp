@@ -28,6 +28,7 @@ Any AddInterpreted(SceneObject& object, const ScriptType& type, const ScriptDoma
   auto instance = type.NewBareInstance();
 
   const Handle<Component> component = object.AddComponent(adaptorClass);
+  component.As<AdaptorInstance>()->SetAppDomain(type.Domain());
   component.As<AdaptorInstance>()->SetInstance(instance);
   instance->SetCounterpart(SharedFrom(component.Get()));
   if (const auto behaviour = component.As<ComponentAdapter::Adaptor>()) {
@@ -37,12 +38,6 @@ Any AddInterpreted(SceneObject& object, const ScriptType& type, const ScriptDoma
   }
   instance->Construct();
   return instance;
-}
-
-Any AddOfType(const CallFrame& call) {
-  SceneObject& object = call.Ref<SceneObject>(0);
-  const ScriptType* interpreted = ScriptType::From(&call.Generic());
-  return interpreted ? AddInterpreted(object, *interpreted, call.Domain()) : object.AddComponent(call.Generic());
 }
 
 /// The object that a target names: itself, a component's object, or that of an interpreted component. Nothing for an
@@ -56,13 +51,18 @@ Handle<SceneObject> SceneObjectOf(const Any& target) {
   return nullptr;
 }
 
-// A counterpart is of its interpreted class to reflection, so the engine's own search finds both kinds.
-Any FindOfType(const CallFrame& call) {
-  const Handle<SceneObject> object = SceneObjectOf(call.Argument(0));
-  return object ? object->GetComponent(call.Generic()) : Any();
+}  // namespace
+
+Any addComponent(SceneObject& object, const Type& type, const ScriptDomain& domain) {
+  const ScriptType* interpreted = ScriptType::From(&type);
+  return interpreted ? AddInterpreted(object, *interpreted, domain) : object.AddComponent(type);
 }
 
-}  // namespace
+// A counterpart is of its interpreted class to reflection, so the engine's own search finds both kinds.
+Any getComponent(const Any& target, const Type& type) {
+  const Handle<SceneObject> object = SceneObjectOf(target);
+  return object ? object->GetComponent(type) : Any();
+}
 
 Handle<SceneObject> FindGOFromHotClass(const ScriptInstance& instance) {
   if (!instance.GetType().IsAssignableTo(TypeOf<Component>())) return nullptr;
@@ -70,21 +70,25 @@ Handle<SceneObject> FindGOFromHotClass(const ScriptInstance& instance) {
   return component ? component->GetSceneObject() : nullptr;
 }
 
-void AddComponent(CallFrame& call) { call.Return(AddOfType(call)); }
+void AddComponent(CallFrame& call) {
+  call.Return(addComponent(call.Ref<SceneObject>(0), call.Generic(), call.Domain()));
+}
 
-void GetComponent(CallFrame& call) { call.Return(FindOfType(call)); }
+void GetComponent(CallFrame& call) { call.Return(getComponent(call.Argument(0), call.Generic())); }
 
 void GetOrAddComponent(CallFrame& call) {
-  const Any found = FindOfType(call);
-  call.Return(found.HasValue() ? found : AddOfType(call));
+  const Any found = getComponent(call.Argument(0), call.Generic());
+  call.Return(found.HasValue() ? found : addComponent(call.Ref<SceneObject>(0), call.Generic(), call.Domain()));
 }
 
 void GetComponentByName(CallFrame& call) {
   const auto components = call.Ref<SceneObject>(0).Components();
   const auto name = call.As<std::string>(1);
+  // Compiled components only: an interpreted one is of a compiled base class too, but is found by its own name below.
   for (const auto& component : components) {
+    if (ScriptType::From(&component->GetType())) continue;
     for (const Type* type = &component->GetType(); type; type = type->Base()) {
-      if (!ScriptType::From(type) && type->Name() == name) return call.Return(component.get());
+      if (type->Name() == name) return call.Return(component.get());
     }
   }
 

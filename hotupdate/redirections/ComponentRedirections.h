@@ -5,6 +5,7 @@
 namespace pulselane {
 
 class CallFrame;
+class ScriptDomain;
 class ScriptInstance;
 
 /// The handlers that add and find components, interpreted ones among them.
@@ -13,6 +14,12 @@ namespace ComponentRedirections {
 /// The scene object of an interpreted component, which its compiled counterpart is on. Nothing for an instance of a
 /// class that is no component.
 Handle<SceneObject> FindGOFromHotClass(const ScriptInstance& instance);
+
+/// Adds a component of a compiled class, or an interpreted one on its adaptor, which is then created and constructed.
+Any addComponent(SceneObject& object, const Type& type, const ScriptDomain& domain);
+/// The component of `type` on a scene object, on a component's, or on that of an interpreted component; nothing for
+/// any other target, which is logged.
+Any getComponent(const Any& target, const Type& type);
 
 void AddComponent(CallFrame& call);
 void GetComponent(CallFrame& call);

@@ -47,7 +47,11 @@ std::string ThreadOf(const std::string& line) { return line.substr(line.find_las
 
 class LoggingExamples : public testing::Test {
  protected:
-  void Open(std::string_view name, const ExampleOptions& options = {}) { FindExample(name)->Open(options); }
+  void Open(std::string_view name, const ExampleOptions& options = {}) {
+    const Example& example = *FindExample(name);
+    through_ = QuitWhenThrough(example);
+    example.Open(options);
+  }
 
   /// Lets the open example run to its end, ends the application, and gives the log.
   Lines Finish() {
@@ -63,6 +67,7 @@ class LoggingExamples : public testing::Test {
   }
 
   HeadlessApp app_;
+  Subscription through_;
 };
 
 TEST_F(LoggingExamples, AsyncResultIsCancelledAfterThreeSeconds) {
@@ -85,15 +90,23 @@ TEST_F(LoggingExamples, ProgressResultIsPolledUpToAHundred) {
 
 TEST(ProgressRecord, PercentageIsTruncatedAndZeroWithoutATotal) {
   const struct {
-    ProgressResultExample::Progress progress;
+    examples::Progress progress;
     int percentage;
-  } cases[] = {{{5, 0}, 0}, {{2, 3}, 66}, {{1'000'000'000, 2'000'000'000}, 50}};
+  } cases[] = {{{5, 0}, 0}, {{1, 3}, 33}, {{2, 3}, 66}, {{50, 50}, 100}, {{1'000'000'000, 2'000'000'000}, 50}};
   for (const auto& [progress, percentage] : cases) EXPECT_EQ(progress.Percentage(), percentage);
 }
 
 TEST_F(LoggingExamples, ProgressResultCallbackHearsEveryStep) {
-  EXPECT_EQ(Run("ProgressResultCallbackExample"),
-            Counting("Progress:{}%", 50, 2) + Lines{"The task is finished. IsDone:True Result:True"});
+  const Lines lines = Run("ProgressResultCallbackExample");
+  ASSERT_EQ(lines.size(), 51);
+  EXPECT_EQ(lines.back(), "The task is finished. IsDone:True Result:True");
+  for (int i = 0; i < 50; ++i) {
+    // The share is shown as the float that it is, so 15 / 50 * 100 reads 30.000002.
+    float shown = 0;
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "Progress:%f%%", &shown), 1) << lines[i];
+    EXPECT_FLOAT_EQ(shown, static_cast<float>(i) / 50 * 100) << lines[i];
+  }
+  EXPECT_EQ(lines[15], "Progress:30.000002%");
 }
 
 TEST_F(LoggingExamples, AsyncAndAwaitTakesItsStepsInOrder) {

@@ -2,6 +2,7 @@
 #include "engine/ui/graphics/Label.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/core/DomainManager.h"
+#include "framework/core/GameLoop.h"
 #include "framework/core/StartAttributes.h"
 #include "framework/services/contexts/Context.h"
 #include "framework/services/reflection/TypeEx.h"
@@ -128,8 +129,10 @@ TEST_F(Host, WithoutAModuleOrTheSwitchOnlyLogs) {
 
   Ship(ImageOf("class('Good')"));
   HotfixSettings().UseHotFix = false;
+  const auto listeners = GameLoop::Ins()->OnApplicationQuitEvent.Count();
   EXPECT_TRUE(HotfixHelper::LoadHotfix().IsDone());  // no request was waited for
   EXPECT_EQ(app.Log.Count(kLoadFailure), 2);
+  EXPECT_EQ(GameLoop::Ins()->OnApplicationQuitEvent.Count(), listeners + 1);  // each load closes the files at quit
 }
 
 TEST_F(Host, ANewDomainGetsTheModuleOfAnEarlierLoadWhenThereIsNoNewOne) {
@@ -183,6 +186,16 @@ TEST_F(Host, KeepsTheTypesOfTheFirstLoad) {
               ElementsAre(first));
   const Any made = ReflectionHelper::CreateInstance("Game.First", std::array<Any, 2>{2, 3});
   EXPECT_EQ(first->FindField("Sum")->Get(made).As<int>(), 5);
+}
+
+TEST_F(Host, FillsTheNameTableAtTheFirstLookUpAfterALoadOnly) {
+  LoadModuleIn(app);  // no module yet
+  EXPECT_FALSE(HotfixHelper::GetType("Game.Late"));
+  Ship(ImageOf("class('Game.Late')"));
+  LoadModuleIn(app);
+  ASSERT_EQ(HotfixHelper::Appdomain()->LoadedTypes().size(), 1u);
+  EXPECT_FALSE(HotfixHelper::GetType("Game.Late"));
+  EXPECT_TRUE(HotfixHelper::GetHotfixTypes().empty());
 }
 
 }  // namespace

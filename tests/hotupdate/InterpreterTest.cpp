@@ -253,11 +253,17 @@ TEST_F(Binders, ComputeWithVectorsAndRotations) {
 
 TEST_F(Binders, TakeAndGiveBoxedValuesWhereThereIsNoBlock) {
   domain = ScriptLibrary::NewDomain();
-  domain->RegisterValueTypeBinder(std::make_unique<QuaternionBinder>());
+  domain->RegisterValueTypeBinder(std::make_unique<QuaternionBinder>(*domain));
   Run("boxed = Quaternion.Identity * Vector3(1, 2, 3)");
   EXPECT_THAT(FailureOf("return boxed + boxed"), HasSubstr("no member __add"));
   HotfixValueTypeBinderHelper::Register(*domain);
   EXPECT_EQ(Run("return 2 * boxed + Vector3.One - boxed").As<Vector3>(), Vector3(2, 3, 4));
+
+  // A binder looks for that of 3-vectors once, and keeps to what it found.
+  const auto* rotations = dynamic_cast<const QuaternionBinder*>(domain->BinderFor(TypeOf<Quaternion>()));
+  ASSERT_TRUE(rotations);
+  EXPECT_FALSE(rotations->Vector3Binder());
+  EXPECT_EQ(Vector2Binder(*domain).Vector3Binder(), domain->BinderFor(TypeOf<Vector3>()));
 }
 
 TEST_F(Binders, ArithmeticStopsAskingForMemory) {

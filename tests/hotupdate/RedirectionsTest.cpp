@@ -52,8 +52,9 @@ TEST_F(Redirections, ComponentsAreFoundByTypeAndByName) {
   for (const char* truth :
        {"go:GetComponent(of(Mover)) == runner", "mover:GetComponent(of(Transform)) == go.Transform",
         "go.Transform:GetComponent(of(Runner)) == runner", "go:GetComponent(of(BigMover)) == nil",
-        "go:GetComponent('Transform') == go.Transform", "go:GetComponent('Test.Mover') == mover",
-        "go:GetComponent('Mover') == nil", "GameObjectExtension.GetOrAddComponent(of(Runner), go) == runner",
+        "go:GetComponent('Transform') == go.Transform", "go:GetComponent('Behaviour') == nil",
+        "go:GetComponent('Test.Mover') == mover", "go:GetComponent('Mover') == nil",
+        "GameObjectExtension.GetOrAddComponent(of(Runner), go) == runner",
         "GameObjectExtension.GetOrAddComponent(of(BigMover), go) == go:GetComponent('Mover')",
         "is(go:AddComponent(of(CanvasGroup)), CanvasGroup)", "Component.GetComponent(Plain(), of(Mover)) == nil"}) {
     EXPECT_EQ(Show(truth), "true") << truth;

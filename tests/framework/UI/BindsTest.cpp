@@ -233,7 +233,13 @@ TEST_F(Binds, AComponentThatCannotServeItsBindIsReported) {
   Log::SetEnableSaveToFile(true);
   binding.Bind(Handle<Component>(form->Volume), vm->Name);
   binding.RevertBind(Handle<Component>(form->Summary), vm->Level);
+  // A converting bind that finds nothing to connect says nothing.
+  binding.Bind(Handle<Component>(form->Volume), vm->Level, [](int level) { return std::to_string(level); });
+  binding.RevertBind(Handle<Component>(form->Summary), vm->Level, [](const std::string& text) { return text.size(); });
   const std::string log = ReadFile(Log::Settings().LogFileDir + Log::LogFileName());
+  int reports = 0;
+  for (auto at = log.find("can not found"); at != std::string::npos; at = log.find("can not found", at + 1)) ++reports;
+  EXPECT_EQ(reports, 2);
   // Each message stands whole on its line, after the level.
   EXPECT_THAT(log, HasSubstr("[A]_propChangeCb != null , can not found wrapper , check if the folder(Runtime/UI/Wrap) "
                              "has Slider wrapper or Slider implements IFieldChangeCb<string> interface\n"));

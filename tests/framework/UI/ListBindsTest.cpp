@@ -124,7 +124,13 @@ TEST_F(ListBinds, EachMisuseIsReportedInItsOwnWords) {
   binding.BindIpairs<Row>(rows, content, "item");
   binding.BindIpairs<Unfinished>(rows, content, "item[?]");
   binding.BindViewList(rows, content, TypeOf<RowVM>());
+  binding.BindIpairs(rows, content, "item[?]", TypeOf<RowVM>());  // each child is told of, as for `Unfinished`
   const std::string log = ReadFile(Log::Settings().LogFileDir + Log::LogFileName());
+  int childrenWithoutViews = 0;
+  for (auto at = log.find("must have view"); at != std::string::npos; at = log.find("must have view", at + 1)) {
+    ++childrenWithoutViews;
+  }
+  EXPECT_EQ(childrenWithoutViews, 2 * content->ChildCount());
   // Each message stands whole on its line, after the level and, for an error, the time.
   for (const char* message : {"[A]_content.childCount 只能有一个\n", "[A]item not match (skill[?]) pattern.\n",
                               "[A]Row must have view component\n"}) {

@@ -37,6 +37,7 @@ TEST_F(Messages, EachButtonOfADialogAnswersWithItsCodeAndClosesIt) {
     EXPECT_THAT(TextsIn(view->Go()), ElementsAre("Quit", "Sure?", "No", "Later", "Yes"));
     TapAt(app, corner);
     EXPECT_FALSE(view->Vm<AlertDialogVM>().Closed.Value());
+    view->Binding.Reset();  // the buttons' listeners are the view's own, not binds
     Tap(app, (*view).*button);
     dialog->Cancel();
     EXPECT_FALSE(view->Go());

@@ -95,16 +95,19 @@ TEST(ObservableProperty, AChangeIsBoxedOnceForAllUntypedListenersAndAForcedOneNo
     return Allocations::Count() - before;
 #endif
   };
-  // The stored text grows once, and the box is made once.
-  EXPECT_LE(allocationsOf([&] {
-              for (std::string& next : texts) text.SetValue(std::move(next));
-            }),
-            3);
-  EXPECT_EQ(allocationsOf([&] {
-              for (int time = 0; time < 20; ++time) text.ForceTrigger();
-            }),
-            0);
+  const std::int64_t growing = allocationsOf([&] {
+    for (std::string& next : texts) text.SetValue(std::move(next));
+  });
+  const std::int64_t notifying = allocationsOf([&] {
+    for (int time = 0; time < 20; ++time) text.ForceTrigger();
+  });
   EXPECT_EQ(heard, 40 * 4);
+#ifdef PULSELANE_UNCOUNTED_ALLOCATIONS
+  GTEST_SKIP() << "This build does not count allocations.";
+#endif
+  // The stored text grows once, and the box is made once.
+  EXPECT_LE(growing, 3);
+  EXPECT_EQ(notifying, 0);
 }
 
 TEST(ObservableProperty, ANestedChangeLeavesTheOuterNotificationItsValue) {
@@ -265,7 +268,17 @@ TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
   EXPECT_EQ(untyped.Get(8), Any(2));
   EXPECT_FALSE(untyped.Get(9).HasValue());
   EXPECT_FALSE(untyped.IsFixedSize());
+  EXPECT_FALSE(untyped.IsSynchronized());
   EXPECT_EQ(changes, 3);
+  untyped.Add(9, 4);
+  EXPECT_EQ(untyped.Count(), 2);
+  EXPECT_EQ(untyped.Keys(), (std::vector<Any>{Any(8), Any(9)}));
+  EXPECT_EQ(untyped.Values(), (std::vector<Any>{Any(2), Any(4)}));
+  std::vector<Any> boxed(3);
+  untyped.CopyTo(boxed, 1);
+  EXPECT_EQ(boxed[2].As<Stars::Pair>(), Stars::Pair(9, 4));
+  EXPECT_THROW(untyped.CopyTo(boxed, 2), ArgumentOutOfRangeError);
+  untyped.Remove(9);
 
   std::vector<Stars::Pair> copied(3);
   stars.CopyTo(copied, 1);
@@ -280,6 +293,8 @@ TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
   EXPECT_TRUE(pets.ContainsKey("nobody"));
   EXPECT_EQ(pets["nobody"], nullptr);
   EXPECT_TRUE(untypedPets.Contains("tom"));
+  untypedPets.Clear();
+  EXPECT_EQ(pets.Count(), 0);
 }
 
 }  // namespace

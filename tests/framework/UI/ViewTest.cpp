@@ -194,18 +194,25 @@ TEST_F(Views, WiringReportsAMissingChildAndGoesOn) {
           .Field("Missing", &Patchy::Missing, TransformPath("Bg/Nope"))
           .Field("Lacking", &Patchy::Lacking, TransformPath("Bg"))
           .Field("Root", &Patchy::Root, TransformPath())
-          .Field("Place", &Patchy::Place, TransformPath("Bg"));
+          .Field("Place", &Patchy::Place, TransformPath("Bg"))
+          .Field("Clicks", &Patchy::Clicks, TransformPath("Bg"))
+          .Field("Derived", &Patchy::Derived, TransformPath("Custom"));
     }
     void OnVmChange() override {}
     Handle<Label> Missing, Lacking;
     Handle<SceneObject> Root;
     Handle<Transform> Place;
+    Handle<Button> Clicks, Derived;
   };
+  app.WriteResource("Patchy.json", R"({"rect": {}, "children": [
+      {"name": "Bg", "rect": {}, "components": {"Button": {}}},
+      {"name": "Custom", "rect": {}, "components": {"CustomButton": {}}}]})");
   const auto view = NewView(TypeOf<Patchy>());
-  view->SetGameObject(app.Instantiate("Note"));
+  view->SetGameObject(app.Instantiate("Patchy"));
   const auto& patchy = static_cast<Patchy&>(*view);
   EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("Missing"), "Bg/Nope not found"));
   EXPECT_FALSE(patchy.Missing || patchy.Lacking);
+  EXPECT_TRUE(patchy.Clicks && patchy.Derived);  // a derived button too
   EXPECT_EQ(patchy.Root, view->Go());
   EXPECT_EQ(patchy.Place->Name(), "Bg");
 }

@@ -85,6 +85,19 @@ TEST_F(CustomButtons, AGreyButtonIsSilentUntilItIsNormalAgain) {
   EXPECT_EQ(button->Text(), "Go!");
 }
 
+TEST(CustomButton, TheGreyMaterialComesWithTheFirstButtonToStart) {
+  HeadlessApp app;
+  const auto object = SceneObject::Create("Button");
+  const auto image = object->AddComponent<Image>();
+  const auto button = object->AddComponent<CustomButton>();
+  button->SetGray(true);
+  EXPECT_EQ(image->GetMaterial(), nullptr);
+  app.Step();
+  button->SetGray(true);
+  ASSERT_TRUE(image->GetMaterial());
+  EXPECT_EQ(image->GetMaterial()->Shader, ShaderKind::Grey);
+}
+
 TEST(RefreshScrollRect, OnlyADragThatEndsFarPastAnEndTurnsThePage) {
   HeadlessApp app;
   const auto scroll = ShowUi(app, R"({"rect": {"SizeDelta": 500},

@@ -1,6 +1,7 @@
 #include "framework/Runtime/UI/Wrap/ViewWrapper.h"
 
 #include "framework/Runtime/UI/views/View.h"
+#include "framework/core/ReflectionHelper.h"
 #include "framework/services/log/Log.h"
 
 namespace pulselane {
@@ -14,8 +15,8 @@ void End(const std::shared_ptr<View>& view) {
 
 }  // namespace
 
-ViewWrapper::ViewWrapper(const Type& viewType, Handle<Transform> root)
-    : viewType_(viewType), content_(std::move(root)) {
+ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transform> root, int index)
+    : item_(component), viewType_(ReflectionHelper::GetHostType(*component)), content_(std::move(root)), index_(index) {
   Log::Assert(content_->ChildCount() == 1, "_content.childCount 只能有一个");
   if (content_->ChildCount() == 0) return;
   template_ = content_->GetChild(0)->GetSceneObject();
@@ -34,7 +35,7 @@ ViewWrapper::Handler ViewWrapper::GetBindListFunc() {
       case CollectionChange::Remove: return self->RemoveItem(index);
       case CollectionChange::Replace: return self->ReplaceItem(index, viewModel);
       case CollectionChange::Move: return;
-      case CollectionChange::Reset: return self->Clear();
+      case CollectionChange::Reset: return self->Clear(index);
     }
     ThrowUnknownChange();
   };
@@ -68,8 +69,10 @@ void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewM
   AddItem(index, viewModel);
 }
 
-void ViewWrapper::Clear() {
-  while (!existViews_.empty()) RemoveItem(static_cast<int>(existViews_.size()) - 1);
+void ViewWrapper::Clear(int itemCount) {
+  for (int index = std::min(itemCount, static_cast<int>(existViews_.size())) - 1; index >= 0; --index)
+    RemoveItem(index);
+  for (const auto& view : std::exchange(existViews_, {})) End(view);
 }
 
 ViewWrapper::Views::iterator ViewWrapper::At(int index, std::ptrdiff_t limit) {

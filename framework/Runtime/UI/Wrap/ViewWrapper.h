@@ -14,10 +14,13 @@ class View;
 class ViewModel;
 
 /// Mirrors a list of view models as item views under a content, whose single child is their hidden template. Always
-/// owned by a `shared_ptr`.
+/// owned by a `shared_ptr`. Departure: it has no wrapper base, as a view is not a component that a wrapper could
+/// stand for.
 class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewModel>> {
  public:
-  ViewWrapper(const Type& viewType, Handle<Transform> root);
+  /// Every item view is of the class of `component`, a prototype that shows nothing. `index` is the position of the
+  /// content among those of one bind.
+  ViewWrapper(const std::shared_ptr<View>& component, Handle<Transform> root, int index = 0);
 
   /// The number of the template that an item asks for.
   static int GetTag(const ViewModel* viewModel);
@@ -31,7 +34,10 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   void RemoveItem(int index);
   /// The existing view binds the new model.
   void ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel);
-  void Clear();
+  /// Removes the views of the first `itemCount` items, from the last one on, and then those of any others.
+  void Clear(int itemCount);
+  /// The number of items that it mirrors.
+  int Count() const { return static_cast<int>(existViews_.size()); }
 
  private:
   using Views = std::vector<std::shared_ptr<View>>;
@@ -39,11 +45,13 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   Views::iterator At(int index, std::ptrdiff_t limit);
   int SiblingIndexFor(int index) const;
 
+  std::shared_ptr<View> item_;
   const Type& viewType_;
   Handle<Transform> content_;
   Handle<SceneObject> template_;
   Views existViews_;  ///< In list order; null for the items of another tag.
   int tag_ = 0;
+  [[maybe_unused]] int index_;  // nothing here depends on it
 };
 
 }  // namespace pulselane

@@ -43,7 +43,8 @@ class BaseWrapper : public DefaultWrapper {
   Handle<T> Target() const { return target_.As<T>(); }
 };
 
-/// Shows texts, and numbers as texts.
+/// Shows texts, and numbers as texts. Departure: numbers are written in the invariant form, not in the current
+/// culture's, as the project has none.
 class TextOutput : public IFieldChangeCb<std::string>,
                    public IFieldChangeCb<int>,
                    public IFieldChangeCb<std::int64_t>,

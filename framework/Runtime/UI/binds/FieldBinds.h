@@ -20,8 +20,12 @@ void ReportMissingWrapper(BindType direction, const Handle<Object>& component, c
 }  // namespace detail
 
 /// Connects a property of `TData` with a component that shows or reports a `TResult`, in one direction. A callback or
-/// an event that is not given comes from the component or its wrapper; without one the bind connects nothing.
-template <class TData, class TResult = TData>
+/// an event that is not given comes from the component or its wrapper; without one the bind connects nothing, which
+/// a plain bind reports as an assertion and a converting one (`kConverts`) silently.
+///
+/// Departure: one class serves every component, which is reached through its wrapper at run time, so binds are pooled
+/// by their value types and not by component class.
+template <class TData, class TResult = TData, bool kConverts = false>
 class BindField final : public BaseBind {
  public:
   using BaseBind::BaseBind;
@@ -44,12 +48,12 @@ class BindField final : public BaseBind {
   /// Completes the component's callback, or its event, from the component or its wrapper. False when there is none.
   bool InitEvent(const Handle<Object>& component, FieldChangeCb<TResult>& show) {
     if (!show) show = BindTool::FindFieldChangeCb<TResult>(container_, component);
-    if (!show) detail::ReportMissingWrapper(BindType::OnWay, component, TypeOf<TResult>());
+    if (!show && !kConverts) detail::ReportMissingWrapper(BindType::OnWay, component, TypeOf<TResult>());
     return static_cast<bool>(show);
   }
   bool InitEvent(const Handle<Object>& component, Event<TResult>*& event) {
     if (!event) event = BindTool::FindComponentEvent<TResult>(container_, component);
-    if (!event) detail::ReportMissingWrapper(BindType::Revert, component, TypeOf<TResult>());
+    if (!event && !kConverts) detail::ReportMissingWrapper(BindType::Revert, component, TypeOf<TResult>());
     return event != nullptr;
   }
 
@@ -66,7 +70,7 @@ class BindField final : public BaseBind {
 
 /// The form whose component deals in another type than the property.
 template <class TData, class TResult>
-using ConvertBindField = BindField<TData, TResult>;
+using ConvertBindField = BindField<TData, TResult, /*kConverts=*/true>;
 
 /// Hands the values of one or two properties to a callback: once at set-up, and then on every change of either.
 template <class... TData>

@@ -25,7 +25,7 @@ void UIBindFactory::BindViewList(const ViewModelList& list, const Handle<LoopScr
 
 void UIBindFactory::BindIpairs(const ViewModelList& list, const Handle<Transform>& root, std::string_view pattern,
                                const Type& view) {
-  if (CheckIsView(view)) Make<BindIpairsViewList>(list, pattern, root, view);
+  Make<BindIpairsViewList>(list, pattern, root, view);
 }
 
 void UIBindFactory::BindDropDown(const Handle<Dropdown>& dropdown, ObservableProperty<int>& index) {
@@ -34,7 +34,8 @@ void UIBindFactory::BindDropDown(const Handle<Dropdown>& dropdown, ObservablePro
 
 void UIBindFactory::BindDropDown(const Handle<Dropdown>& dropdown, ObservableProperty<int>& index,
                                  const ObservableList<DropdownOption>& options) {
-  // Options first: a dropdown holds its index to the options that it has.
+  // Departure: options first, as a dropdown holds its index to the options that it has, and would clamp an index set
+  // before them.
   BindList(dropdown, options);
   BindDropDown(dropdown, index);
 }

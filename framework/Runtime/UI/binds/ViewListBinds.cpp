@@ -10,7 +10,7 @@
 namespace pulselane {
 
 void BindViewList::Reset(const ViewModelList& list, const Handle<Transform>& root, const Type& viewType) {
-  wrapper_ = std::make_shared<ViewWrapper>(viewType, root);
+  wrapper_ = std::make_shared<ViewWrapper>(NewView(viewType), root);
   // An item's hooks may change the list, so the wrapper listens only once it has caught up.
   for (int index = 0; index < list.Count(); ++index) wrapper_->AddItem(index, list.At(index));
   listeners_[0] = list.OnChange(wrapper_->GetBindListFunc());
@@ -18,7 +18,10 @@ void BindViewList::Reset(const ViewModelList& list, const Handle<Transform>& roo
 
 void BindViewList::Clear() {
   BaseBind::Clear();
-  if (wrapper_) std::exchange(wrapper_, nullptr)->Clear();
+  if (wrapper_) {
+    const auto wrapper = std::exchange(wrapper_, nullptr);
+    wrapper->Clear(wrapper->Count());
+  }
 }
 
 void BorrowedViewsBind::Clear() {
@@ -45,8 +48,9 @@ void BorrowedViewsBind::DetachAllOutside(const Handle<Transform>& parent) {
 void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view pattern, const Handle<Transform>& root,
                                const Type& viewType) {
   Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
-  // A class that cannot be made, such as an abstract one, leaves every child without a view.
+  // A class that makes no view, such as an abstract one or one that is no view, leaves every child without one.
   const bool canMake =
+      viewType.IsAssignableTo(TypeOf<View>()) &&
       std::ranges::any_of(viewType.Constructors(), [](const MethodInfo& made) { return made.Accepts({}); });
   std::vector<std::shared_ptr<View>> views;
   views.reserve(root->ChildCount());

@@ -51,6 +51,7 @@ AlertDialog::Shown OpenDialog(std::shared_ptr<View> contentView, std::shared_ptr
     dialog->Show();
     co_return dialog;
   } catch (...) {
+    // Departure: the content-view form cleans up and logs too, as a dialog that failed half-way could never be closed.
     if (view) view->Destroy();
     Log::Error(std::current_exception());
     throw;
@@ -88,17 +89,19 @@ void AlertDialogView::OnVmChange() {
   if (!CanceledOnTouchOutside || !OutsideButton) return;
   OutsideButton->GetSceneObject()->SetActive(true);
   OutsideButton->SetInteractable(true);
-  Binding.BindCommand(OutsideButton, [this] { Button_OnClick(AlertDialog::BUTTON_NEGATIVE); });
+  clicks_.push_back(OutsideButton->OnClick.Add([this] { Button_OnClick(AlertDialog::BUTTON_NEGATIVE); }));
 }
 
 void AlertDialogView::OfferButton(const Handle<Button>& button, const std::string& text, int which) {
   if (!button) return;
   button->GetSceneObject()->SetActive(!text.empty());
   if (text.empty()) return;
-  Binding.BindCommand(button, [this, which] { Button_OnClick(which); });
+  clicks_.push_back(button->OnClick.Add([this, which] { Button_OnClick(which); }));
   ShowText(button->GetComponentInChildren<RichLabel>(), text);
 }
 
+// Departure: only the first press or `Cancel` counts; a later one would run the callback again for a dialog that is
+// gone.
 void AlertDialogView::Button_OnClick(int which) {
   if (std::exchange(answered_, true)) return;
   RunBoth([&] { Vm<AlertDialogVM>().OnClick(which); }, [&] { Destroy(); });
@@ -152,6 +155,8 @@ AlertDialog::AlertDialog(std::shared_ptr<AlertDialogView> view, std::shared_ptr<
 
 void AlertDialog::Show() {
   view_->SetVm(viewModel_);
+  // Departure: a content view becomes the dialog's sub view, shown in its content, rather than the dialog becoming a
+  // sub view of it and leaving its own content empty.
   if (contentView_) {
     view_->AddSubView(contentView_);
     contentView_->Go()->GetTransform()->SetParent(view_->Content->GetTransform(), false);

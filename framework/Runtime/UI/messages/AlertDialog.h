@@ -63,6 +63,8 @@ class AlertDialogView : public View {
   void OfferButton(const Handle<Button>& button, const std::string& text, int which);
 
   bool answered_ = false;
+  /// The buttons' listeners, which go with the view, not with its binds.
+  std::vector<Subscription> clicks_;
 };
 
 /// A message with up to three buttons. The tasks of `ShowMessage` complete when it is shown, not when it is closed.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "base/collections/OrderedMap.h"
 #include "framework/Runtime/UI/observables/ObservableCollection.h"
@@ -23,7 +25,18 @@ class IUntypedDictionary {
   void Add(const Any& key, const Any& value) { UntypedAdd(key, value); }
   bool Remove(const Any& key) { return UntypedRemove(key); }
   bool Contains(const Any& key) const { return UntypedContains(key); }
+  /// Removes every pair, as one reset.
+  void Clear() { UntypedClear(); }
+  std::vector<Any> Keys() const { return UntypedKeys(); }
+  std::vector<Any> Values() const { return UntypedValues(); }
+  int Count() const { return UntypedCount(); }
+  /// Boxes the pairs into `array` from `arrayIndex` on. Throws `ArgumentOutOfRangeError` when they do not fit.
+  void CopyTo(std::span<Any> array, int arrayIndex) const { UntypedCopyTo(array, arrayIndex); }
   bool IsFixedSize() const { return false; }
+  bool IsReadOnly() const { return false; }
+  /// A lock for callers that share the dictionary between threads; the dictionary itself never takes it.
+  std::recursive_mutex& SyncRoot() const { return syncRoot_; }
+  bool IsSynchronized() const { return false; }
 
  private:
   virtual Any UntypedGet(const Any& key) const = 0;
@@ -31,6 +44,13 @@ class IUntypedDictionary {
   virtual void UntypedAdd(const Any& key, const Any& value) = 0;
   virtual bool UntypedRemove(const Any& key) = 0;
   virtual bool UntypedContains(const Any& key) const = 0;
+  virtual void UntypedClear() = 0;
+  virtual std::vector<Any> UntypedKeys() const = 0;
+  virtual std::vector<Any> UntypedValues() const = 0;
+  virtual int UntypedCount() const = 0;
+  virtual void UntypedCopyTo(std::span<Any> array, int arrayIndex) const = 0;
+
+  mutable std::recursive_mutex syncRoot_;
 };
 
 /// A dictionary that reports each change as (kind, new pair, old pair) and then hands over the whole dictionary. The
@@ -48,6 +68,8 @@ class ObservableDictionary final
   using Base = detail::ObservableCollection<TMap, const Pair&, const Pair&>;
 
  public:
+  using Base::Count;
+  using Base::IsReadOnly;
   static void Describe(TypeBuilder<ObservableDictionary>& type) { type.template Interface<IObservable>(); }
 
   ObservableDictionary() : Base({}) {}
@@ -145,6 +167,24 @@ class ObservableDictionary final
   }
   bool UntypedRemove(const Any& key) override { return Remove(key.template As<TKey>()); }
   bool UntypedContains(const Any& key) const override { return ContainsKey(key.template As<TKey>()); }
+  void UntypedClear() override { Clear(); }
+  std::vector<Any> UntypedKeys() const override {
+    std::vector<Any> keys;
+    for (const auto& item : Inner()) keys.emplace_back(TKey(item.first));
+    return keys;
+  }
+  std::vector<Any> UntypedValues() const override {
+    std::vector<Any> values;
+    for (const auto& item : Inner()) values.emplace_back(TValue(item.second));
+    return values;
+  }
+  int UntypedCount() const override { return Count(); }
+  void UntypedCopyTo(std::span<Any> array, int arrayIndex) const override {
+    if (arrayIndex < 0 || std::ssize(array) - arrayIndex < Count()) {
+      throw ArgumentOutOfRangeError("The dictionary does not fit into the array.");
+    }
+    for (const auto& [key, value] : Inner()) array[arrayIndex++] = Any(Pair(key, value));
+  }
 
   TMap& Inner() const { return *this->cell_->Items; }
 

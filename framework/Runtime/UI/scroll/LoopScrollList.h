@@ -17,6 +17,9 @@ class LoopScrollList : public ScrollArea {
  public:
   static void Describe(TypeBuilder<LoopScrollList>& type);
 
+  /// The way the items run. `MovementType` and `ScrollbarVisibility` come with the scroll area.
+  enum class LoopScrollListDirection { Vertical, Horizontal };
+
   /// The number of items; negative for an endless list. Refill or refresh after changing it.
   int TotalCount() const { return totalCount_; }
   void SetTotalCount(int count) { totalCount_ = count; }
@@ -50,7 +53,8 @@ class LoopScrollList : public ScrollArea {
   float RubberScale = 1;
 
  protected:
-  explicit LoopScrollList(Axis direction) : direction_(direction) {}
+  explicit LoopScrollList(LoopScrollListDirection direction)
+      : axis_(direction == LoopScrollListDirection::Vertical ? Axis::Vertical : Axis::Horizontal) {}
 
   void OnCreate() override;
   void LateUpdate() override;
@@ -58,6 +62,13 @@ class LoopScrollList : public ScrollArea {
   int StartLine() const { return LinesFor(itemStart_); }
   int CurrentLines() const { return LinesFor(itemEnd_ - itemStart_); }
   int TotalLines() const { return LinesFor(totalCount_); }
+
+  // The measures along the scroll axis, which both forms share; a list of another shape may measure otherwise. A
+  // positive distance moves the content towards the start, which brings later items into view.
+  virtual float GetDimension(Vector2 vector) const { return axis_ == Axis::Vertical ? vector.y : -vector.x; }
+  virtual Vector2 GetVector(float distance) const;
+  /// The cell's length along the axis, spacing included.
+  virtual float GetSize(const Transform& cell) const;
 
  private:
   enum class Side { Start, End };
@@ -89,12 +100,8 @@ class LoopScrollList : public ScrollArea {
   float StretchFactor() const override { return RubberScale; }
   void OnContentMoved() override { UpdateItems(); }
 
-  // The scroll axis. A positive distance moves the content towards the start, which brings later items into view.
-  float GetDimension(Vector2 vector) const { return direction_ == Axis::Vertical ? vector.y : -vector.x; }
-  Vector2 GetVector(float distance) const;
   Span SpanOf(const Rect& bounds) const;
   Span CellSpan(int item) const;
-  float GetSize(const Transform& cell) const;
   void ReadMeasures();
   bool IsFinite() const { return totalCount_ >= 0; }
   int LinesFor(int items) const;
@@ -129,7 +136,7 @@ class LoopScrollList : public ScrollArea {
   const LoopScrollPrefabSource& Source() const { return customSource_ ? *customSource_ : PrefabSource; }
 
   std::shared_ptr<LoopScrollPrefabSource> customSource_;
-  Axis direction_;
+  Axis axis_;
   Measures measures_;
   int totalCount_ = 0;
   int itemStart_ = 0;  // the items shown are those in [itemStart_, itemEnd_)
@@ -142,13 +149,13 @@ class LoopScrollList : public ScrollArea {
 /// A loop scroll list whose items run downwards. A grid in it needs a fixed column count.
 class LoopVerticalScrollList : public LoopScrollList {
  public:
-  LoopVerticalScrollList() : LoopScrollList(Axis::Vertical) {}
+  LoopVerticalScrollList() : LoopScrollList(LoopScrollListDirection::Vertical) {}
 };
 
 /// A loop scroll list whose items run to the right. A grid in it needs a fixed row count.
 class LoopHorizontalScrollList : public LoopScrollList {
  public:
-  LoopHorizontalScrollList() : LoopScrollList(Axis::Horizontal) {}
+  LoopHorizontalScrollList() : LoopScrollList(LoopScrollListDirection::Horizontal) {}
 };
 
 }  // namespace pulselane

@@ -2,6 +2,7 @@
 
 #include "base/Global.h"
 #include "engine/assets/Resources.h"
+#include "engine/host/Application.h"
 #include "engine/host/Clock.h"
 #include "engine/render/Material.h"
 #include "engine/ui/graphics/Label.h"
@@ -9,11 +10,8 @@
 namespace pulselane {
 namespace {
 
-const std::shared_ptr<Material>& GrayMaterial() {
-  auto& material = Global<std::shared_ptr<Material>, CustomButton>::Get();
-  if (!material) material = Resources::Load<Material>("ImageGrayMaterial");
-  return material;
-}
+/// Shared by all buttons, and loaded by the first that starts.
+std::shared_ptr<Material>& GrayMaterial() { return Global<std::shared_ptr<Material>, CustomButton>::Get(); }
 
 float Since(double time) { return static_cast<float>(Clock::GameTime() - time); }
 
@@ -35,6 +33,12 @@ void CustomButton::OnCreate() {
   label_ = GetComponentInChildren<Label>();
   richLabel_ = GetComponentInChildren<RichLabel>();
   if (const auto graphic = TargetGraphic()) ownMaterial_ = graphic->GetMaterial();
+}
+
+void CustomButton::Start() {
+  Button::Start();
+  if (!GrayMaterial() && Application::Get().IsPlaying())
+    GrayMaterial() = Resources::Load<Material>("ImageGrayMaterial");
 }
 
 std::string CustomButton::Text() const {
@@ -76,6 +80,7 @@ void CustomButton::OnPointerDown(const PointerEvent& event) {
 
 void CustomButton::OnPointerUp(const PointerEvent& event) {
   Button::OnPointerUp(event);
+  // Departure: the press ends also when the button is not interactable, or its long presses would go on for good.
   isPointDown_ = false;
   if (!AcceptsInput()) return;
   const float sinceLastRelease = Since(std::exchange(upTime_, Clock::GameTime()));

@@ -53,6 +53,7 @@ class CustomButton : public Button, public IComponentEvent<>, public IFieldChang
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void Update() override;
   void OnDisable() override;
   void RaiseClick() override;

@@ -16,7 +16,8 @@ class RefreshScrollRect : public ScrollView {
   /// For a normalized position below 0 and above 1. Either may be empty.
   std::function<void()> PageUp;
   std::function<void()> PageDown;
-  /// How far is far enough: the overshoot of the normalized position, times the content's height.
+  /// How far is far enough: the overshoot of the normalized position, times the content's height. It is the magnitude
+  /// of the threshold `f` of -300, below which a pull up arms and above the height minus which a pull down does.
   float PullThreshold = 300;
 
  protected:
