@@ -22,8 +22,10 @@ TrackModel::TrackModel(Handle<ITrackContent> content, std::shared_ptr<PlayerMode
       playerModel_(std::move(playerModel)),
       difficulty_(difficulty),
       run_(RunHandle::Current()),
-      noteMaxShowTime_(OtherConfig::Int(OtherConfig::kShowAheadTime)),
-      triggerBufferTime_(OtherConfig::Float(OtherConfig::kEarlyWindow)) {}
+      noteMaxShowTime_(OtherConfig::Int(OtherConfig::kShowAheadTime)) {
+  // A chart cannot be played without the window's opening, so a missing record fails the build, not the first note.
+  OtherConfig::Float(OtherConfig::kEarlyWindow);
+}
 
 void TrackModel::AddNote(const SoundNoteConfig& config) {
   const auto [entry, isNew] = indexOfTime_.try_emplace(config.Time, notes_.size());
@@ -46,9 +48,8 @@ void TrackModel::CheckGenNote() {
   const SoundNoteConfig& config = notes_[nextNote_];
   if (run_->CurrentSoundTime.Value() + static_cast<float>(noteMaxShowTime_) < static_cast<float>(config.Time)) return;
 
-  const std::shared_ptr<NoteModel> note = config.IsHold()
-                                              ? std::make_shared<LongNoteModel>(config, triggerBufferTime_, run_)
-                                              : std::make_shared<NoteModel>(config, triggerBufferTime_, run_);
+  const std::shared_ptr<NoteModel> note =
+      config.IsHold() ? std::make_shared<LongNoteModel>(config) : std::make_shared<NoteModel>(config);
   currentNotes_.push_back({note, std::nullopt});
   if (trackContent_) trackContent_->GenNote(note);
   ++nextNote_;

@@ -68,7 +68,7 @@ TEST_F(Lanes, OnlyThePlayersLaneStaysLit) {
 TEST_F(Lanes, AJudgedNoteTakesTheFirstViewBoundToItOffTheLane) {
   Build("[]");
   ITrackContent& lanes = *run_->Lanes();
-  const auto note = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 2}, 0, RunHandle::Current());
+  const auto note = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 2});
   lanes.GenNote(note);
   lanes.GenNote(note);
   const auto views = NoteViews();
@@ -83,7 +83,7 @@ TEST_F(Lanes, AJudgedNoteTakesTheFirstViewBoundToItOffTheLane) {
   lanes.NoteTrigger(*note);
   EXPECT_THAT(NoteViews(), testing::IsEmpty());
 
-  const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7}, 0, RunHandle::Current());
+  const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7});
   EXPECT_THAT([&] { lanes.GenNote(astray); },
               testing::ThrowsMessage<KeyNotFoundError>(testing::HasSubstr("找不到TrackId为7的轨道")));
   EXPECT_EQ(NoteViews(true).size(), 2u) << "no view is taken for a lane that the layout lacks";
