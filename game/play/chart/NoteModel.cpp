@@ -18,7 +18,7 @@ bool NoteModel::CanTrigger() const {
 void NoteModel::GameUpdate(float /*deltaTime*/) {
   if (arrived_ || run_->CurrentSoundTime.Value() < static_cast<float>(EndTime())) return;
   arrived_ = true;
-  if (noteView_) noteView_->OnArrived(*this);
+  if (noteView_) noteView_->OnArrived();
 }
 
 NoteTriggerResult NoteModel::TryTrigger(int playerTrack) {

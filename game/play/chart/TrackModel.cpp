@@ -85,7 +85,7 @@ Task<> TrackModel::NoteTrigger(std::shared_ptr<NoteModel> note, NoteTriggerResul
   co_await playerModel_->Trigger(result);
   if (!run_ || run_->IsDisposed()) co_return;
   note->Trigger(result);
-  if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note);
+  if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note, result.ActualTriggerResult);
   run_->ContinuousHitCount.SetValue(result.ActualTriggerResult ? run_->ContinuousHitCount.Value() + 1 : 0);
 }
 

@@ -66,9 +66,10 @@ void BaseNoteView::OnPoolAlloc() {
   themeListener_ = run_->CurrentColorThemeIndex.AddListener([this](int index) { RefreshShowByColorTheme(index); });
 }
 
-void BaseNoteView::OnPoolFree() {
+Task<> BaseNoteView::OnPoolFree() {
   stateListener_.Reset();
   themeListener_.Reset();
+  co_return;
 }
 
 void BaseNoteView::Release() { Destroy(GetSceneObject()); }
@@ -111,9 +112,9 @@ void ShortNoteView::GameUpdate(float deltaTime) {
   }
 }
 
-void ShortNoteView::OnPoolFree() {
+Task<> ShortNoteView::OnPoolFree() {
   Owner().SetActive(false);
-  BaseNoteView::OnPoolFree();
+  return BaseNoteView::OnPoolFree();
 }
 
 void ShortNoteView::ShowFar(float depth) {
@@ -157,11 +158,6 @@ void LongNoteView::GameUpdate(float deltaTime) {
 void LongNoteView::ShowTailFrom(float time) {
   const float timeLeft = std::max(static_cast<float>(Model().EndTime()) - time, 0.f);
   TransformExtension::LocalScaleZ(ViewConfig().ExpandTrans, MoveSpeed() * timeLeft);
-}
-
-void ChangeColorNoteView::OnCreate() {
-  ShortNoteView::OnCreate();
-  if (const Handle<SceneObject>& mark = ViewConfig().ColorChangeMark) mark->SetActive(true);
 }
 
 void ChangeColorNoteView::Trigger(bool playerInRightPos) {

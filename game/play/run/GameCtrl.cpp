@@ -88,7 +88,7 @@ void GameCtrl::CreateModels() {
   context->Set(playerModel_);
   trackModel_ = TrackContentFactory::CreateModel(Song(), playerModel_, trackContent_);
   context->Set(trackModel_);
-  trackContent_->Init(enterGameConfig_.NoteId());
+  trackContent_->Init(trackModel_, enterGameConfig_.NoteId());
 }
 
 Task<> GameCtrl::LoadSound(std::string path) {

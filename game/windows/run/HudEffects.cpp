@@ -75,7 +75,7 @@ void HudEffects::SendSpark(const Handle<IPlayerView>& player) {
   const auto camera = Camera::Main();
   if (!player || !camera) return;
   const Handle<RectTransform> spark = sparks_.Allocate();
-  spark->SetPosition(Vector3(Vector2(camera->WorldToScreenPoint(player->Position())), 0));
+  spark->SetPosition(Vector3(Vector2(camera->WorldToScreenPoint(player->Transform()->Position())), 0));
   Tween::Move(spark, energyBar_->Position(), kSparkSeconds).OnComplete([this, spark] { sparks_.Free(spark); });
 }
 

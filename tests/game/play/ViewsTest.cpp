@@ -73,14 +73,14 @@ TEST_F(Lanes, AJudgedNoteTakesTheFirstViewBoundToItOffTheLane) {
   lanes.GenNote(note);
   const auto views = NoteViews();
   ASSERT_EQ(views.size(), 2u);
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_EQ(NoteViews().size(), 2u) << "a note that is still to be judged keeps its views";
 
   note->Trigger({});
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_FALSE(views[0]->GetSceneObject()->ActiveSelf());
   EXPECT_TRUE(views[1]->GetSceneObject()->ActiveSelf());
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_THAT(NoteViews(), testing::IsEmpty());
 
   const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7});
@@ -109,7 +109,8 @@ class Notes : public RunTest {
 TEST_F(Notes, ANoteFadesInAndClosesUpInTheColoursOfTheMoment) {
   Start(R"([{"Time": 2000, "TrackId": 2}])");
   PlayTo(1000);
-  EXPECT_THAT(Piece("")->GetTransform()->Position(), IsNear(Vector3(run_->Lanes()->FindTrack(2)->Position(), 10)));
+  EXPECT_THAT(Piece("")->GetTransform()->Position(),
+              IsNear(Vector3(Vector2(run_->Lanes()->FindTrack(2)->Transform()->Position()), 10)));
   EXPECT_EQ(Tint("Body").a, 0);
   PlayTo(1200);
   EXPECT_THAT(Tint("Body"), IsNear(Vector4(1, 0, 0, 0.2f)));
