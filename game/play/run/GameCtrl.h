@@ -58,6 +58,8 @@ class GameCtrl : public Object, public IDisposable {
 
   int SongId() const { return enterGameConfig_.SoundId; }
   const SongData& Song() const { return enterGameConfig_.Song(); }
+  /// The record of the song, as it was when the run began.
+  const std::shared_ptr<const SongData>& SongRecord() const { return enterGameConfig_.songData; }
   /// The song that is suggested to follow this one; 0 when there is none.
   int NextSongId() const { return nextSongId_; }
   /// Where the song's audio is, in milliseconds.
