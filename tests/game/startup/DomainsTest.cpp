@@ -192,7 +192,7 @@ TEST_F(DomainsTest, ThePracticeRunPlaysTheFirstSongHalfASecondAfterItIsBuilt) {
   NavigateTo(DomainEnum::MainScene);
   EXPECT_EQ(GameContext::Current(), nullptr);
   AwaitMenu();
-  EXPECT_THAT(Windows(), ElementsAre("Window_TopInfo", "Window_Main"));
+  EXPECT_THAT(Windows(), ElementsAre("Window_Main", "Window_TopInfo"));
 }
 
 TEST_F(DomainsTest, TheGameDomainRefusesOtherDataAndCanStillBeLeft) {
