@@ -27,6 +27,9 @@ TrackModel::TrackModel(Handle<ITrackContent> content, std::shared_ptr<PlayerMode
   OtherConfig::Float(OtherConfig::kEarlyWindow);
 }
 
+// The records are kept, and a note's model is made when it spawns: a chart of many thousand notes then loads without a
+// model, a view binding and an allocation for each. A later record of a time already present replaces the earlier one,
+// and the time is listed once.
 void TrackModel::AddNote(const SoundNoteConfig& config) {
   const auto [entry, isNew] = indexOfTime_.try_emplace(config.Time, notes_.size());
   if (isNew) {
