@@ -78,6 +78,8 @@ void UserManager::OnCreate() {
 
 const std::vector<int>& UserManager::GetUnlockSongs() const { return SongData::SongIds(); }
 
+// The sum is held to the range of an int: a console grant or many rewards near the limit would otherwise wrap round
+// to a debt.
 void UserManager::AddCoins(int amount) {
   using Limits = std::numeric_limits<int>;
   const std::int64_t total = std::int64_t{MusicCurrency.Value()} + amount;

@@ -55,6 +55,8 @@ void CheckResDomain::Describe(TypeBuilder<CheckResDomain>& type) {
 
 void CheckResDomain::BeginEnter(Any) { CheckResources(); }
 
+// The tables load in frames of their own, and a song list read from the device can be ready sooner: the menu or the
+// first run would then read an empty `OtherConfig` and place every note at time 0. So the move on waits for them too.
 Task<> CheckResDomain::CheckResources() {
   co_await SongManager::InitSong();
   ConfigManager& tables = ConfigManager::Ins();
@@ -85,7 +87,6 @@ void MainSceneDomain::OpenMenu() {
 // window's template is read during the wait, which it outlasts, so that the run opens the window at once; left to the
 // run, its reading would delay the run by two frames.
 Task<> MainSceneDomain::EnterGame() {
-  const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
   UIManager::Ins().Preload<Window_Game>();
   co_await RealTimeDelay(std::chrono::milliseconds(100));
   UserManager& profile = *UserManager::Ins();
@@ -93,16 +94,12 @@ Task<> MainSceneDomain::EnterGame() {
   if (!SongData::GetById(songId)) {
     Log::Warning("The last played song", songId, "is no longer in the catalogue, so the menu opens instead.");
     profile.LastSongId.SetValue(UserManager::kDefaultLastSongId);
-    Destroy(curtain);
     OpenMenu();
     co_return;
   }
 
   if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
     const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
-    WaitUntil overlayIsUp([&covered] { return UIManager::Ins().Get<Window_Await>() || covered.IsDone(); });
-    co_await overlayIsUp;
-    Destroy(curtain);
     // A failed download has shown its toast.
     if (co_await covered) {
       GameDomain::Play(songId);
@@ -114,11 +111,9 @@ Task<> MainSceneDomain::EnterGame() {
 
   CoverRunStart(songId);
   GameDomain::Play(songId);
-  WaitUntil overlayIsUp([] { return UIManager::Ins().Get<Window_Await>() || !GameDomain::IsBuilding(); });
-  co_await overlayIsUp;
-  Destroy(curtain);
 }
 
+// Windows still loading are closed as soon as they open, so that none of the menu appears over the run that follows.
 void MainSceneDomain::BeginExit() {
   UIManager& windows = UIManager::Ins();
   windows.CloseOnceOpen<Window_Main>();

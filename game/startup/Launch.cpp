@@ -32,25 +32,6 @@ bool IsManager(const Type& type) {
 
 IManager* ManagerOf(const Type& type) { return &type.Base()->FindField("Ins")->Get(Any()).Ref<IManager>(); }
 
-/// The classes that start-up has work for, by their role.
-struct ClassScan {
-  ClassScan() {
-    for (const Type* type : AllClasses()) {
-      if (IsManager(*type)) {
-        Managers.push_back(ManagerOf(*type));
-      } else if (type->Attributes().Find<GameStartAttribute>()) {
-        StartClasses.push_back(type);
-      } else if (!type->Attributes().empty()) {
-        AttributedClasses.push_back(type);
-      }
-    }
-  }
-
-  std::vector<IManager*> Managers;
-  std::vector<const Type*> StartClasses;
-  std::vector<const Type*> AttributedClasses;
-};
-
 const MethodInfo& StartMethodOf(const Type& startClass) {
   for (const MethodInfo* method : startClass.Methods()) {
     if (method->IsStatic && method->Attributes.Find<GameStartAttribute>()) return *method;
@@ -63,12 +44,18 @@ const MethodInfo& StartMethodOf(const Type& startClass) {
 
 void Launch::Describe(TypeBuilder<Launch>& type) { type.Base<Component>().Field("debug", &Launch::DebugScan); }
 
-std::vector<IManager*> Launch::FindManagers() {
-  std::vector<IManager*> managers;
+Launch::ClassLists Launch::ScanClasses() {
+  ClassLists lists;
   for (const Type* type : AllClasses()) {
-    if (IsManager(*type)) managers.push_back(ManagerOf(*type));
+    if (IsManager(*type)) {
+      lists.Managers.push_back(ManagerOf(*type));
+    } else if (type->Attributes().Find<GameStartAttribute>()) {
+      lists.StartClasses.push_back(type);
+    } else if (!type->Attributes().empty()) {
+      lists.AttributedClasses.push_back(type);
+    }
   }
-  return managers;
+  return lists;
 }
 
 bool Launch::IsNine() { return NineLaneEdition(); }
@@ -90,7 +77,7 @@ Task<> Launch::CheckDownload() {
 }
 
 void Launch::ParseTypes() const {
-  const ClassScan scan;
+  const ClassLists scan = ScanClasses();
   if (DebugScan) return;
 
   for (const Type* type : scan.AttributedClasses) {

@@ -26,8 +26,18 @@ class Launch : public Component {
   /// managers and navigates. The first failure ends it.
   void ParseTypes() const;
 
-  /// The managers that start-up drives, in the order in which it initialises and starts them.
-  static std::vector<IManager*> FindManagers();
+  /// The lists of one class scan, each in the order of the classes: the game's, then the framework's.
+  struct ClassLists {
+    /// The managers that start-up drives, in the order in which it initialises and starts them.
+    std::vector<IManager*> Managers;
+    /// The classes whose start method runs.
+    std::vector<const Type*> StartClasses;
+    /// Every other class with an attribute of its own, offered to every manager.
+    std::vector<const Type*> AttributedClasses;
+  };
+
+  /// The scan with which `ParseTypes` begins.
+  static ClassLists ScanClasses();
 
   /// Stops after the class scan, on the splash.
   bool DebugScan = false;

@@ -55,6 +55,8 @@ void RunDomain::RequireStillOn(const std::shared_ptr<GameCtrl>& run) const {
   if (gameCtrl_ != run) throw OperationCanceledError();
 }
 
+// `IsLoad` goes back to false for the practice run too, so that a later entry does not count as loaded before its run
+// has started.
 void RunDomain::BeginExit() {
   const auto run = std::exchange(gameCtrl_, nullptr);
   if (!run) return;
@@ -106,11 +108,10 @@ void SensitivityDomain::Describe(TypeBuilder<SensitivityDomain>& type) {
 
 void SensitivityDomain::BeginEnter(Any) { Enter(RunOf(kPracticeSongId)); }
 
-// By the time the panel is open this domain is the current one, which is what gives the run a player who cannot die.
+// The panel's opening is not awaited. The run's player model is made once its loads have come, on a later frame, when
+// this domain is the current one: that is what gives the practice run a player who cannot die.
 Task<> SensitivityDomain::Build(std::shared_ptr<GameCtrl> run, EnterGameConfig config) {
-  const ViewResult opening = UIManager::Ins().OpenAsync<Window_Sensitivity>();
-  co_await opening;
-  RequireStillOn(run);
+  UIManager::Ins().OpenAsync<Window_Sensitivity>();
   const Task<> play = run->Play(config);
   co_await play;
   const WaitForSeconds lead(kPracticeLeadSeconds);

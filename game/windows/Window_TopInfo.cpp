@@ -26,7 +26,7 @@ void Window_TopInfo::Start() { SetVm(std::make_shared<Window_TopInfoVM>()); }
 void Window_TopInfo::OnVmChange() {
   Binding.Bind(TxtStar, UserManager::Ins()->StarCurrency);
   Binding.Bind(TxtCoin, UserManager::Ins()->MusicCurrency);
-  Binding.BindCommand(FreeGoldBtn, [] { OnFreeGold(); });
+  Binding.BindCommand(FreeGoldBtn, [this] { OnFreeGold(); });
 }
 
 void Window_TopInfo::OnFreeGold() {

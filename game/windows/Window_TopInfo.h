@@ -17,7 +17,7 @@ class Window_TopInfo : public View {
 
   UILevel GetUILevel() const override { return UILevel::Pop; }
 
-  static void OnFreeGold();
+  void OnFreeGold();
 
   Handle<RichLabel> TxtStar;
   Handle<RichLabel> TxtCoin;

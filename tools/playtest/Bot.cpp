@@ -62,8 +62,9 @@ const SoundNoteConfig* Bot::NextNote() {
 }
 
 Vector2 Bot::DragTo(int lane) const {
-  const Vector2 target = run_->Lanes()->ClampMovePosition(run_->Lanes()->FindTrack(lane)->Position());
-  const Vector2 way = target - Vector2(run_->Player()->PlayerView()->Position());
+  const Vector2 target =
+      run_->Lanes()->ClampMovePosition(Vector2(run_->Lanes()->FindTrack(lane)->Transform()->Position()));
+  const Vector2 way = target - Vector2(run_->Player()->PlayerView()->Transform()->Position());
   return way * NormalPlayerView::kPixelsPerUnit / UserManager::Ins()->PlayerMoveSensitivity.Value();
 }
 

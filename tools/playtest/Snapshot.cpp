@@ -35,7 +35,7 @@ Json Run() {
   if (!run || !run->IsBuilt()) return {};
 
   const PlayerModel& player = *run->Player();
-  const Vector3 position = player.PlayerView()->Position();
+  const Vector3 position = player.PlayerView()->Transform()->Position();
   return Json::Object{{"song", run->SongId()},
                       {"state", run->GameState.ToString()},
                       {"clock", Number(run->CurrentSoundTime)},

@@ -16,7 +16,7 @@ void StartAttribution() {
   const auto object = SceneObject::Create("Attribution");
   object->KeepAcrossScenes();
   object->AddComponent<AttributionTracker>()->Initialize(ServiceConfig::Get().AttributionKey, "",
-                                                         AnalyzeMgr::EnableDebug, AnalyzeMgr::EnableDebug);
+                                                         AnalyzeMgr::EnableDebug(), AnalyzeMgr::EnableDebug());
 }
 
 void OnAppPlatformChecked(DependencyStatus status) {
@@ -26,10 +26,16 @@ void OnAppPlatformChecked(DependencyStatus status) {
 
 void StartAnalytics() {
   Analytics::Get().Initialize(ServiceConfig::Get().AnalyticsKey, Launch::IsNine() ? "AndroidNine" : "AndroidMix");
-  Analytics::Get().SetLogEnabled(AnalyzeMgr::EnableDebug);
+  Analytics::Get().SetLogEnabled(AnalyzeMgr::EnableDebug());
 }
 
+bool& DebugSwitch() { return Global<bool, AnalyzeMgr>::Get(); }
+
 }  // namespace
+
+bool AnalyzeMgr::EnableDebug() { return DebugSwitch(); }
+
+void AnalyzeMgr::SetEnableDebug(bool enableDebug) { DebugSwitch() = enableDebug; }
 
 void AnalyzeMgr::Describe(TypeBuilder<AnalyzeMgr>& type) {
   type.Attribute(GameStartAttribute()).StaticMethod("Init", &Init, GameStartAttribute());

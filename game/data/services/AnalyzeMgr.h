@@ -14,8 +14,9 @@ class AnalyzeMgr {
  public:
   using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-  /// Whether the attribution and analytics services write debug output.
-  static constexpr bool EnableDebug = false;
+  /// Whether the attribution and analytics services write debug output; false unless switched on before `Init`.
+  static bool EnableDebug();
+  static void SetEnableDebug(bool enableDebug);
 
   static void Describe(TypeBuilder<AnalyzeMgr>& type);
   static void Init();

@@ -27,7 +27,6 @@ SoundNoteConfig ReadRecord(const Json& record, const std::function<bool(int)>& h
     note.*field = value->AsInt();
   }
   if (!hasLane(note.TrackId)) throw FormatError(fmt::format("there is no lane {}", note.TrackId));
-  if (note.IsHold() && note.Endtime < note.Time) throw FormatError("it ends before it starts");
   return note;
 }
 

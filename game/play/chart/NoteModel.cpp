@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "game/data/tables/Tables.h"
 #include "game/play/notes/INoteView.h"
 #include "game/play/run/GameCtrl.h"
 
 namespace pulselane {
 
-NoteModel::NoteModel(const SoundNoteConfig& config, float triggerBufferTime, RunHandle run)
-    : config_(config), triggerBufferTime_(triggerBufferTime), run_(std::move(run)) {}
+NoteModel::NoteModel(const SoundNoteConfig& config)
+    : config_(config), triggerBufferTime_(OtherConfig::Float(OtherConfig::kEarlyWindow)), run_(RunHandle::Current()) {}
 
 bool NoteModel::CanTrigger() const {
   return run_->CurrentSoundTime.Value() >= static_cast<float>(Time()) - triggerBufferTime_;
@@ -17,7 +18,7 @@ bool NoteModel::CanTrigger() const {
 void NoteModel::GameUpdate(float /*deltaTime*/) {
   if (arrived_ || run_->CurrentSoundTime.Value() < static_cast<float>(EndTime())) return;
   arrived_ = true;
-  if (noteView_) noteView_->OnArrived(*this);
+  if (noteView_) noteView_->OnArrived();
 }
 
 NoteTriggerResult NoteModel::TryTrigger(int playerTrack) {

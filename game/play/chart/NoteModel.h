@@ -14,7 +14,8 @@ class INoteView;
 /// opens `triggerBufferTime` milliseconds early and closes when the note arrives.
 class NoteModel : public IGameLoop {
  public:
-  NoteModel(const SoundNoteConfig& config, float triggerBufferTime, RunHandle run);
+  /// Takes the window's opening from `OtherConfig` and the run from the current context.
+  explicit NoteModel(const SoundNoteConfig& config);
 
   int Time() const { return config_.Time; }
   int EndTime() const { return config_.IsHold() ? config_.Endtime : config_.Time; }

@@ -22,9 +22,14 @@ TrackModel::TrackModel(Handle<ITrackContent> content, std::shared_ptr<PlayerMode
       playerModel_(std::move(playerModel)),
       difficulty_(difficulty),
       run_(RunHandle::Current()),
-      noteMaxShowTime_(OtherConfig::Int(OtherConfig::kShowAheadTime)),
-      triggerBufferTime_(OtherConfig::Float(OtherConfig::kEarlyWindow)) {}
+      noteMaxShowTime_(OtherConfig::Int(OtherConfig::kShowAheadTime)) {
+  // A chart cannot be played without the window's opening, so a missing record fails the build, not the first note.
+  OtherConfig::Float(OtherConfig::kEarlyWindow);
+}
 
+// The records are kept, and a note's model is made when it spawns: a chart of many thousand notes then loads without a
+// model, a view binding and an allocation for each. A later record of a time already present replaces the earlier one,
+// and the time is listed once.
 void TrackModel::AddNote(const SoundNoteConfig& config) {
   const auto [entry, isNew] = indexOfTime_.try_emplace(config.Time, notes_.size());
   if (isNew) {
@@ -46,9 +51,8 @@ void TrackModel::CheckGenNote() {
   const SoundNoteConfig& config = notes_[nextNote_];
   if (run_->CurrentSoundTime.Value() + static_cast<float>(noteMaxShowTime_) < static_cast<float>(config.Time)) return;
 
-  const std::shared_ptr<NoteModel> note = config.IsHold()
-                                              ? std::make_shared<LongNoteModel>(config, triggerBufferTime_, run_)
-                                              : std::make_shared<NoteModel>(config, triggerBufferTime_, run_);
+  const std::shared_ptr<NoteModel> note =
+      config.IsHold() ? std::make_shared<LongNoteModel>(config) : std::make_shared<NoteModel>(config);
   currentNotes_.push_back({note, std::nullopt});
   if (trackContent_) trackContent_->GenNote(note);
   ++nextNote_;
@@ -84,7 +88,7 @@ Task<> TrackModel::NoteTrigger(std::shared_ptr<NoteModel> note, NoteTriggerResul
   co_await playerModel_->Trigger(result);
   if (!run_ || run_->IsDisposed()) co_return;
   note->Trigger(result);
-  if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note);
+  if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note, result.ActualTriggerResult);
   run_->ContinuousHitCount.SetValue(result.ActualTriggerResult ? run_->ContinuousHitCount.Value() + 1 : 0);
 }
 

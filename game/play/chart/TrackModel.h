@@ -49,7 +49,6 @@ class TrackModel : public Object, public IGameLoop {
   SoundDifficulty difficulty_;
   RunHandle run_;
   int noteMaxShowTime_;
-  float triggerBufferTime_;
 
   std::vector<SoundNoteConfig> notes_;
   std::unordered_map<int, std::size_t> indexOfTime_;

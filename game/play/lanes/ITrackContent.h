@@ -10,14 +10,16 @@
 namespace pulselane {
 
 class NoteModel;
+class TrackModel;
+class Transform;
 
 /// One lane: a region of the plane in which the character moves, and the place that its notes fly to.
 class ITrack : public IDisposable {
  public:
   virtual int TrackId() const = 0;
   virtual void SetTrackId(int trackId) = 0;
-  /// In the world.
-  virtual Vector2 Position() const = 0;
+  /// The lane's place in the world is that of its transform.
+  virtual Handle<pulselane::Transform> Transform() const = 0;
   virtual bool IsInRange(Vector2 targetPos) const = 0;
 
   virtual void PlayerIn() = 0;
@@ -27,8 +29,8 @@ class ITrack : public IDisposable {
 /// The lanes of a run, and the notes that are seen on them. Positions are world x and y.
 class ITrackContent : public IGameLoop, public IDisposable {
  public:
-  /// `noteId` is the `NoteData` record of the note templates.
-  virtual void Init(int noteId) = 0;
+  /// Keeps the run's timeline; `noteId` is the `NoteData` record of the note templates.
+  virtual void Init(std::shared_ptr<TrackModel> trackModel, int noteId) = 0;
 
   /// Empty for an id that the layout lacks.
   virtual Handle<ITrack> FindTrack(int trackId) const = 0;
@@ -40,8 +42,8 @@ class ITrackContent : public IGameLoop, public IDisposable {
   /// Shows a note that has been spawned.
   virtual void GenNote(const std::shared_ptr<NoteModel>& noteModel) = 0;
   virtual void PlayerChangeTrack(int playerTrack) = 0;
-  /// A note has been judged. If that was its last judgement, its view goes.
-  virtual void NoteTrigger(const NoteModel& noteModel) = 0;
+  /// A note has been judged, a hit when `result` holds. If that was its last judgement, its view goes.
+  virtual void NoteTrigger(const NoteModel& noteModel, bool result) = 0;
 };
 
 }  // namespace pulselane

@@ -35,7 +35,8 @@ void TrackContent::Start() {
   }
 }
 
-void TrackContent::Init(int noteId) {
+void TrackContent::Init(std::shared_ptr<TrackModel> trackModel, int noteId) {
+  trackModel_ = trackModel;
   notePool_.emplace(noteId);
   for (const auto& [id, track] : Tracks) notePool_->Preload(id);
 }
@@ -60,7 +61,7 @@ Handle<BaseNoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>
   RequireTrack(noteModel->TrackId());
   const Handle<BaseNoteView> view = notePool_.value().Create(*noteModel);
   noteModel->SetNoteView(view);
-  SetNotePos(noteModel->TrackId(), view->GetTransform());
+  SetNotePos(noteModel->TrackId(), view->Transform());
   view->Init(noteModel);
   notes_.push_back(view);
   return view;
@@ -68,7 +69,7 @@ Handle<BaseNoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>
 
 void TrackContent::SetNotePos(int trackId, const Handle<Transform>& note) const {
   if (!note) return;
-  note->SetPosition(Vector3(RequireTrack(trackId)->Position(), noteMaxDistance_));
+  note->SetPosition(Vector3(Vector2(RequireTrack(trackId)->Transform()->Position()), noteMaxDistance_));
 }
 
 Handle<ITrack> TrackContent::RequireTrack(int trackId) const {
@@ -81,13 +82,15 @@ void TrackContent::PlayerChangeTrack(int playerTrack) {
   for (const auto& [id, track] : Tracks) id == playerTrack ? track->PlayerIn() : track->PlayerOut();
 }
 
-void TrackContent::NoteTrigger(const NoteModel& noteModel) {
+void TrackContent::NoteTrigger(const NoteModel& noteModel, bool /*result*/) {
   if (!noteModel.TriggerFinish()) return;
   const auto view = std::ranges::find_if(notes_, [&](const auto& note) { return &note->Model() == &noteModel; });
   if (view != notes_.end()) RemoveNote(*view);
 }
 
-void TrackContent::GameUpdate(float deltaTime) {
+void TrackContent::GameUpdate(float deltaTime) { NoteUpdate(deltaTime); }
+
+void TrackContent::NoteUpdate(float deltaTime) {
   // A view that arrives leaves the list, and the next one takes its place.
   for (std::size_t index = 0; index < notes_.size();) {
     const Handle<BaseNoteView> view = notes_[index];

@@ -24,35 +24,41 @@ class TrackContent : public Behaviour, public ITrackContent {
 
   static void Describe(TypeBuilder<TrackContent>& type);
 
-  void Init(int noteId) override;
+  void Init(std::shared_ptr<TrackModel> trackModel, int noteId) override;
   Handle<ITrack> FindTrack(int trackId) const override;
   int GetTrackIdByPos(Vector2 pos) const override;
-  Vector2 ClampMovePosition(Vector2 pos) const override { return glm::clamp(pos, min_, max_); }
+  Vector2 ClampMovePosition(Vector2 pos) const override = 0;
 
   /// Throws `KeyNotFoundError` for a note on a lane that the layout lacks.
   void GenNote(const std::shared_ptr<NoteModel>& noteModel) override;
   void PlayerChangeTrack(int playerTrack) override;
-  void NoteTrigger(const NoteModel& noteModel) override;
+  /// `result` plays no part: a hit and a miss alike take a finished note's view off the lane.
+  void NoteTrigger(const NoteModel& noteModel, bool result) override;
   void GameUpdate(float deltaTime) override;
   void Dispose() override;
 
   /// Where two lanes share an edge, it belongs to the one that is listed first.
   std::vector<ITrackWithId> Tracks;
+  /// The views of the notes on the lanes, in the order in which they were spawned.
+  const std::vector<Handle<BaseNoteView>>& Notes() const { return notes_; }
 
  protected:
   void OnCreate() override;
   void Start() override;
 
- protected:
   /// Places a note at the far end of its lane. Throws `KeyNotFoundError` for a lane that the layout lacks.
-  void SetNotePos(int trackId, const Handle<Transform>& note) const;
+  virtual void SetNotePos(int trackId, const Handle<Transform>& note) const;
+  /// The smallest rectangle around all lanes, measured when the content starts.
+  Vector2 ClampToBounds(Vector2 pos) const { return glm::clamp(pos, min_, max_); }
 
  private:
   Handle<BaseNoteView> GenerateNote(const std::shared_ptr<NoteModel>& noteModel);
+  void NoteUpdate(float deltaTime);
   Handle<ITrack> RequireTrack(int trackId) const;
   /// Returns the view to the pool, and takes it off the list: the first entry that holds it.
   void RemoveNote(Handle<BaseNoteView> noteView);
 
+  std::weak_ptr<TrackModel> trackModel_;
   float noteMaxDistance_ = 0;
   Vector2 min_;
   Vector2 max_;
@@ -61,9 +67,15 @@ class TrackContent : public Behaviour, public ITrackContent {
 };
 
 /// A layout of `FiveTrack`s.
-class FiveTrackContent : public TrackContent {};
+class FiveTrackContent : public TrackContent {
+ public:
+  Vector2 ClampMovePosition(Vector2 pos) const override { return ClampToBounds(pos); }
+};
 
 /// A layout of `NineTrack`s.
-class NineTrackContent : public TrackContent {};
+class NineTrackContent : public TrackContent {
+ public:
+  Vector2 ClampMovePosition(Vector2 pos) const override { return ClampToBounds(pos); }
+};
 
 }  // namespace pulselane

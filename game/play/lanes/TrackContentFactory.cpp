@@ -19,6 +19,8 @@ Task<Handle<ITrackContent>> CreateView(int id) {
   co_return content;
 }
 
+// A lane that the layout lacks is refused with the chart, before the run starts: found only when its note spawns, it
+// would end the run in the middle of the song.
 std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<PlayerModel> playerModel,
                                         const Handle<ITrackContent>& view) {
   auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song.Difficulty);

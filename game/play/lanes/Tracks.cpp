@@ -40,7 +40,7 @@ void BaseTrack::OnCreate() {
   trackBorderMat_->Tint = normalColor_.WithAlpha(0);
 }
 
-Vector2 BaseTrack::Position() const { return GetTransform()->Position(); }
+Vector2 BaseTrack::Place() const { return GetTransform()->Position(); }
 
 bool BaseTrack::IsInRange(Vector2 targetPos) const {
   return glm::clamp(targetPos, region_.Min(), region_.Max()) == targetPos;
@@ -68,7 +68,7 @@ void NineTrack::Describe(TypeBuilder<NineTrack>& type) {
   type.Base<BaseTrack>().Field("Width", &NineTrack::Width).Field("Height", &NineTrack::Height);
 }
 
-Handle<Transform> NineTrack::BorderRoot() const { return GetTransform()->GetChild(0); }
+Handle<pulselane::Transform> NineTrack::BorderRoot() const { return GetTransform()->GetChild(0); }
 
 Rect NineTrack::MeasureRegion() const {
   if (TrackId() < 1 || TrackId() > 9) return {};
@@ -77,7 +77,7 @@ Rect NineTrack::MeasureRegion() const {
   const Vector2 half = Vector2(Width, Height) / 2.f;
   const Vector2 leftAndDown(column != 0, row != 2);
   const Vector2 rightAndUp(column != 2, row != 0);
-  return Rect::FromCorners(Position() - half * leftAndDown, Position() + half * rightAndUp);
+  return Rect::FromCorners(Place() - half * leftAndDown, Place() + half * rightAndUp);
 }
 
 }  // namespace pulselane

@@ -19,7 +19,7 @@ class BaseTrack : public Component, public ITrack {
 
   int TrackId() const override { return trackId_; }
   void SetTrackId(int trackId) override { trackId_ = trackId; }
-  Vector2 Position() const override;
+  Handle<pulselane::Transform> Transform() const override { return GetTransform(); }
   /// The rectangle around the lane's region; an empty one at the origin for an id that the layout does not have.
   const Rect& Region() const { return region_; }
   /// Edges count, so neighbours share them.
@@ -37,7 +37,9 @@ class BaseTrack : public Component, public ITrack {
   /// Takes the lane's region from its id, and from its place for the kinds that have one.
   void SetBorder() { region_ = MeasureRegion(); }
   /// The object in or below which the border is.
-  virtual Handle<Transform> BorderRoot() const = 0;
+  virtual Handle<pulselane::Transform> BorderRoot() const = 0;
+  /// Where the lane is in the world.
+  Vector2 Place() const;
   virtual Rect MeasureRegion() const = 0;
 
  private:
@@ -65,7 +67,7 @@ class FiveTrack : public BaseTrack {
   bool IsInRange(Vector2 targetPos) const override;
 
  private:
-  Handle<Transform> BorderRoot() const override { return GetTransform(); }
+  Handle<pulselane::Transform> BorderRoot() const override { return GetTransform(); }
   Rect MeasureRegion() const override;
 };
 
@@ -82,7 +84,7 @@ class NineTrack : public BaseTrack {
   int Height = 1;
 
  private:
-  Handle<Transform> BorderRoot() const override;
+  Handle<pulselane::Transform> BorderRoot() const override;
   Rect MeasureRegion() const override;
 };
 

@@ -23,7 +23,8 @@ NotePool::NotePool(int noteId)
     : notePrePath_(NoteData::Require(noteId).PathPrefix),
       content_(SceneObject::Create("NotePool")),
       cache_([this](const Key& key) { return GetNote(key); }, [](const auto& view) { view->OnPoolAlloc(); },
-             [](const auto& view) { view->OnPoolFree(); }, [](const auto& view) { view->Release(); }) {}
+             [this](const auto& view) { view->GetTransform()->SetParent(content_->GetTransform()); },
+             [](const auto& view) { view->Release(); }) {}
 
 void NotePool::Preload(int trackId) const { Res::Default()->LoadAssetAsync<Template>(TemplateOf(trackId)); }
 
@@ -31,7 +32,14 @@ Handle<BaseNoteView> NotePool::Create(const NoteModel& model) {
   return cache_.Allocate({model.TrackId(), &GetTypeByNoteModel(model)});
 }
 
-void NotePool::Free(const Handle<BaseNoteView>& view) { cache_.Free({view->Track(), &view->GetType()}, view); }
+Task<> NotePool::Free(Handle<INoteView> obj) {
+  const Handle<BaseNoteView> view = obj.As<BaseNoteView>();
+  if (!view) throw InvalidCastError("The note pool takes back only the note views that it makes.");
+  const Key key{view->Track(), &view->GetType()};
+  const Task<> freeing = view->OnPoolFree();
+  co_await freeing;
+  cache_.Free(key, view);
+}
 
 void NotePool::Dispose() {
   cache_.Dispose();
@@ -43,7 +51,7 @@ std::string NotePool::TemplateOf(int trackId) const { return fmt::format("{0}_{1
 Handle<BaseNoteView> NotePool::GetNote(const Key& key) const {
   const auto& [trackId, type] = key;
   const std::string name = type == &TypeOf<ColliderNoteView>() ? "collider" : TemplateOf(trackId);
-  const Handle<SceneObject> object = Res::Default()->Instantiate(name, content_->GetTransform());
+  const Handle<SceneObject> object = Res::Default()->Instantiate(name);
   const Handle<Component> view = object->AddComponent(*type);
   object->SetActive(false);
   return view.As<BaseNoteView>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "base/async/Task.h"
 #include "base/object/Handle.h"
 #include "framework/services/pools/Pool.h"
 #include "game/play/run/IDisposable.h"
@@ -10,10 +11,11 @@
 namespace pulselane {
 
 class BaseNoteView;
+class INoteView;
 class NoteModel;
 class SceneObject;
 
-/// Keeps a run's note views for reuse, by lane and kind. In use or not, they hang under a scene object of its own.
+/// Keeps a run's note views for reuse, by lane and kind. The free ones hang under a scene object of its own.
 class NotePool : public IDisposable {
  public:
   /// `noteId` is the `NoteData` record that names the templates.
@@ -26,7 +28,9 @@ class NotePool : public IDisposable {
 
   /// A view that is ready for `Init`.
   Handle<BaseNoteView> Create(const NoteModel& model);
-  void Free(const Handle<BaseNoteView>& view);
+  /// Takes a view back once its pool hook has completed, which it does at once; throws `InvalidCastError`, and keeps
+  /// nothing, for a view that the pool cannot have made.
+  Task<> Free(Handle<INoteView> obj);
   /// Destroys every view that it has made.
   void Dispose() override;
 

@@ -17,7 +17,6 @@ void NoteViewConfig::Describe(TypeBuilder<NoteViewConfig>& type) {
   type.Base<Component>()
       .Field("ExpandTrans", &NoteViewConfig::ExpandTrans)
       .Field("Border", &NoteViewConfig::Border)
-      .Field("ColorChangeMark", &NoteViewConfig::ColorChangeMark)
       .Field("BorderRenderers", &NoteViewConfig::BorderRenderers)
       .Field("NormalFadeRenderers", &NoteViewConfig::NormalFadeRenderers)
       .Field("ColorChangesList", &NoteViewConfig::ColorChangesList);

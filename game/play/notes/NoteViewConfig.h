@@ -27,8 +27,6 @@ class NoteViewConfig : public Component {
   Handle<Transform> ExpandTrans;
   /// Closes in on the note over the last stretch.
   Handle<Transform> Border;
-  /// Shown only by a colour-change note. Optional.
-  Handle<SceneObject> ColorChangeMark;
   std::vector<Handle<Drawable>> BorderRenderers;
   /// The body, which fades in over the whole way.
   std::vector<Handle<Drawable>> NormalFadeRenderers;

@@ -7,6 +7,7 @@
 #include "base/reflection/TypeBuilder.h"
 #include "framework/services/scene/TransformExtension.h"
 #include "game/data/tables/Tables.h"
+#include "game/play/audio/AudioPlayer.h"
 #include "game/play/chart/NoteModel.h"
 #include "game/play/run/GameCtrl.h"
 #include "game/play/run/Themes.h"
@@ -49,7 +50,8 @@ int BaseNoteView::Track() const { return Model().TrackId(); }
 // The hit comes early, and the song clock runs a song delay behind the sound, so neither the hit nor the arrival is the
 // moment to start the sound: it is started on the song's own timeline, at the note's time.
 void BaseNoteView::SoundIfHit(bool hit) const {
-  if (hit && !Model().Obstacle() && Model().TriggerFinish()) run_->PlayHitSound(Model().Time());
+  if (!hit || Model().Obstacle() || !Model().TriggerFinish() || !run_->hitAudioPlayer) return;
+  run_->hitAudioPlayer->PlayAlong(*run_->BgAudioPlayer(), Model().Time());
 }
 
 void BaseNoteView::GameUpdate(float /*deltaTime*/) {
@@ -64,9 +66,10 @@ void BaseNoteView::OnPoolAlloc() {
   themeListener_ = run_->CurrentColorThemeIndex.AddListener([this](int index) { RefreshShowByColorTheme(index); });
 }
 
-void BaseNoteView::OnPoolFree() {
+Task<> BaseNoteView::OnPoolFree() {
   stateListener_.Reset();
   themeListener_.Reset();
+  co_return;
 }
 
 void BaseNoteView::Release() { Destroy(GetSceneObject()); }
@@ -109,9 +112,9 @@ void ShortNoteView::GameUpdate(float deltaTime) {
   }
 }
 
-void ShortNoteView::OnPoolFree() {
+Task<> ShortNoteView::OnPoolFree() {
   Owner().SetActive(false);
-  BaseNoteView::OnPoolFree();
+  return BaseNoteView::OnPoolFree();
 }
 
 void ShortNoteView::ShowFar(float depth) {
@@ -155,11 +158,6 @@ void LongNoteView::GameUpdate(float deltaTime) {
 void LongNoteView::ShowTailFrom(float time) {
   const float timeLeft = std::max(static_cast<float>(Model().EndTime()) - time, 0.f);
   TransformExtension::LocalScaleZ(ViewConfig().ExpandTrans, MoveSpeed() * timeLeft);
-}
-
-void ChangeColorNoteView::OnCreate() {
-  ShortNoteView::OnCreate();
-  if (const Handle<SceneObject>& mark = ViewConfig().ColorChangeMark) mark->SetActive(true);
 }
 
 void ChangeColorNoteView::Trigger(bool playerInRightPos) {

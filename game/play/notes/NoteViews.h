@@ -17,18 +17,20 @@ class BaseNoteView : public Component, public INoteView {
  public:
   static void Describe(TypeBuilder<BaseNoteView>& type);
 
+  Handle<pulselane::Transform> Transform() const override { return GetTransform(); }
   void Init(std::shared_ptr<const NoteModel> model) override;
   const NoteModel& Model() const override;
   bool Arrived() const override;
   int Track() const override;
-  /// Nothing: the hit sound was started at the hit.
-  void OnArrived(const NoteModel& /*note*/) override {}
+  /// Nothing: the hit sound was started at the hit, on the song's timeline at the note's time (see `SoundIfHit`).
+  void OnArrived() override {}
   void GameUpdate(float deltaTime) override;
 
   /// A view follows the run's state and theme only while it is out of the pool.
   virtual void OnPoolAlloc();
-  virtual void OnPoolFree();
-  void Release();
+  /// Completes at once for every kind.
+  virtual Task<> OnPoolFree();
+  virtual void Release();
 
  protected:
   void OnCreate() override;
@@ -61,7 +63,7 @@ class ShortNoteView : public BaseNoteView {
   /// It is the character that shows hits and misses.
   void Trigger(bool playerInRightPos) override { SoundIfHit(playerInRightPos); }
   void GameUpdate(float deltaTime) override;
-  void OnPoolFree() override;
+  Task<> OnPoolFree() override;
 
  protected:
   void OnCreate() override;
@@ -102,9 +104,6 @@ class LongNoteView : public ShortNoteView {
 class ChangeColorNoteView : public ShortNoteView {
  public:
   void Trigger(bool playerInRightPos) override;
-
- protected:
-  void OnCreate() override;
 };
 
 /// An obstacle, which is judged like any note but never shown.

@@ -19,7 +19,7 @@ void BasePlayerView::Init(Handle<ITrackContent> trackContent) {
 
 void BasePlayerView::GameUpdate(float deltaTime) {
   if (!MoveControl(deltaTime)) return;
-  const Vector2 position = trackContent_->ClampMovePosition(Position());
+  const Vector2 position = trackContent_->ClampMovePosition(GetTransform()->Position());
   GetTransform()->SetPosition(Vector3(position, 0));
   currentTrack_ = trackContent_->GetTrackIdByPos(position);
 }
@@ -48,7 +48,7 @@ Task<Handle<SceneObject>> BasePlayerView::LoadAttachment(std::string key) {
 void BasePlayerView::Explode() {
   if (!particlePool_) return;
   const Handle<ParticlesPlayer> explosion = particlePool_->Allocate();
-  explosion->GetTransform()->SetPosition(Position());
+  explosion->GetTransform()->SetPosition(GetTransform()->Position());
   explosion->PlayParticle();
 }
 

@@ -15,7 +15,7 @@ class BasePlayerView : public Component, public IPlayerView {
 
   /// The explosion loads in the background; hits that come before it go without.
   void Init(Handle<ITrackContent> trackContent) override;
-  Vector3 Position() const override { return GetTransform()->Position(); }
+  Handle<pulselane::Transform> Transform() const override { return GetTransform(); }
   int CurrentTrack() const override { return currentTrack_; }
   Task<> Trigger(bool inRightPos) override { return inRightPos ? TriggerSuccess() : TakeDamage(); }
   void GameUpdate(float deltaTime) override;
@@ -30,7 +30,7 @@ class BasePlayerView : public Component, public IPlayerView {
   /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
   Task<Handle<SceneObject>> LoadAttachment(std::string key);
   /// The template of the explosion of a hit, hidden. Empty if the view has gone meanwhile.
-  Task<Handle<ParticlesPlayer>> CreateExplosionParticle();
+  virtual Task<Handle<ParticlesPlayer>> CreateExplosionParticle();
   void Explode();
   /// To be asked after every wait.
   bool IsGone() const { return disposed_ || IsDestroyed(); }
@@ -41,7 +41,8 @@ class BasePlayerView : public Component, public IPlayerView {
   Handle<ITrackContent> trackContent_;
   int currentTrack_ = 0;
   bool disposed_ = false;
-  /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character.
+  /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character;
+  /// and it is not the scene's root, so that the explosions still playing when the run is left go with it.
   Handle<SceneObject> explosions_;
   std::optional<PrefabPool<ParticlesPlayer>> particlePool_;
 };

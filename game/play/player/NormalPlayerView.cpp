@@ -32,7 +32,7 @@ constexpr float kFlashSeconds = 0.25f;
 constexpr std::chrono::milliseconds kHitVibration{50};
 
 /// Waits for seconds of game time, or until `wait` is cancelled.
-Routine Await(float seconds, std::shared_ptr<IPromise<>> wait) {
+Routine WaitOut(float seconds, std::shared_ptr<IPromise<>> wait) {
   for (float elapsed = 0; elapsed < seconds && !wait->IsCancelled(); elapsed += Clock::DeltaTime()) co_yield NextFrame;
 }
 
@@ -48,7 +48,7 @@ void NormalPlayerView::Describe(TypeBuilder<NormalPlayerView>& type) {
 void NormalPlayerView::OnCreate() {
   LoadHurtImage();
   animator_ = GetComponentInChildren<Animator>();
-  restPosition_ = {0, 0, Position().z};
+  restPosition_ = {0, 0, GetTransform()->Position().z};
 }
 
 bool NormalPlayerView::MoveControl(float deltaTime) {
@@ -59,21 +59,22 @@ bool NormalPlayerView::MoveControl(float deltaTime) {
 }
 
 bool NormalPlayerView::Drag(const Pointer& pointer, float seconds) {
-  // Presses are told apart by their number, as the release between two may have come while the run was paused.
+  // Presses are told apart by their number, as the release between two may have come while the run was paused: taken
+  // for one drag, they would make the character jump by the whole way that the pointer went meanwhile.
   const std::optional<Grip> last = std::exchange(grip_, Grip{pointer.Presses, pointer.Position});
   if (!last || last->Press != pointer.Presses) return false;
 
   const float sensitivity = UserManager::Ins()->PlayerMoveSensitivity.Value();
   const Vector2 travel = (pointer.Position - last->Position) / kPixelsPerUnit * sensitivity;
-  GetTransform()->SetPosition(Position() + Vector3(travel, 0));
+  GetTransform()->SetPosition(GetTransform()->Position() + Vector3(travel, 0));
   PlayRotateAnim(seconds, travel.x > 0 ? MoveDir::Right : travel.x < 0 ? MoveDir::Left : MoveDir::Mid);
   return true;
 }
 
 bool NormalPlayerView::GlideBack(float seconds) {
-  const Vector3 offset = glm::abs(Position() - restPosition_);
+  const Vector3 offset = glm::abs(GetTransform()->Position() - restPosition_);
   if (offset.x <= kRestTolerance && offset.y <= kRestTolerance) return false;
-  if (AutoBack) GetTransform()->SetPosition(Lerp(Position(), restPosition_, seconds * kGlideRate));
+  if (AutoBack) GetTransform()->SetPosition(Lerp(GetTransform()->Position(), restPosition_, seconds * kGlideRate));
   Lean(MoveDir::Mid);
   return true;
 }
@@ -89,13 +90,18 @@ void NormalPlayerView::Lean(MoveDir dir) {
   animator_->SetBool(kRight, dir == MoveDir::Right);
 }
 
+Routine NormalPlayerView::Await(float timer) {
+  const auto wait = std::make_shared<IPromise<>>(/*cancelable=*/true);
+  attackWait_ = wait;
+  return WaitOut(timer, wait);
+}
+
 Task<> NormalPlayerView::TriggerSuccess() {
   if (animator_ && HasAttackAnim) {
     // The attack starts over, so the hit that was waiting for it lands now.
     if (attackWait_) attackWait_->Cancel();
     animator_->Play(kAttack);
-    attackWait_ = std::make_shared<IPromise<>>(/*cancelable=*/true);
-    const Routine attack = Await(kAttackSeconds, attackWait_);
+    const Routine attack = Await(kAttackSeconds);
     co_await attack;
     if (IsGone()) co_return;
   }

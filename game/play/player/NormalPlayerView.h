@@ -34,6 +34,10 @@ class NormalPlayerView : public BasePlayerView {
   Task<> TriggerSuccess() override;
   Task<> TakeDamage() override;
 
+  /// Starts the attack wait of `timer` seconds of game time, whose handle is in `attackWait_` from the call on. The
+  /// routine ends when the time has passed or the handle has been cancelled.
+  Routine Await(float timer);
+
  private:
   enum class MoveDir { Left, Right, Mid };
 

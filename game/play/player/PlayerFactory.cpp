@@ -23,6 +23,7 @@ std::shared_ptr<PlayerModel> CreateModel(Handle<IPlayerView> playerView, int son
   const std::shared_ptr<PlayerModel> model = IsCurrentDomain(DomainEnum::Sensitivity)
                                                  ? std::make_shared<NotDeadPlayerModel>(playerView, songId)
                                                  : std::make_shared<PlayerModel>(playerView, songId);
+  // Here rather than in the model's constructor, which cannot register: the bus keeps a weak reference to it.
   GameContext::Require()->Message().Register(*model);
   return model;
 }

@@ -10,7 +10,8 @@ namespace pulselane {
 
 class GameContext;
 
-/// The player's health in the current run. `PlayerFactory` makes it, and puts it on the run's bus.
+/// The player's health in the current run. `PlayerFactory` makes it, and puts it on the run's bus: the bus holds its
+/// subscribers weakly, through the `shared_ptr` that owns them, which a constructor cannot reach yet.
 class PlayerModel : public Object, public IGameLoop {
  public:
   static void Describe(TypeBuilder<PlayerModel>& type);

@@ -18,7 +18,7 @@ Layout LayoutOf(const SongData& song) {
     case TrackCount::Five: return {.TrackId = 2, .NoteId = 3};
     case TrackCount::Nine: return {.TrackId = 1, .NoteId = 2};
   }
-  throw Error(fmt::format("Song {} has an unknown lane layout.", song.ID));
+  throw Error("");
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
   enterGameConfig_ = std::move(enterGameConfig);
   UserManager::Ins()->LastSongId.SetValue(SongId());
 
-  // Decoding the song takes longer than all the rest, so the rest is built meanwhile.
+  // Decoding the song takes longer than all the rest, so it begins first and the rest is built meanwhile: awaited in
+  // its turn, after the models, it would add its whole length to the wait for the start hint. A build that fails
+  // before it ends leaves the sounds to finish loading, and their own errors are logged too.
   const Task<> sounds = LoadSound(enterGameConfig_.Song().SongLocalPathWithPrefix());
   co_await CreateViews();
   CreateModels();
@@ -86,21 +88,21 @@ void GameCtrl::CreateModels() {
   context->Set(playerModel_);
   trackModel_ = TrackContentFactory::CreateModel(Song(), playerModel_, trackContent_);
   context->Set(trackModel_);
-  trackContent_->Init(enterGameConfig_.NoteId());
+  trackContent_->Init(trackModel_, enterGameConfig_.NoteId());
 }
 
 Task<> GameCtrl::LoadSound(std::string path) {
   bgAudioPlayer_ = std::make_shared<AudioPlayer>();
-  hitAudioPlayer_ = std::make_shared<AudioPlayer>();
+  hitAudioPlayer = std::make_shared<AudioPlayer>();
   const Task<> song = bgAudioPlayer_->ResetClip(std::move(path));
-  const Task<> hit = hitAudioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav");
+  const Task<> hit = hitAudioPlayer->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav");
   co_await song;
   co_await hit;
 }
 
 void GameCtrl::MeasureSong() {
   if (!bgAudioPlayer_->HasClip()) SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
-  for (const auto& player : {bgAudioPlayer_, hitAudioPlayer_}) {
+  for (const auto& player : {bgAudioPlayer_, hitAudioPlayer}) {
     if (!player->HasClip()) throw IoError(fmt::format("The sound \"{}\" could not be loaded.", player->ClipPath()));
   }
   TotalSoundTime.SetValue(static_cast<float>(bgAudioPlayer_->Duration()));
@@ -135,7 +137,7 @@ void GameCtrl::Pause() {
   GameState.SetValue(GameState::Pause);
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
   // A hit sound that waits for its note's beat holds with the song.
-  if (hitAudioPlayer_) hitAudioPlayer_->Pause();
+  if (hitAudioPlayer) hitAudioPlayer->Pause();
   if (clock_) clock_->Pause();
   StopLoop();
 }
@@ -145,7 +147,7 @@ void GameCtrl::UnPause() {
   GameState.SetValue(pausePreState_);
   if (!clock_) return;
   bgAudioPlayer_->Resume();
-  hitAudioPlayer_->Resume();
+  hitAudioPlayer->Resume();
   clock_->Resume();
   StartLoop();
 }
@@ -165,18 +167,19 @@ void GameCtrl::Dispose() {
   DisposeOnce(trackContent_);
   DisposeOnce(playerView_);
   if (bgAudioPlayer_) bgAudioPlayer_->Release();
-  if (hitAudioPlayer_) hitAudioPlayer_->Release();
+  if (hitAudioPlayer) hitAudioPlayer->Release();
 }
 
-void GameCtrl::PlayHitSound(int time) {
-  if (hitAudioPlayer_ && bgAudioPlayer_) hitAudioPlayer_->PlayAlong(*bgAudioPlayer_, time);
+void GameCtrl::PlayHitSound() {
+  if (hitAudioPlayer) hitAudioPlayer->Play();
 }
 
 int GameCtrl::AudioTime() const { return bgAudioPlayer_ ? bgAudioPlayer_->Time() : 0; }
 
 void GameCtrl::StartLoop() {
   loop_ = Executors::RunOnCoroutineReturn(Loop());
-  // The first step has run before there was a handle to stop it by, and a death in it has paused the run.
+  // The first step has run before there was a handle to stop it by, and a death in it has paused the run: left
+  // running, the loop would go on stepping a paused run.
   if (IsPaused() || disposed_) StopLoop();
 }
 

@@ -31,20 +31,24 @@ class GameCtrl : public Object, public IDisposable {
   /// Builds the run, once, and leaves it in `Prepare`. Throws whatever keeps it from being built, and
   /// `OperationCanceledError` when it is disposed meanwhile.
   Task<> Play(EnterGameConfig enterGameConfig);
-  /// Starts the song. Does nothing unless the run is built, and has neither started nor ended.
+  /// Starts the song. Does nothing unless the run is built, and has neither started nor ended: a second tap on the
+  /// start hint, or one after the end, would otherwise start the song and the loop again.
   void RunGame();
-  /// However often it is called, the run returns to the state in which the first call found it.
+  /// Ignored while paused: a second pause would overwrite the state to return to with `Pause` itself, and the run
+  /// could never go on.
   void Pause();
-  /// Does nothing unless the run is paused, and has neither ended nor been disposed.
+  /// Does nothing unless the run is paused, and has neither ended nor been disposed, so that a stray resume cannot set
+  /// a state that is not the run's or start a loop over a run that is gone.
   void UnPause();
   /// Stops the song for good and posts "GameEnd". `finish` says whether it was played to its end.
   void GameEnd(bool finish);
   /// Frees whatever has been built. It may come at any time, and more than once.
   void Dispose() override;
 
-  /// Plays the hit sound with the song's sound at `time` (ms), which is where the note is seen and heard to arrive
-  /// whatever the song delay and the sound device's; at once when the song has passed it.
-  void PlayHitSound(int time);
+  /// Plays the hit sound once, at once. The note views play `hitAudioPlayer` along the song's timeline instead.
+  void PlayHitSound();
+  /// The song, on whose timeline the hit sound is played. Null until the build has begun.
+  const std::shared_ptr<AudioPlayer>& BgAudioPlayer() const { return bgAudioPlayer_; }
 
   bool IsBuilt() const { return built_; }
   bool IsPaused() const { return GameState.Value() == pulselane::GameState::Pause; }
@@ -54,6 +58,8 @@ class GameCtrl : public Object, public IDisposable {
 
   int SongId() const { return enterGameConfig_.SoundId; }
   const SongData& Song() const { return enterGameConfig_.Song(); }
+  /// The record of the song, as it was when the run began.
+  const std::shared_ptr<const SongData>& SongRecord() const { return enterGameConfig_.songData; }
   /// The song that is suggested to follow this one; 0 when there is none.
   int NextSongId() const { return nextSongId_; }
   /// Where the song's audio is, in milliseconds.
@@ -72,6 +78,9 @@ class GameCtrl : public Object, public IDisposable {
   /// The song clock and the song's length, in milliseconds.
   ObservableProperty<float> CurrentSoundTime;
   ObservableProperty<float> TotalSoundTime;
+
+  /// The hit sound, played by the note views when a judged note arrives. Null until the build has begun.
+  std::shared_ptr<AudioPlayer> hitAudioPlayer;
 
  private:
   Task<> CreateViews();
@@ -97,7 +106,6 @@ class GameCtrl : public Object, public IDisposable {
   std::shared_ptr<PlayerModel> playerModel_;
   std::shared_ptr<TrackModel> trackModel_;
   std::shared_ptr<AudioPlayer> bgAudioPlayer_;
-  std::shared_ptr<AudioPlayer> hitAudioPlayer_;
   std::optional<ScoreCounter> scoreCounter_;
   std::optional<EnergyCounter> energyCounter_;
 

@@ -47,7 +47,8 @@ void Item_Sound::OnVmChange() {
   MusicName->SetText(vm.SoundName);
   Singer->SetText(vm.AuthorName);
   BindPreviewButtons(vm);
-  // Every run fetches the song that it will suggest next, so there may be a download to follow already.
+  // Every run fetches the song that it will suggest next, so there may be a download to follow already: the card
+  // shows its progress, where it would otherwise stand as not downloaded until the download ends.
   if (vm.DownloadState.Value() == DownloadState::Downloading) vm.Download();
   Binding.Bind(DownloadProgress, vm.DownloadState,
                [](DownloadState state) { return state != DownloadState::Downloaded; });
@@ -107,6 +108,8 @@ Task<> Item_Sound::LoadIcon(std::string path) {
   const int load = ++latestIconLoad_;
   const auto request = WebRequest::Get<Texture>(path);
   co_await request;
+  // A cover that cannot be read is set aside, so that the next start downloads it again rather than fail on it for
+  // good.
   if (request->Failed()) {
     SongManager::DiscardDamagedFile(song->CoverLocalPath(), song->Cover);
   } else if (HeadIcon && load == latestIconLoad_) {

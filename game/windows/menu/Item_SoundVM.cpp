@@ -54,6 +54,7 @@ Item_SoundVM::DownloadResult Item_SoundVM::Download() {
     const auto self = model.lock();
     if (!self) return;
     self->RefreshDownloadState();
+    // A failed download leaves nothing: a bar that stood still where it broke off would say that part of it is here.
     if (done.Exception()) self->DownloadProgress.SetValue(0);
   });
   return download;

@@ -22,7 +22,6 @@ void Window_Main::Describe(TypeBuilder<Window_Main>& type) {
       .Field("MySongsBtn", &Window_Main::MySongsBtn, tab("MySongsBtn"))
       .Field("MusicNode", &Window_Main::MusicNode, TransformPath("bottom/MusicContent/MusicNode"))
       .Field("Content", &Window_Main::Content, TransformPath("bottom/MusicContent/MusicNode/Viewport/Content"))
-      .Field("EmptyHint", &Window_Main::EmptyHint, TransformPath("bottom/MusicContent/EmptyHint"))
       .Field("MusicContent", &Window_Main::MusicContent, TransformPath("bottom/MusicContent"))
       .Field("MusicSelected", &Window_Main::MusicSelected, bar("MusicBtn/MusicSelected"))
       .Field("MusicBtn", &Window_Main::MusicBtn, bar("MusicBtn"))
@@ -38,7 +37,6 @@ void Window_Main::Start() {
 void Window_Main::OnVmChange() {
   const auto& vm = Vm<Window_MainVM>();
   Binding.BindViewList<Item_Sound>(vm.SoundVms, Handle<Transform>(Content));
-  Binding.Bind(EmptyHint, vm.IsEmpty);
   Binding.BindCommand(MoinBtn, [this] { OnMoin(); });
   Binding.BindCommand(HotBtn, [this] { OnHot(); });
   Binding.BindCommand(MySongsBtn, [this] { OnMySongs(); });
@@ -47,7 +45,8 @@ void Window_Main::OnVmChange() {
 }
 
 void Window_Main::OnShow() {
-  // The menu is opaque, and would hide the toast that says why the player has come here.
+  // The menu is opaque, and would hide the toast that says why the player has come here (a run or a download that
+  // failed), which is opened before it.
   Go()->GetTransform()->SetAsFirstSibling();
   OnMoin();
   OnMusic();
@@ -59,7 +58,8 @@ void Window_Main::SelectTab(SoundType type) {
   MySongsSelected->GetSceneObject()->SetActive(type == SoundType::CollectMusic);
   Vm<Window_MainVM>().RefreshSound(type);
 
-  // At once, because the cards go by their places to load their covers.
+  // At once, because the cards go by their places to load their covers. The list goes back to its top: scrolled
+  // far down a long tab, it would show nothing of a short one.
   Layout::Update();
   MusicNode->StopMovement();
   Content->SetAnchoredPosition({});

@@ -23,7 +23,6 @@ class Window_Main : public View {
   Handle<CustomButton> MySongsBtn;
   Handle<ScrollView> MusicNode;
   Handle<RectTransform> Content;
-  Handle<RectTransform> EmptyHint;
   Handle<RectTransform> MusicContent;
   Handle<Image> MusicSelected;
   Handle<CustomButton> MusicBtn;

@@ -50,7 +50,6 @@ void Window_MainVM::OnViewDestroy() {
 
 void Window_MainVM::RefreshSound(SoundType type) {
   for (const auto& item : SoundVms) item->SetActive(IsOnTab(*item, type));
-  IsEmpty.SetValue(std::ranges::none_of(SoundVms, [](const auto& item) { return item->Active.Value(); }));
 }
 
 void Window_MainVM::RefreshSoundList() {
@@ -67,7 +66,6 @@ void Window_MainVM::RefreshItemSound(int songId) {
                                      WhileOpen(&Window_MainVM::PlaySong), [preview = preview_] { preview->Pause(); });
   songId2Vm_.emplace(songId, item);
   SoundVms.Add(item);
-  IsEmpty.SetValue(false);
 }
 
 Task<> Window_MainVM::OnItemClickStart(int songId, Item_SoundVM::DownloadResult download) {

@@ -27,8 +27,6 @@ class Window_MainVM : public ViewModel {
   void OnViewDestroy() override;
 
   ObservableList<std::shared_ptr<Item_SoundVM>> SoundVms;
-  /// Whether the current tab has no songs.
-  ObservableProperty<bool> IsEmpty;
 
  private:
   /// A callback that does nothing once the menu has closed: a download or a load may end after that.

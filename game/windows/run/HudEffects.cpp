@@ -20,26 +20,11 @@ constexpr int kSparkCount = 3;
 constexpr float kSparkInterval = 0.1f;
 constexpr float kSparkSeconds = 1;
 
-constexpr float kPulseStartScale = 0.8f;
-constexpr float kPulsePeakScale = 1.2f;
-constexpr float kPulseSeconds = 0.3f;
-
 constexpr float kBannerOvershoot = 1.2f;
 constexpr float kBannerCrossSeconds = 1;
 constexpr float kBannerSettleSeconds = 0.2f;
 
 float OffScreenDistance() { return 2 * Application::Get().ScreenSize().x; }
-
-Routine Pulse(Handle<Transform> badge) {
-  for (float time = 0; badge && time < kPulseSeconds;) {
-    time += Clock::DeltaTime();
-    const float phase = 2 * time / kPulseSeconds;
-    const float scale = phase < 1 ? std::lerp(kPulseStartScale, kPulsePeakScale, phase)
-                                  : std::lerp(kPulsePeakScale, 1.0f, Clamp01(phase - 1));
-    badge->SetLocalScale(Vector3(scale));
-    co_yield NextFrame;
-  }
-}
 
 }  // namespace
 
@@ -75,13 +60,13 @@ void HudEffects::SendSpark(const Handle<IPlayerView>& player) {
   const auto camera = Camera::Main();
   if (!player || !camera) return;
   const Handle<RectTransform> spark = sparks_.Allocate();
-  spark->SetPosition(Vector3(Vector2(camera->WorldToScreenPoint(player->Position())), 0));
+  spark->SetPosition(Vector3(Vector2(camera->WorldToScreenPoint(player->Transform()->Position())), 0));
   Tween::Move(spark, energyBar_->Position(), kSparkSeconds).OnComplete([this, spark] { sparks_.Free(spark); });
 }
 
 void HudEffects::PulseBadge() {
   if (pulse_) Executors::StopCoroutine(pulse_);
-  pulse_ = Executors::RunOnCoroutineReturn(Pulse(badge_));
+  pulse_ = Executors::RunOnCoroutineReturn(Window_Game::Shake(badge_));
 }
 
 void HudEffects::MoveBannerIn(const Handle<RectTransform>& banner) {

@@ -12,6 +12,8 @@ namespace pulselane {
 
 RunVM::RunVM() : context_(GameContext::Require()), run_(context_->Get<GameCtrl>()) {}
 
+// Beyond the in-game window and the result, the run's overlays close too: one left open would outlive its run, and its
+// buttons would act on a run that is gone. Windows still loading are closed once open, so none appears after the exit.
 void CloseRunWindows() {
   UIManager::Ins().CloseOnceOpen<Window_Game, Window_Pause, Window_Countdown, Window_Resurgence, Window_Over>();
 }

@@ -1,5 +1,8 @@
 #include "game/windows/run/Window_Game.h"
 
+#include <cmath>
+
+#include "engine/host/Clock.h"
 #include "engine/ui/graphics/Image.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/Runtime/UI/widgets/CustomButton.h"
@@ -30,10 +33,14 @@ Subscription Mirror(const ObservableProperty<T>& source, ObservableProperty<T>& 
   return source.AddListener([&mirror](const T& value) { mirror.SetValue(value); });
 }
 
+constexpr float kShakeStartScale = 0.8f;
+constexpr float kShakePeakScale = 1.2f;
+constexpr float kShakeSeconds = 0.3f;
+
 }  // namespace
 
 Window_GameVM::Window_GameVM(int soundId, Handle<IPlayerView> playerView)
-    : MaxEnergy(OtherConfig::Int(OtherConfig::kMaxEnergy)), PlayerView(std::move(playerView)), MusicId(soundId) {
+    : MaxEnergy(OtherConfig::Int(OtherConfig::kMaxEnergy)), PlayerView(std::move(playerView)), musicId(soundId) {
   const GameCtrl& run = *Run();
   mirrors_.push_back(Mirror(run.Energy, Energy));
   mirrors_.push_back(Mirror(run.ContinuousHitCount, ContinuousHitCount));
@@ -83,6 +90,8 @@ void Window_Game::OnHide() {
 void Window_Game::OnVmChange() {
   const auto& vm = Vm<Window_GameVM>();
   vm.Context().Message().Register(*this);
+  // Subscribed with the model, not at the first showing, so that a run sent to the background before the window has
+  // a model cannot reach a pause without one.
   applicationPause_ = GameLoop::Ins()->OnApplicationPauseEvent.Add([this](bool pause) { OnPause(pause); });
 
   BindEnergy(vm);
@@ -90,7 +99,8 @@ void Window_Game::OnVmChange() {
   BindHealth(vm);
   Binding.BindData(vm.Progress, [this](float share) { ImgGameProgress->SetFillAmount(share); });
   Binding.BindData(vm.GameState, [this](GameState state) {
-    // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back.
+    // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back:
+    // a tap on a hint showing through would start the song under the pause overlay.
     if (state == GameState::Pause) ActiveHide(HandleHint);
     if (state == GameState::Prepare) ActiveShow(HandleHint);
     if (state == GameState::DropTime) MoveIn(ImgDropTime);
@@ -131,7 +141,7 @@ void Window_Game::BindHealth(const Window_GameVM& vm) {
   const int count = vm.MaxHp.Value();
   for (int point = 0; point < count; ++point) {
     const auto icon = hpIcons_.emplace_back(ActiveShow(Instantiate(Item_HpTemplate, row)));
-    // The tuning may give more health than the row has room for.
+    // The tuning may give more health than the row has room for: the icons shrink, or they would run off the screen.
     RectTransform& rect = *icon->GetTransform()->AsRect();
     rect.SetSize(glm::min(rect.GetRect().Size(), row->AsRect()->GetRect().width / static_cast<float>(count)));
   }
@@ -158,6 +168,17 @@ void Window_Game::OfferGuide() {
   AnalyzeMgr::LogEvent("show_Guide");
 }
 
+Routine Window_Game::Shake(Handle<Transform> trans) {
+  for (float time = 0; trans && time < kShakeSeconds;) {
+    time += Clock::DeltaTime();
+    const float phase = 2 * time / kShakeSeconds;
+    const float scale = phase < 1 ? std::lerp(kShakeStartScale, kShakePeakScale, phase)
+                                  : std::lerp(kShakePeakScale, 1.0f, Clamp01(phase - 1));
+    trans->SetLocalScale(Vector3(scale));
+    co_yield NextFrame;
+  }
+}
+
 void Window_Game::TxtAddScorePop(std::string_view content) { effects_->PopScore(content); }
 
 void Window_Game::FlyEffect() { effects_->SendSparks(Vm<Window_GameVM>().PlayerView); }
@@ -173,7 +194,7 @@ void Window_Game::CloseHint() {
   if (vm.Run()->IsPaused()) return;
   ActiveHide(HandleHint);
   vm.Run()->RunGame();
-  kGameVisits.LogEvent("click_taptoplay", vm.MusicId);
+  kGameVisits.LogEvent("click_taptoplay", vm.musicId.Value());
 }
 
 void Window_Game::Pause() {
@@ -181,7 +202,7 @@ void Window_Game::Pause() {
   if (vm.CurrentHp.Value() <= 0 || vm.Run()->HasEnded()) return;
   vm.Run()->Pause();
   UIManager::Ins().CloseOnceOpen<Window_Countdown>();
-  UIManager::Ins().OpenAsync<Window_Pause>(std::make_shared<Window_PauseVM>(vm.MusicId));
+  UIManager::Ins().OpenAsync<Window_Pause>(std::make_shared<Window_PauseVM>(vm.musicId.Value()));
 }
 
 void Window_Game::OnPause(bool pause) {
@@ -189,7 +210,7 @@ void Window_Game::OnPause(bool pause) {
 }
 
 void Window_Game::EndGame(bool finish) {
-  if (finish) Window_Over::ReplaceRunWindows(Vm<Window_GameVM>().MusicId);
+  if (finish) Window_Over::ReplaceRunWindows(Vm<Window_GameVM>().musicId.Value());
 }
 
 void Window_Game::PlayerDead() {
@@ -197,7 +218,8 @@ void Window_Game::PlayerDead() {
   if (vm.Run()->HasEnded()) return;
   // A judgement that waits for the character's animation can land after a pause.
   UIManager::Ins().CloseOnceOpen<Window_Pause, Window_Countdown>();
-  UIManager::Ins().OpenAsync<Window_Resurgence>(std::make_shared<Window_ResurgenceVM>(vm.Progress.Value(), vm.MusicId));
+  UIManager::Ins().OpenAsync<Window_Resurgence>(
+      std::make_shared<Window_ResurgenceVM>(vm.Progress.Value(), vm.musicId.Value()));
 }
 
 }  // namespace pulselane

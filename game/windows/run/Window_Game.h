@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/async/Routine.h"
 #include "framework/Runtime/UI/views/View.h"
 #include "game/play/player/IPlayerView.h"
 #include "game/play/run/GameState.h"
@@ -33,7 +34,8 @@ class Window_GameVM : public RunVM {
   ObservableProperty<pulselane::GameState> GameState;
   /// Where the energy sparks come from.
   const Handle<IPlayerView> PlayerView;
-  const int MusicId;
+  /// The song's id, fixed at construction.
+  ObservableProperty<int> musicId;
 
  private:
   std::vector<Subscription> mirrors_;
@@ -47,10 +49,14 @@ class Window_Game : public View {
   Window_Game();
   ~Window_Game() override;
 
-  /// Starts the song, unless the run is paused.
+  /// Starts the song, unless the run is paused: a tap on the hint under the pause overlay would start it unseen.
   void CloseHint();
-  /// Opens the pause overlay, in place of a running countdown. Does nothing while the player is dead, or after the end.
+  /// Opens the pause overlay, in place of a running countdown. Does nothing while the player is dead, or after the
+  /// end, where the revive or the result overlay stands and a pause would cover it with a run that cannot go on.
   void Pause();
+
+  /// The combo badge's pulse: it grows and settles back.
+  static Routine Shake(Handle<Transform> trans);
 
   Handle<Image> Item_HpTemplate;
   Handle<RichLabel> TxtHp;

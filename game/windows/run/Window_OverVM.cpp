@@ -41,31 +41,17 @@ void GoToMenu() { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); }
 
 void EnterSong(int songId) { StartRun(songId, "result_song", kResultVisits.SceneId()); }
 
-Task<> DownloadAndEnter(int songId) {
-  const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
-  const bool isHere = co_await covered;
-  isHere ? EnterSong(songId) : GoToMenu();
-}
-
-void Restart(int songId) {
-  if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
-    DownloadAndEnter(songId);
-    return;
-  }
-  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(kRestartCoverSeconds, songId, nullptr, ""));
-  EnterSong(songId);
-}
-
 }  // namespace
 
 // The song is the run's own record: a refresh may have taken it out of the catalogue while it was played.
 Window_OverVM::Window_OverVM(int musicId)
     : Progres(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
-      Name(Run()->Song().SongName),
-      Score(Run()->Score.Value()),
-      Percent(fmt::format("{}%", WholePercent(Progres.Value()))),
+      name(Run()->Song().SongName),
+      score(Run()->Score.Value()),
+      percent(fmt::format("{}%", WholePercent(Progres.Value()))),
       CurrencyNumber(GetMusicCurrency()),
-      SongId(musicId) {
+      SongId(musicId),
+      Data(Run()->SongRecord()) {
   PayOut();
   kResultVisits.Count();
 }
@@ -79,28 +65,43 @@ int Window_OverVM::Stars() const {
 }
 
 void Window_OverVM::Record() const {
-  AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(SongId)},
+  AnalyzeMgr::LogEvent("show_settlementwnd", {{"song_id", SongData::AnalyticsIdOf(SongId.Value())},
                                               {"progress", fmt::to_string(WholePercent(Progres.Value()))},
                                               {"scene_id", fmt::format("resurgence_{}", kResultVisits.Number())},
                                               {"stars", fmt::to_string(Stars())}});
 }
 
+// Once for each run, marked in its context, rather than by each model: a result that opens again for the same run (the
+// revive's give-up racing the song's end) would pay twice.
 void Window_OverVM::PayOut() {
   if (Context().Contains(kPaidOut)) return;
   Context().Set(kPaidOut, true);
   // All in one frame, as the store writes a frame's changes together: a crash keeps the whole result or none of it.
   UserManager& user = *UserManager::Ins();
   user.AddCoins(CurrencyNumber.Value());
-  user.SetStar(SongId, Stars());
-  user.SetScore(SongId, Score.Value());
+  user.SetStar(SongId.Value(), Stars());
+  user.SetScore(SongId.Value(), score.Value());
   user.FirstPlaySong.SetValue(false);
 }
 
+Task<> Window_OverVM::Restart(int songId) {
+  if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
+    const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
+    const bool isHere = co_await covered;
+    isHere ? EnterSong(songId) : GoToMenu();
+    co_return;
+  }
+  UIManager::Ins().OpenAsync<Window_Await>(std::make_shared<Window_AwaitVM>(kRestartCoverSeconds, songId, nullptr, ""));
+  EnterSong(songId);
+}
+
+// No card is offered for a next song that has left the catalogue since the run began: its card would show nothing,
+// and its start would fail.
 std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
   const int songId = Run()->NextSongId();
   if (!SongData::GetById(songId)) return nullptr;
   const auto start = [weakResult = WeakFrom(this), songId](const auto& /*download*/) {
-    if (const auto result = weakResult.lock(); result && result->TakeWayOut()) Restart(songId);
+    if (const auto result = weakResult.lock(); result && result->TakeWayOut()) result->Restart(songId);
   };
   return std::make_shared<Item_SoundVM>(songId, start, nullptr, nullptr);
 }
@@ -116,15 +117,15 @@ void Window_OverVM::Continue() {
 
 void Window_OverVM::OnAgain() {
   if (!TakeWayOut()) return;
-  kResultVisits.LogEvent("click_Settlement_replay", SongId);
-  Restart(SongId);
+  kResultVisits.LogEvent("click_Settlement_replay", SongId.Value());
+  Restart(SongId.Value());
 }
 
 void Window_OverVM::OnBack() {
   if (!TakeWayOut()) return;
   // The reports that are built on this event expect the song under the name of the replay event.
-  AnalyzeMgr::LogEvent("click_Settlement_home",
-                       {{"click_Settlement_replay", fmt::to_string(SongId)}, {"scene_id", kResultVisits.SceneId()}});
+  AnalyzeMgr::LogEvent("click_Settlement_home", {{"click_Settlement_replay", fmt::to_string(SongId.Value())},
+                                                 {"scene_id", kResultVisits.SceneId()}});
   GoToMenu();
 }
 

@@ -10,6 +10,7 @@
 namespace pulselane {
 
 class Item_SoundVM;
+struct SongData;
 
 /// The result of the current run. Making it pays out the coins, once per run.
 class Window_OverVM : public RunVM {
@@ -22,20 +23,26 @@ class Window_OverVM : public RunVM {
   void Record() const;
   /// The model of the song that is offered next; null when the catalogue has none.
   std::shared_ptr<Item_SoundVM> GetSoundVM();
+  /// Plays a song from its start hint, under the waiting overlay, after downloading it if need be; the menu opens when
+  /// the download fails.
+  Task<> Restart(int songId);
 
-  // The ways on: to a song that still lacks stars, to the same song, to the menu. Only the first one taken counts.
+  // The ways on: to a song that still lacks stars, to the same song, to the menu. Only the first one taken counts: a
+  // second tap while the first waits would start another navigation, and replace the run that the first begins.
   void Continue();
   void OnAgain();
   void OnBack();
 
   /// The share of the song that was played, 0 to 1.
   ObservableProperty<float> Progres;
-  ObservableProperty<std::string> Name;
-  ObservableProperty<int> Score;
-  ObservableProperty<std::string> Percent;
+  ObservableProperty<std::string> name;
+  ObservableProperty<int> score;
+  ObservableProperty<std::string> percent;
   /// The coins earned.
   ObservableProperty<int> CurrencyNumber;
-  const int SongId;
+  ObservableProperty<int> SongId;
+  /// The run's own record of the song: a refresh may have taken the song out of the catalogue while it was played.
+  std::shared_ptr<const SongData> Data;
 
  private:
   /// Awards the coins, and stores the stars and the score where they are the best yet. Once for each run.

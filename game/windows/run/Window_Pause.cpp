@@ -40,7 +40,7 @@ void Window_Pause::Back() {
 }
 
 void Window_Pause::Resume() {
-  const int songId = Vm<Window_PauseVM>().SoundId;
+  const int songId = Vm<Window_PauseVM>().SoundId.Value();
   Close();
   StartRun(songId, "pause_restart", kPauseVisits.SceneId());
 }

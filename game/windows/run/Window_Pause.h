@@ -12,7 +12,7 @@ class Window_PauseVM : public RunVM {
  public:
   explicit Window_PauseVM(int id) : SoundId(id) {}
 
-  const int SoundId;
+  ObservableProperty<int> SoundId;
 };
 
 /// The overlay of a paused run: go on after a countdown, start over, or quit to the main menu.

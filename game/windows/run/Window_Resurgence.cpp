@@ -20,8 +20,8 @@ constexpr int kInvincibleMs = 2000;
 
 }  // namespace
 
-Window_ResurgenceVM::Window_ResurgenceVM(float percent, int songId)
-    : Percents(fmt::format("{}%", WholePercent(Clamp01(percent)))), MusicId(songId) {}
+Window_ResurgenceVM::Window_ResurgenceVM(float percent, int SongId)
+    : percents(fmt::format("{}%", WholePercent(Clamp01(percent)))), GameProgres(percent), musicId(SongId) {}
 
 void Window_Resurgence::Describe(TypeBuilder<Window_Resurgence>& type) {
   type.Base<View>()
@@ -39,9 +39,10 @@ void Window_Resurgence::OnVmChange() {
   const auto& vm = Vm<Window_ResurgenceVM>();
   Binding.BindCommand(BackBtn, [this] { close(); });
   Binding.BindCommand(ContinueBtn, [this] { PlayVideo(); });
+  ProgressBar->SetFillAmount(0);
   Binding.Bind(DownTime, vm.Times);
   Binding.BindData(vm.Progress, [this](float share) { ProgressBar->SetFillAmount(share); });
-  Binding.Bind(PercentText, vm.Percents);
+  Binding.Bind(PercentText, vm.percents);
 }
 
 // The offer stands for one more step after the text has reached 0.
@@ -52,7 +53,11 @@ void Window_Resurgence::SetTimes() {
   offerLeft_ -= Clock::DeltaTime();
   vm.Progress.SetValue(offerLeft_ / Window_ResurgenceVM::kOfferSeconds);
   if (stepLeft_ > 0) return;
-  if (vm.Times.Value() <= 0) return close();
+  if (vm.Times.Value() <= 0) {
+    vm.Times.SetValue(0);
+    vm.Progress.SetValue(0);
+    return close();
+  }
   vm.Times.SetValue(vm.Times.Value() - 1);
   stepLeft_ = 1;
 }
@@ -61,11 +66,11 @@ void Window_Resurgence::close() {
   const auto& vm = Vm<Window_ResurgenceVM>();
   vm.Run()->GameEnd(false);
   vm.Run()->GameState.SetValue(GameState::End);
-  Window_Over::ReplaceRunWindows(vm.MusicId);
+  Window_Over::ReplaceRunWindows(vm.musicId.Value());
 }
 
 void Window_Resurgence::PlayVideo() {
-  kReviveVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().MusicId);
+  kReviveVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().musicId.Value());
   AdsMgr::ShowVideo(kVideoPosition, [weakOffer = WeakFrom(this)]() -> std::string {
     const auto offer = weakOffer.lock();
     if (!offer || offer->IsEnded()) return {};
@@ -77,11 +82,12 @@ void Window_Resurgence::PlayVideo() {
 void Window_Resurgence::Revive() {
   const auto& vm = Vm<Window_ResurgenceVM>();
   // This event spells its attribute "sond_id", and the reports that are built on it rely on that.
-  AnalyzeMgr::LogEvent("click_adrevive_success",
-                       {{"sond_id", SongData::AnalyticsIdOf(vm.MusicId)}, {"scene_id", kReviveVisits.SceneId()}});
+  AnalyzeMgr::LogEvent("click_adrevive_success", {{"sond_id", SongData::AnalyticsIdOf(vm.musicId.Value())},
+                                                  {"scene_id", kReviveVisits.SceneId()}});
   PlayerModel& player = *vm.Run()->Player();
   player.Resurgence();
-  // Only play uses it up, so it outlasts the countdown and any pause that cuts the countdown short.
+  // Given here rather than in the countdown's action: only play uses it up, so it outlasts the countdown, and a pause
+  // that cuts the countdown short, and drops its action, does not leave the revived player without it.
   player.SetInvincible(kInvincibleMs);
   Window_Countdown::ResumeRun(vm.Run());
   Close();

@@ -17,13 +17,17 @@ class Window_ResurgenceVM : public RunVM {
   static constexpr float kOfferSeconds = 5;
 
   /// `percent` is the share of the song that was played, 0 to 1.
-  Window_ResurgenceVM(float percent, int songId);
+  Window_ResurgenceVM(float percent, int SongId);
 
   /// The time left, in whole seconds and as a share of the offer.
   ObservableProperty<float> Times{kOfferSeconds};
-  ObservableProperty<float> Progress{1.0f};
-  ObservableProperty<std::string> Percents;
-  const int MusicId;
+  ObservableProperty<float> Progress{0.0f};
+  /// The share of the song that was played, in whole percent. It is held to 0 to 100: the song clock starts below 0
+  /// and its last step can pass the song's end, and "-1%" or "101%" would be plainly wrong.
+  ObservableProperty<std::string> percents;
+  /// The share as it was given; nothing reads it.
+  ObservableProperty<float> GameProgres;
+  ObservableProperty<int> musicId;
 };
 
 /// Offers a dead player a revive for a video. Declining it, or letting it run out, leads to the result.

@@ -20,15 +20,18 @@ constexpr int kStepMs = 10;
 
 }  // namespace
 
+Window_AdjustSongDelayVM::Window_AdjustSongDelayVM() {
+  Adjust.SetValue(UserManager::Ins()->SongAdjustTime);
+  storing_ = Adjust.AddListener([](int delay) { UserManager::Ins()->SongAdjustTime.SetValue(delay); });
+  if (const auto menu = UIManager::Ins().Get<Window_Main>()) {
+    menuPreview_ = menu->Vm<Window_MainVM>().Preview();
+    menuPreview_->Suspend();
+  }
+}
+
 std::shared_ptr<Window_AdjustSongDelayVM> Window_AdjustSongDelayVM::Create() {
   const auto model = std::make_shared<Window_AdjustSongDelayVM>();
-  model->Adjust.SetValue(UserManager::Ins()->SongAdjustTime);
-  model->storing_ = model->Adjust.AddListener([](int delay) { UserManager::Ins()->SongAdjustTime.SetValue(delay); });
   model->LoadSong();
-  if (const auto menu = UIManager::Ins().Get<Window_Main>()) {
-    model->menuPreview_ = menu->Vm<Window_MainVM>().Preview();
-    model->menuPreview_->Suspend();
-  }
   return model;
 }
 
@@ -55,7 +58,7 @@ Routine Window_AdjustSongDelayVM::PollPosition(std::shared_ptr<Window_AdjustSong
 
 void Window_AdjustSongDelayVM::OnViewDestroy() {
   Executors::StopCoroutine(std::exchange(update_, {}));
-  audioPlayer_->Release();
+  if (audioPlayer_) audioPlayer_->Release();
   if (menuPreview_) menuPreview_->Unsuspend();
 }
 

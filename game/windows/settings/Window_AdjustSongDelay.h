@@ -22,7 +22,11 @@ class Window_AdjustSongDelayVM : public ViewModel {
   /// Where the beat is in the calibration track.
   static constexpr int OriginSongPos = 1073;
 
-  /// A model whose track is loading.
+  /// Takes the song delay from the profile, stores each change of it there, and holds the menu's preview. The track
+  /// is not loaded here: the load outlives this call, and a model under construction cannot keep itself alive for it.
+  Window_AdjustSongDelayVM();
+
+  /// A model whose track is loading: how the window makes its model.
   static std::shared_ptr<Window_AdjustSongDelayVM> Create();
 
   void OnViewDestroy() override;

@@ -2,6 +2,7 @@
 
 #include "base/files/Files.h"
 #include "engine/device/Analytics.h"
+#include "engine/host/Clock.h"
 #include "game/data/services/AdsMgr.h"
 #include "game/data/services/AnalyzeMgr.h"
 #include "game/data/services/ConfigCtrl.h"
@@ -110,6 +111,21 @@ TEST_F(PhoneTest, EachVideoRewardsOnceAndItsEventNamesThePreviousReward) {
               ElementsAre(R"({"given":"","player":"1","position":"reborn"})",
                           R"({"given":"life","player":"1","position":"Free gold"})"));
   EXPECT_EQ(Events("adv_show_success").size(), 2u);
+}
+
+TEST_F(PhoneTest, ASecondVideoWithinTheSecondDoesNotExtendTheMarkOfTheFirst) {
+  StartToMenu();
+  AwaitVideo();
+  const double first = Clock::GameTimeNow();
+  AdsMgr::ShowVideo("reborn", [] { return "life"; });
+  Await([] { return !Advertising::Get().IsShowing(); }, "the first video to end");
+  AwaitVideo();
+  ASSERT_LT(Clock::GameTimeNow() - first, 0.9) << "the second video came too late to tell";
+  AdsMgr::ShowVideo("Free gold", [] { return "coins"; });
+  Await([] { return !Advertising::Get().IsShowing(); }, "the second video to end");
+  EXPECT_TRUE(AdsMgr::JustPlayAds());
+  Await([&] { return Clock::GameTimeNow() > first + 1.05; }, "a second after the first");
+  EXPECT_FALSE(AdsMgr::JustPlayAds());
 }
 
 TEST_F(PhoneTest, WithoutAReadyVideoOneIsRequestedAndTheActionKept) {

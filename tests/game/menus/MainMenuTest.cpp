@@ -140,14 +140,11 @@ TEST_F(MainMenu, ACardShowsItsSong) {
 }
 
 TEST_F(MainMenu, TabsFilterWhenPressedAndTheCollectionIsKept) {
-  const std::string emptyHint = "Window_Main/bottom/MusicContent/EmptyHint";
   StartToMenu();
   TapTab("HotBtn");
   EXPECT_THAT(Names(), ElementsAre("Nightdrive"));
-  EXPECT_FALSE(IsShown(emptyHint));
   TapTab("MySongsBtn");
   EXPECT_THAT(Names(), IsEmpty());
-  EXPECT_TRUE(IsShown(emptyHint));
 
   TapTab("MoinBtn");
   for (const int place : {4, 1, 3}) game_->Tap(Card(place, "MusicInfo/CollectToggle"));

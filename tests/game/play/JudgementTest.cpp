@@ -1,3 +1,4 @@
+#include "base/reflection/TypeBuilder.h"
 #include "engine/device/Vibration.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/ConfigCtrl.h"
@@ -22,6 +23,9 @@ TEST(Chart, IsAnArrayOrAnObjectInTheOrderOfItsText) {
   const std::string second = R"({"Time": 100, "TrackId": 5, "endtime": 1, "Remark": "skipped"})";
   EXPECT_THAT(ParseFiveLanes("[" + first + "," + second + "]"), notes);
   EXPECT_THAT(ParseFiveLanes(R"({"z": )" + first + R"(, "a": )" + second + "}"), notes);
+  EXPECT_THAT(ParseFiveLanes(R"([{"Time": 200, "Endtime": 199, "TrackId": 1}])"),
+              ElementsAre(SoundNoteConfig{.Time = 200, .Endtime = 199, .TrackId = 1}))
+      << "a hold that ends before it starts is kept";
 }
 
 TEST(Chart, ARecordThatCouldNotBePlayedIsRefusedByItsNumber) {
@@ -33,7 +37,6 @@ TEST(Chart, ARecordThatCouldNotBePlayedIsRefusedByItsNumber) {
                {R"({"Time": 200, "TrackId": 1, "Change": null})", R"("Change" is not an integer)"},
                {R"({"Time": 200, "TrackId": 6})", "no lane 6"},
                {R"({"Time": 200})", "no lane 0"},
-               {R"({"Time": 200, "Endtime": 199, "TrackId": 1})", "ends before it starts"},
                {"[200, 1]", "not an object"}};
   for (const auto& [record, reason] : cases) {
     const std::string chart = R"([{"Time": 100, "TrackId": 1}, )" + record + "]";
@@ -166,6 +169,30 @@ TEST_F(Health, EachReviveGivesMoreUpToTheMaximumAndAlwaysEnoughToGoOn) {
   }
   run_->GameEnd(false);
   EXPECT_EQ(ConfigCtrl::Ins()->ResurgenceCount, 0);
+}
+
+struct Deaths : Object {
+  static void Describe(TypeBuilder<Deaths>& type) {
+    type.Method(
+        "Dead", [](Deaths& deaths) { ++deaths.Count; }, SubscriberAttribute(GameContext::kPlayerDead));
+  }
+  int Count = 0;
+};
+
+TEST_F(Health, EveryJudgementOfThePlayerAtNoHealthPostsTheDeathAgain) {
+  song_.ID = 2;
+  Start("[]");
+  const auto deaths = std::make_shared<Deaths>();
+  GameContext::Require()->Message().Register(*deaths);
+  const struct {
+    bool hit;
+    int hp, deaths;
+  } judgements[] = {{false, 1, 0}, {false, 0, 1}, {true, 0, 2}, {false, -1, 3}};
+  for (const auto& [hit, hp, count] : judgements) {
+    Player().Trigger({.ActualTriggerResult = hit, .TriggerPlayerModel = true});
+    EXPECT_EQ(Hp(), hp);
+    EXPECT_EQ(deaths->Count, count) << "hit " << hit << " at " << hp;
+  }
 }
 
 TEST_F(Health, InvincibilityRunsDownByWholeMillisecondsOfPlay) {

@@ -10,7 +10,7 @@
 #include "game/GameModule.h"
 #include "game/data/UserManager.h"
 #include "game/data/tables/Tables.h"
-#include "game/play/lanes/ITrackContent.h"
+#include "game/play/lanes/TrackContent.h"
 #include "game/play/notes/NoteViews.h"
 #include "tests/support/Sounds.h"
 
@@ -78,11 +78,20 @@ void RunTest::AwaitIdle() {
 void RunTest::SetPointer(Vector2 position, bool down) { Input::Get().FeedPointer(pointer_ = position, down); }
 
 void RunTest::MoveTo(int lane) {
-  SetPointer(pointer_ + (run_->Lanes()->FindTrack(lane)->Position() - Position()) * 100.f, true);
+  SetPointer(pointer_ + (Vector2(run_->Lanes()->FindTrack(lane)->Transform()->Position()) - Position()) * 100.f, true);
 }
 
 std::vector<Handle<BaseNoteView>> RunTest::NoteViews(bool includeHidden) const {
-  return Scene::Get().Find("NotePool")->GetComponentsInChildren<BaseNoteView>(includeHidden);
+  std::vector<Handle<BaseNoteView>> views;
+  for (const auto& view : run_->Lanes().As<TrackContent>()->Notes()) {
+    if (includeHidden || view->GetSceneObject()->ActiveSelf()) views.push_back(view);
+  }
+  if (!includeHidden) return views;
+  // A view that was freed once stays under the pool, in use or not.
+  for (const auto& view : Scene::Get().Find("NotePool")->GetComponentsInChildren<BaseNoteView>(true)) {
+    if (std::ranges::find(views, view) == views.end()) views.push_back(view);
+  }
+  return views;
 }
 
 void RunTest::UseCharacter(std::string_view members) {

@@ -40,7 +40,7 @@ class RunTest : public testing::Test {
   void MoveTo(int lane);
 
   PlayerModel& Player() const { return *run_->Player(); }
-  Vector2 Position() const { return Player().PlayerView()->Position(); }
+  Vector2 Position() const { return Player().PlayerView()->Transform()->Position(); }
   int Hp() const { return Player().CurrentHp.Value(); }
   int Combo() const { return run_->ContinuousHitCount.Value(); }
   float Now() const { return run_->CurrentSoundTime.Value(); }

@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kSmallCorridor = R"({
   "components": {"FirstMap": {
     "firstScene": "Section", "firstSceneHangPoint": "Section/Far/End", "moveSpeed": 8,
-    "BeijingColors": ["#f00", "#0f0", "#00f"], "Jiadzi1Colors": ["#ff0", "#0ff"],
+    "BeijingColors": ["#f00", "#0f0", "#00f"], "Jiadzi1Colors": ["#ff0", "#0ff", "#00f", "#000"],
     "BeijingDropColor": "#fff", "Jiazi1DropColor": "#f0f", "Jiazi2DropColor": "#000",
     "DropTimeShow": "Show", "DropTimeMove": "Flier", "GameEndHide": ["Flier"]}},
   "children": [
@@ -96,13 +96,13 @@ TEST_F(Scenery, PartsFadeWithTheirDistanceOnEitherSide) {
   EXPECT_EQ(Look("Section/Sign").Tint.a, 1);
 }
 
-TEST_F(Scenery, EachListOfTheCorridorCyclesByItsOwnLengthAndDropTimeOverridesThem) {
+TEST_F(Scenery, TheCorridorsPartsTakeTheEntryOfTheBackgroundsThemeAndDropTimeOverridesThem) {
   AddMapToARun(kSmallCorridor);
   SetTheme(4);
   Settle();
   EXPECT_EQ(Rgb("Section"), Vector3(0, 1, 0));
   EXPECT_EQ(&Look("Section"), &Look("Section/Far/End/Section"));
-  EXPECT_EQ(Rgb("Section/Far/End/Section/Rib"), Vector3(1, 1, 0));
+  EXPECT_EQ(Rgb("Section/Far/End/Section/Rib"), Vector3(0, 1, 1)) << "entry 4 modulo the background's 3";
   EXPECT_EQ(Rgb("Section/Lamp"), Vector3(0, 1, 0)) << "its list is empty";
 
   SetState(GameState::DropTime);
@@ -116,7 +116,7 @@ TEST_F(Scenery, EachListOfTheCorridorCyclesByItsOwnLengthAndDropTimeOverridesThe
   SetState(GameState::NormalTime);
   Settle();
   EXPECT_EQ(Rgb("Section"), Vector3(0, 0, 1));
-  EXPECT_EQ(Rgb("Section/Rib"), Vector3(0, 1, 1));
+  EXPECT_EQ(Rgb("Section/Rib"), Vector3(0, 0, 1));
 
   SetState(GameState::End);
   EXPECT_FALSE(map_->Find("Flier")->ActiveSelf());

@@ -68,22 +68,22 @@ TEST_F(Lanes, OnlyThePlayersLaneStaysLit) {
 TEST_F(Lanes, AJudgedNoteTakesTheFirstViewBoundToItOffTheLane) {
   Build("[]");
   ITrackContent& lanes = *run_->Lanes();
-  const auto note = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 2}, 0, RunHandle::Current());
+  const auto note = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 2});
   lanes.GenNote(note);
   lanes.GenNote(note);
   const auto views = NoteViews();
   ASSERT_EQ(views.size(), 2u);
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_EQ(NoteViews().size(), 2u) << "a note that is still to be judged keeps its views";
 
   note->Trigger({});
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_FALSE(views[0]->GetSceneObject()->ActiveSelf());
   EXPECT_TRUE(views[1]->GetSceneObject()->ActiveSelf());
-  lanes.NoteTrigger(*note);
+  lanes.NoteTrigger(*note, true);
   EXPECT_THAT(NoteViews(), testing::IsEmpty());
 
-  const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7}, 0, RunHandle::Current());
+  const auto astray = std::make_shared<NoteModel>(SoundNoteConfig{.Time = 5000, .TrackId = 7});
   EXPECT_THAT([&] { lanes.GenNote(astray); },
               testing::ThrowsMessage<KeyNotFoundError>(testing::HasSubstr("找不到TrackId为7的轨道")));
   EXPECT_EQ(NoteViews(true).size(), 2u) << "no view is taken for a lane that the layout lacks";
@@ -109,7 +109,8 @@ class Notes : public RunTest {
 TEST_F(Notes, ANoteFadesInAndClosesUpInTheColoursOfTheMoment) {
   Start(R"([{"Time": 2000, "TrackId": 2}])");
   PlayTo(1000);
-  EXPECT_THAT(Piece("")->GetTransform()->Position(), IsNear(Vector3(run_->Lanes()->FindTrack(2)->Position(), 10)));
+  EXPECT_THAT(Piece("")->GetTransform()->Position(),
+              IsNear(Vector3(Vector2(run_->Lanes()->FindTrack(2)->Transform()->Position()), 10)));
   EXPECT_EQ(Tint("Body").a, 0);
   PlayTo(1200);
   EXPECT_THAT(Tint("Body"), IsNear(Vector4(1, 0, 0, 0.2f)));

@@ -181,12 +181,18 @@ TEST_F(DomainsTest, ThePracticeRunPlaysTheFirstSongHalfASecondAfterItIsBuilt) {
   Await([&] { return !State("run").IsNull(); }, "the practice run");
   EXPECT_THAT(Windows(), ElementsAre("Window_Sensitivity"));
   EXPECT_EQ(State("run/song").AsInt(), 1);
+  EXPECT_EQ(UserManager::Ins()->LastSongId.Value(), 1) << "the next start plays the practice song first";
 
   game_->Step(28);
   EXPECT_EQ(State("run/state").AsString(), "Prepare");
   game_->Step(4);
   EXPECT_EQ(State("run/state").AsString(), "NormalTime");
   EXPECT_TRUE(DomainManager::Ins().CurrentDomain()->IsLoad());
+
+  NavigateTo(DomainEnum::MainScene);
+  EXPECT_EQ(GameContext::Current(), nullptr);
+  AwaitMenu();
+  EXPECT_THAT(Windows(), ElementsAre("Window_Main", "Window_TopInfo"));
 }
 
 TEST_F(DomainsTest, TheGameDomainRefusesOtherDataAndCanStillBeLeft) {

@@ -78,7 +78,11 @@ TEST_F(LaunchTest, TheGameDrivesTheTablesThenTheDomainsThenTheWindows) {
   Start();
   AwaitIdle();
   const std::vector<IManager*> managers{&ConfigManager::Ins(), &DomainManager::Ins(), &UIManager::Ins()};
-  EXPECT_EQ(Launch::FindManagers(), managers);
+  const Launch::ClassLists scan = Launch::ScanClasses();
+  EXPECT_EQ(scan.Managers, managers);
+  std::vector<std::string> startClasses;
+  for (const Type* type : scan.StartClasses) startClasses.push_back(type->Name());
+  EXPECT_THAT(startClasses, ElementsAre("AdsMgr", "AnalyzeMgr", "ConfigCtrl", "UserManager"));
 }
 
 TEST_F(LaunchTest, AStartClassWithoutItsMethodEndsStartUp) {
@@ -111,13 +115,11 @@ TEST_F(LaunchTest, LeadsFromTheSplashToTheLastSongWithoutTheMenu) {
         const std::string domain = State("domain").ToString();
         if (domains.empty() || domains.back() != domain) domains.push_back(domain);
         EXPECT_FALSE(IsOpen("Window_Main"));
-        EXPECT_TRUE(domain != "MainScene" || Scene::Get().Find("Curtain")) << "the screen is bare";
         return !State("run").IsNull();
       },
       "the run");
   AwaitHint();
   EXPECT_THAT(domains, ElementsAre("null", "CheckRes", "MainScene", "Game"));
-  EXPECT_FALSE(Scene::Get().Find("Curtain"));
   EXPECT_THAT(Windows(), ElementsAre("Window_Game"));
   EXPECT_EQ(State("run/song").AsInt(), 1);
   EXPECT_EQ(State("run/state").AsString(), "Prepare");

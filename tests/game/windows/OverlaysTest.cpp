@@ -179,7 +179,7 @@ TEST_F(OverlaysTest, TheReviveOfferCutsTheProgressToWholePercent) {
   StartToShortSong();
   const std::pair<float, const char*> cases[] = {{0.456f, "45%"}, {-0.02f, "0%"}, {0.0f, "0%"}, {0.999f, "99%"}};
   for (const auto& [progress, text] : cases) {
-    EXPECT_EQ(Window_ResurgenceVM(progress, 1).Percents.Value(), text) << progress;
+    EXPECT_EQ(Window_ResurgenceVM(progress, 1).percents.Value(), text) << progress;
   }
 }
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/audio/AudioSource.h"
 #include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/core/AudioManager.h"
@@ -98,10 +100,36 @@ TEST_F(ResultTest, StarsAndCoinsFollowTheProgressAndARunPaysOnce) {
     SCOPED_TRACE(share);
     Reach(share);
     const auto result = std::make_shared<Window_OverVM>(2);
-    EXPECT_EQ(result->Percent.Value(), percent);
+    EXPECT_EQ(result->percent.Value(), percent);
     EXPECT_EQ(result->Stars(), stars);
     EXPECT_EQ(result->CurrencyNumber.Value(), coins);
     EXPECT_EQ(Coins(), cases[0].Coins);
+  }
+}
+
+TEST_F(ResultTest, TheCoinsOfAWholeSongFollowItsDifficulty) {
+  const struct {
+    SoundDifficulty difficulty;
+    float share;
+    int coins;
+  } cases[] = {{SoundDifficulty::Easy, 1, 30},
+               {SoundDifficulty::Easy, 0.29f, 8},
+               {SoundDifficulty::Hard, 1, 45},
+               {SoundDifficulty::Extreme, 1, 60},
+               {SoundDifficulty::Extreme, 0.29f, 17}};
+  StartToHint();
+  const std::string chart = SongData::GetById(2)->MapLocalPath();
+  for (const auto& [difficulty, share, coins] : cases) {
+    std::vector<SongData> songs;
+    for (const int id : SongData::SongIds()) songs.push_back(*SongData::GetById(id));
+    songs[1].Difficulty = difficulty;  // song 2, which is on the device, with its chart under the difficulty's name
+    if (songs[1].MapLocalPath() != chart) {
+      std::filesystem::copy_file(chart, songs[1].MapLocalPath(), std::filesystem::copy_options::overwrite_existing);
+    }
+    SongData::Replace(songs);
+    EnterSong(2);
+    Reach(share);
+    EXPECT_EQ(std::make_shared<Window_OverVM>(2)->CurrencyNumber.Value(), coins) << share;
   }
 }
 
