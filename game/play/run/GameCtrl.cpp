@@ -9,6 +9,7 @@
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/collections/IEnumerableExtension.h"
+#include "game/data/FailureToast.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
 #include "game/play/audio/AudioPlayer.h"
@@ -92,8 +93,8 @@ void GameCtrl::CreateModels() {
 Task<> GameCtrl::LoadSound(std::string path) {
   bgAudioPlayer_ = std::make_shared<AudioPlayer>();
   hitAudioPlayer_ = std::make_shared<AudioPlayer>();
-  const Task<> song = bgAudioPlayer_->ResetClip(std::move(path));
-  const Task<> hit = hitAudioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav");
+  const Task<> song = bgAudioPlayer_->ResetClip(std::move(path), AudioType::Mpeg);
+  const Task<> hit = hitAudioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav", AudioType::Wav);
   co_await song;
   co_await hit;
 }
@@ -193,6 +194,11 @@ Routine GameCtrl::Loop() {
 }
 
 void GameCtrl::Step() {
+  // A song that breaks off as it plays is set aside as one that cannot be loaded is; the run plays on in silence.
+  if (bgAudioPlayer_->IsDamaged() && !std::exchange(damageTold_, true)) {
+    SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
+    FailureToast::Show("run_failed", 56);
+  }
   const float deltaTime = clock_->Step(AudioTime());
   CurrentSoundTime.SetValue(clock_->Time());
   // The character moves before the notes are judged, so a drag counts in the frame in which it is made.
