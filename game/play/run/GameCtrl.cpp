@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/reflection/TypeBuilder.h"
+#include "engine/host/Application.h"
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/collections/IEnumerableExtension.h"
@@ -68,6 +69,8 @@ Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
 
   CreateCounters();
   built_ = true;
+  // Until the tap on the start hint, as while paused, no one watches the frames, and the heap may be trimmed.
+  Application::Get().SetFramesUnwatched(true);
   nextSongId_ = RandomSong();
   SongManager::DownloadSong(nextSongId_);
 }
@@ -124,6 +127,7 @@ void GameCtrl::RequireNotDisposed() {
 void GameCtrl::RunGame() {
   if (!built_ || clock_ || ended_ || disposed_) return;
   GameState.SetValue(GameState::NormalTime);
+  Application::Get().SetFramesUnwatched(false);
   bgAudioPlayer_->Play();
   clock_.emplace(UserManager::Ins()->SongAdjustTime.Value());
   CurrentSoundTime.SetValue(clock_->Time());
@@ -134,6 +138,7 @@ void GameCtrl::Pause() {
   if (IsPaused()) return;
   pausePreState_ = GameState.Value();
   GameState.SetValue(GameState::Pause);
+  if (!ended_) Application::Get().SetFramesUnwatched(true);
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
   // A hit sound that waits for its note's beat holds with the song.
   if (hitAudioPlayer_) hitAudioPlayer_->Pause();
@@ -145,6 +150,7 @@ void GameCtrl::UnPause() {
   if (!IsPaused() || ended_ || disposed_) return;
   GameState.SetValue(pausePreState_);
   if (!clock_) return;
+  Application::Get().SetFramesUnwatched(false);
   bgAudioPlayer_->Resume();
   hitAudioPlayer_->Resume();
   clock_->Resume();
@@ -160,6 +166,7 @@ void GameCtrl::GameEnd(bool finish) {
 }
 
 void GameCtrl::Dispose() {
+  if (!disposed_ && Application::Get().IsPlaying()) Application::Get().SetFramesUnwatched(false);
   disposed_ = true;
   StopLoop();
   DisposeOnce(map_);
