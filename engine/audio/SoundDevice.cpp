@@ -58,8 +58,10 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
   }
   const std::scoped_lock lock(feed->Mutex);
   if (feed->Abandoned) {
-    // The program may be ending, and the sound library with it, which a device cannot be closed after.
-    static_cast<void>(device.release());
+    // The program may be ending, and the sound library with it, which a device cannot be closed after. It is kept
+    // where it can still be reached, so that it does not count as leaked.
+    static auto* const kept = new std::vector<std::unique_ptr<SoundDevice>>;
+    if (device) kept->push_back(std::move(device));
     return;
   }
   feed->Opened = std::move(device);

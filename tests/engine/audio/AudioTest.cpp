@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <numbers>
@@ -429,6 +430,24 @@ TEST(SoundDevice, AStalledMainThreadCostsAStreamedSongNothingForSeconds) {
   }
   EXPECT_GT(stereo.end() - first, 2 * 44100) << "a second of it and more";
   EXPECT_LT(longestSilence, 8);
+}
+
+TEST(SoundDevice, AnOpeningThatHangsHoldsTheEndUpBrieflyAndWhatItOpensLaterIsNotClosed) {
+  const auto device = std::make_shared<SimulatedSoundDevice>();
+  std::atomic<double> now = 0;
+  auto output = MakeDeviceOutput([&] { return now.load(); }, [device](SoundFeed& feed) { return device->Open(feed); });
+  ASSERT_TRUE(device->IsOpen());
+  device->SetHanging(true);
+  device->SetPresent(false);
+  output->Update();
+  ASSERT_TRUE(Eventually([&] { return device->Tries() == 2; }));
+  device->SetPresent(true);
+  output.reset();
+
+  device->SetHanging(false);
+  ASSERT_TRUE(Eventually([&] { return device->IsOpen(); }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(device->IsOpen()) << "the sound library may have ended by now";
 }
 
 TEST(SoundDevice, WithoutOneTimeStillPasses) {
