@@ -61,6 +61,8 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
     // The program may be ending, and the sound library with it, which a device cannot be closed after. It is kept
     // where it can still be reached, so that it does not count as leaked.
     static auto* const kept = new std::vector<std::unique_ptr<SoundDevice>>;
+    static std::mutex keeping;
+    const std::scoped_lock keep(keeping);
     if (device) kept->push_back(std::move(device));
     return;
   }
