@@ -67,6 +67,7 @@ void NativeAudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void NativeAudioSource::Play() {
+  // Without a clip there is nothing to play, as on the engine's back end, rather than a timer and a failure.
   if (!clip_) return;
   if (timer_) {
     timer_->Resume();
