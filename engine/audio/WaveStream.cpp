@@ -33,7 +33,7 @@ constexpr std::size_t kMostQueued = 64;
 /// that is heard wants a little decoding all the time, and the pool's work is what a stepped clock waits for.
 class WaveStream::Decoder {
  public:
-  Decoder() : thread_([this](const std::stop_token& stop) { Work(stop); }) { queued_.reserve(kMostQueued); }
+  Decoder() : thread_([this](const std::stop_token& stop) { Work(stop); }) {}
   ~Decoder() {
     thread_.request_stop();
     thread_.join();
@@ -65,7 +65,11 @@ class WaveStream::Decoder {
 
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::vector<std::weak_ptr<WaveStream>> queued_;
+  std::vector<std::weak_ptr<WaveStream>> queued_ = [] {
+    std::vector<std::weak_ptr<WaveStream>> room;
+    room.reserve(kMostQueued);
+    return room;
+  }();
   std::jthread thread_;  // last, so that it starts once the rest is there
 };
 
