@@ -50,6 +50,14 @@ void Mixer::Remove(Playback& playback) {
   Publish();
 }
 
+void Mixer::FadeOut(Playback& playback, double seconds) {
+  Voice tail = playback.HeardVoice();
+  tail.EndTime = Now() + seconds;
+  tail.FadeOut = seconds;
+  fading_.push_back(std::move(tail));
+  Remove(playback);
+}
+
 void Mixer::SetHeld(bool held) {
   if (held == heldSince_.has_value()) return;
   if (held) {
@@ -66,6 +74,7 @@ void Mixer::Update() {
   for (std::size_t i = playing_.size(); i-- > 0;) {
     if (playing_[i]->HasRunOutBy(heardUntil)) playing_[i]->Stop();
   }
+  std::erase_if(fading_, [&](const Voice& voice) { return voice.EndTime < heardUntil; });
   Publish();
   output_->Update();
 }
@@ -75,14 +84,21 @@ void Mixer::Publish() { output_->Play(CollectVoices()); }
 std::span<const Voice> Mixer::CollectVoices(const Playback* only) {
   voices_.clear();
   if (heldSince_) return {};
-  for (const Playback* playback : playing_) {
-    if (only && playback != only) continue;
-    Voice voice = playback->HeardVoice();
-    if (voice.Pitch == 0 || voice.LeftGain + voice.RightGain == 0) continue;
+  const auto add = [&](Voice voice) {
+    if (voice.Pitch == 0 || voice.LeftGain + voice.RightGain == 0) return;
     voice.StartTime += timeOnHold_;
     voice.AnchorTime += timeOnHold_;
+    voice.EndTime += timeOnHold_;
     voices_.push_back(std::move(voice));
+  };
+  for (const Playback* playback : playing_) {
     if (voices_.size() == SoundOutput::kMaxVoices) break;
+    if (!only || playback == only) add(playback->HeardVoice());
+  }
+  // A sound that fades is heard least of all, and only for a few milliseconds.
+  for (const Voice& voice : fading_) {
+    if (voices_.size() == SoundOutput::kMaxVoices || only) break;
+    add(voice);
   }
   return voices_;
 }

@@ -39,6 +39,8 @@ class Mixer {
   /// Gives a playback its place by priority, whether or not it had one.
   void Add(Playback& playback);
   void Remove(Playback& playback);
+  /// Removes it, and lets its sound fall silent over `seconds` from now on.
+  void FadeOut(Playback& playback, double seconds);
   void SetHeld(bool held);
   void Update();
   void Publish();
@@ -47,6 +49,7 @@ class Mixer {
   std::unique_ptr<SoundOutput> output_;
   std::vector<Playback*> playing_;  // By priority, then newest first.
   std::vector<Voice> voices_;
+  std::vector<Voice> fading_;  // Of playbacks that have paused.
   std::optional<double> heldSince_;
   double timeOnHold_ = 0;
 

@@ -56,11 +56,11 @@ void Playback::PlayAlong(std::shared_ptr<const Waveform> wave, const Playback& t
 
 void Playback::Pause() {
   Anchor();
-  if (mixer_) std::exchange(mixer_, nullptr)->Remove(*this);
+  if (mixer_) std::exchange(mixer_, nullptr)->FadeOut(*this, kPauseFadeSeconds);
 }
 
 void Playback::Resume() {
-  if (voice_.Wave && !mixer_) Start();
+  if (voice_.Wave && !mixer_) Start(true);
 }
 
 void Playback::Stop() {
@@ -88,9 +88,12 @@ bool Playback::HasRunOutBy(double time) const {
   return !voice_.Loop && voice_.PositionAt(time) >= voice_.Wave->Seconds();
 }
 
-void Playback::Start() {
+void Playback::Start(bool resuming) {
   mixer_ = &Mixer::Get();
   voice_.StartTime = voice_.AnchorTime = mixer_->Now();
+  voice_.FadeIn = resuming ? kPauseFadeSeconds : 0;
+  // The pause went on sounding for its fade; silence stands in for that now, which keeps the position.
+  if (resuming) voice_.StartTime += kPauseFadeSeconds;
   mixer_->Add(*this);
   mixer_->Publish();
 }

@@ -24,6 +24,11 @@ struct PlaybackSettings {
 /// A play head on the mixer: it plays one wave at a time and falls silent when it is destroyed. Main thread only.
 class Playback {
  public:
+  /// How long a pause takes to fall silent, and a resume to rise again. Both come this much after their call, so that
+  /// the sound goes on from the very sample at which it fell silent, and the position, which pauses at the call,
+  /// keeps with it.
+  static constexpr double kPauseFadeSeconds = 0.005;
+
   Playback() = default;
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
@@ -38,8 +43,11 @@ class Playback {
   /// heard together on any device, whatever its delay. At once when that moment has passed, or `timeline` is not
   /// playing. Until then it counts as playing, and a pause keeps it waiting for as long as it had left.
   void PlayAlong(std::shared_ptr<const Waveform> wave, const Playback& timeline, double position);
+  /// Fades out, see kPauseFadeSeconds.
   void Pause();
+  /// Goes on from where the pause fell silent, fading in.
   void Resume();
+  /// At once.
   void Stop();
 
   /// False while paused, and once a wave that does not loop has run out.
@@ -52,7 +60,8 @@ class Playback {
   friend class Mixer;
 
   bool HasRunOutBy(double time) const;
-  void Start();
+  /// From the present position, at once, or after a pause's fade when `resuming`.
+  void Start(bool resuming = false);
   /// Pins the voice's present position, so that what changes next applies only from now on.
   void Anchor();
   /// The voice with its present gains.

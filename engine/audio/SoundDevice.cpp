@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -17,6 +19,8 @@ namespace pulselane {
 namespace {
 
 constexpr double kSecondsBetweenTries = 3;
+/// How long the end of the output waits for a try that hangs.
+constexpr auto kMostWaitAtEnd = std::chrono::seconds(1);
 
 /// What the output shares with its devices' threads and with the thread that opens them. A try that hangs keeps it
 /// alive after the output has gone, and then closes whatever it opens.
@@ -38,6 +42,7 @@ struct Feed final : SoundFeed {
 
   // The outcome of the latest try.
   std::mutex Mutex;
+  std::condition_variable TryEnded;
   bool Tried = false;
   std::unique_ptr<SoundDevice> Opened;  // null when the try failed
 };
@@ -52,9 +57,18 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
     // It was said when the device was lost; the next try comes soon.
   }
   const std::scoped_lock lock(feed->Mutex);
-  if (feed->Abandoned) return;
+  if (feed->Abandoned) {
+    // The program may be ending, and the sound library with it, which a device cannot be closed after. It is kept
+    // where it can still be reached, so that it does not count as leaked.
+    static auto* const kept = new std::vector<std::unique_ptr<SoundDevice>>;
+    static std::mutex keeping;
+    const std::scoped_lock keep(keeping);
+    if (device) kept->push_back(std::move(device));
+    return;
+  }
   feed->Opened = std::move(device);
   feed->Tried = true;
+  feed->TryEnded.notify_all();
 }
 
 class DeviceOutput final : public SoundOutput {
@@ -72,8 +86,9 @@ class DeviceOutput final : public SoundOutput {
   ~DeviceOutput() override {
     device_.reset();
     if (!trying_.joinable()) return;
-    const std::unique_lock lock(feed_->Mutex);
-    if (feed_->Tried) {
+    std::unique_lock lock(feed_->Mutex);
+    if (feed_->TryEnded.wait_for(lock, kMostWaitAtEnd, [this] { return feed_->Tried; })) {
+      lock.unlock();
       trying_.join();
       feed_->Opened.reset();
     } else {

@@ -9,14 +9,15 @@
 #include <sndfile.h>
 
 #include "base/Error.h"
+#include "engine/audio/Mp3Frames.h"
 
 namespace pulselane {
 namespace {
 
-ByteSpan& ContentOf(void* self) { return static_cast<SoundFile::Memory*>(self)->Content; }
-sf_count_t& OffsetOf(void* self) { return static_cast<SoundFile::Memory*>(self)->Offset; }
+SoundFile::Memory& MemoryOf(void* self) { return *static_cast<SoundFile::Memory*>(self); }
+sf_count_t& OffsetOf(void* self) { return MemoryOf(self).Offset; }
 
-sf_count_t Length(void* self) { return std::ssize(ContentOf(self)); }
+sf_count_t Length(void* self) { return std::ssize(MemoryOf(self).Prefix) + std::ssize(MemoryOf(self).Content); }
 sf_count_t Tell(void* self) { return OffsetOf(self); }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* self) {
@@ -26,9 +27,17 @@ sf_count_t Seek(sf_count_t offset, int whence, void* self) {
 }
 
 sf_count_t Read(void* target, sf_count_t wanted, void* self) {
-  const auto rest = ContentOf(self).subspan(Tell(self));
-  const auto count = std::clamp<sf_count_t>(wanted, 0, std::ssize(rest));
-  std::copy_n(rest.begin(), count, static_cast<std::uint8_t*>(target));
+  const SoundFile::Memory& memory = MemoryOf(self);
+  auto* out = static_cast<std::uint8_t*>(target);
+  sf_count_t count = 0;
+  const auto take = [&](ByteSpan part, sf_count_t partStart) {
+    const sf_count_t from = std::clamp<sf_count_t>(Tell(self) + count - partStart, 0, std::ssize(part));
+    const sf_count_t taken = std::clamp<sf_count_t>(wanted - count, 0, std::ssize(part) - from);
+    std::copy_n(part.begin() + from, taken, out + count);
+    count += taken;
+  };
+  take(AsBytes(memory.Prefix), 0);
+  take(memory.Content, std::ssize(memory.Prefix));
   OffsetOf(self) += count;
   return count;
 }
@@ -41,8 +50,12 @@ std::int16_t ToSample(float value) {
 
 }  // namespace
 
-SoundFile::SoundFile(ByteSpan content) : memory_{content} {
-  static SF_VIRTUAL_IO io{&pulselane::Length, &Seek, &pulselane::Read, nullptr, &Tell};
+SoundFile::SoundFile(ByteSpan content) : memory_{.Content = content} {
+  if (const Mp3Frames frames = Mp3Frames::Walk(content); frames.IsMp3 && !frames.Announced && frames.Count > 0) {
+    memory_.Prefix = Mp3InformationFrame(frames.First, frames.Count);
+    if (!memory_.Prefix.empty()) memory_.Content = content.subspan(frames.FirstFrame);
+  }
+  static SF_VIRTUAL_IO io{&pulselane::Length, &pulselane::Seek, &pulselane::Read, nullptr, &Tell};
   SF_INFO info{};
   {
     // libsndfile keeps the outcome of an open in a global.
@@ -61,6 +74,8 @@ SoundFile::SoundFile(ByteSpan content) : memory_{content} {
 }
 
 SoundFile::~SoundFile() { sf_close(file_); }
+
+bool SoundFile::Seek(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) == frame; }
 
 std::int64_t SoundFile::Read(std::span<std::int16_t> samples) {
   std::array<float, 8192> decoded{};

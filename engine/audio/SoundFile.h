@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "base/Bytes.h"
 
@@ -14,6 +15,10 @@ namespace pulselane {
 class SoundFile {
  public:
   /// `content` must outlive this. Throws FormatError unless it is a mono or stereo sound that libsndfile can read.
+  ///
+  /// An MP3 without an information frame is read as if it had one that gives the number of its frames: libsndfile
+  /// would otherwise take its length from the first frame's bit rate, and stop there, which of a VBR file is far short
+  /// of its end.
   explicit SoundFile(ByteSpan content);
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
@@ -21,14 +26,18 @@ class SoundFile {
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
-  /// As the file claims it.
+  /// As the file claims it, or an MP3's frames.
   std::int64_t FrameCount() const { return frameCount_; }
 
   /// Fills `samples` with whole frames, and gives how many frames it read: fewer only at the end, or at damage.
   std::int64_t Read(std::span<std::int16_t> samples);
+  /// Goes to `frame`, so that the next Read begins there with the samples that a read from the start gives. False
+  /// where libsndfile cannot seek; the position is then unknown.
+  bool Seek(std::int64_t frame);
 
-  /// Where libsndfile reads from.
+  /// Where libsndfile reads from: `Prefix`, then `Content`.
   struct Memory {
+    std::string Prefix;
     ByteSpan Content;
     std::int64_t Offset = 0;
   };

@@ -60,7 +60,8 @@ class SdlDevice final : public SoundDevice {
     const SDL_AudioSpec wanted{.freq = 44100,
                                .format = AUDIO_F32SYS,
                                .channels = 2,
-                               .samples = 512,
+                               // 23 ms: a busy machine that is late with a buffer of half that leaves gaps.
+                               .samples = 1024,
                                .callback = &SdlDevice::OnBufferDue,
                                .userdata = this};
     SDL_AudioSpec obtained;

@@ -22,22 +22,47 @@ float Interpolate(const Waveform& wave, std::int64_t frames, bool loop, double p
   return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
 }
 
+/// The first frame of a buffer from `time` on that lies at or after `moment`, which may be out of range.
+double FrameAt(double moment, double time, double sampleRate) {
+  return std::clamp(std::ceil((moment - time) * sampleRate), 0.0, 1e15);
+}
+
+/// The level of a fade at the frame at `time`. None that is heard at all is silent: not the last before the end, and
+/// not the first from the start on.
+float Fade(const Voice& voice, double time, double sampleRate) {
+  double fade = 1;
+  if (voice.FadeIn > 0) fade = std::min(fade, (time - voice.StartTime + 1 / sampleRate) / voice.FadeIn);
+  if (voice.FadeOut > 0) fade = std::min(fade, (voice.EndTime - time) / voice.FadeOut);
+  return static_cast<float>(std::clamp(fade, 0.0, 1.0));
+}
+
 void AddVoice(const Voice& voice, double time, double sampleRate, std::span<float> stereo) {
   const Waveform& wave = *voice.Wave;
   const auto reading = wave.Read();
   const std::int64_t frames = wave.FrameCount();
   const auto end = static_cast<double>(frames);
   const double step = voice.Pitch * wave.SampleRate / sampleRate;
-  const double first = std::max(0.0, std::ceil((voice.BeginsAt() - time) * sampleRate));
+  const double first = FrameAt(voice.BeginsAt(), time, sampleRate);
+  const double last = FrameAt(voice.EndTime, time, sampleRate);
+  // Only the frames before the first and after the second are faded.
+  const double fadedUntil = FrameAt(voice.StartTime + voice.FadeIn, time, sampleRate);
+  const double fadedFrom = voice.FadeOut > 0 ? FrameAt(voice.EndTime - voice.FadeOut, time, sampleRate) : last;
 
   double position = std::max(0.0, voice.PositionAt(time + first / sampleRate)) * wave.SampleRate;
-  for (std::size_t i = static_cast<std::size_t>(first) * 2; i + 1 < stereo.size(); i += 2, position += step) {
+  for (double frame = first; frame < last && 2 * frame + 1 < static_cast<double>(stereo.size());
+       ++frame, position += step) {
     if (position >= end) {
       if (!voice.Loop) return;
       position = std::fmod(position, end);
     }
-    const float left = Interpolate(wave, frames, voice.Loop, position, 0);
-    const float right = wave.Channels == 2 ? Interpolate(wave, frames, voice.Loop, position, 1) : left;
+    float left = Interpolate(wave, frames, voice.Loop, position, 0);
+    float right = wave.Channels == 2 ? Interpolate(wave, frames, voice.Loop, position, 1) : left;
+    if (frame < fadedUntil || frame >= fadedFrom) {
+      const float fade = Fade(voice, time + frame / sampleRate, sampleRate);
+      left *= fade;
+      right *= fade;
+    }
+    const auto i = static_cast<std::size_t>(frame) * 2;
     stereo[i] += left * voice.LeftGain;
     stereo[i + 1] += right * voice.RightGain;
   }

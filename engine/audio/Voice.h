@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -13,7 +14,12 @@ namespace pulselane {
 /// asking the audio thread, and any stretch of the timeline can be mixed, or skipped, by anyone.
 struct Voice {
   std::shared_ptr<const Waveform> Wave;
-  double StartTime = 0;  ///< Silent before this.
+  double StartTime = 0;                                      ///< Silent before this.
+  double EndTime = std::numeric_limits<double>::infinity();  ///< Silent from this on.
+  /// Seconds over which it rises from silence at `StartTime`, and falls to silence by `EndTime`: a sound cut off at
+  /// full level would click.
+  double FadeIn = 0;
+  double FadeOut = 0;
   double AnchorTime = 0;
   /// Seconds into the wave at `AnchorTime`. Below 0, the voice is waiting to begin: it is silent until it reaches 0.
   double AnchorPosition = 0;

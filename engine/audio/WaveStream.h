@@ -27,8 +27,8 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
   static constexpr std::int64_t kBlocksAhead = 8;
   static constexpr std::int64_t kBlocksBehind = 1;
 
-  /// Null for a file that is better decoded whole: one that is not an MP3 which gives its length in its first frame,
-  /// or a short one. Throws FormatError when the file is damaged anywhere, as far as its frames show.
+  /// Null for a file that is better decoded whole: one that is not an MP3, or a short one. Throws FormatError when the
+  /// file is damaged anywhere, as far as its frames show.
   static std::shared_ptr<WaveStream> Open(std::shared_ptr<const std::string> file);
 
   WaveStream(const WaveStream&) = delete;
@@ -37,7 +37,7 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
-  /// Exact from the start: the file's first frame says it.
+  /// Exact from the start: the file's first frame says it, or its frames do.
   std::int64_t FrameCount() const { return frameCount_; }
 
   /// `frame` lies within the stream. Any thread, while it holds a `Reading`.
@@ -63,14 +63,14 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
   };
 
   /// Main thread, once a frame while it plays: where it plays, in seconds. What lies there and ahead is decoded in
-  /// the background, what lies behind is freed. A position behind what the decoder has passed makes it begin again from
-  /// the start of the file. Takes no lock that the decoder holds for long, and allocates nothing.
+  /// the background, about three seconds of it, and what lies behind is freed. A position that the decoder has not
+  /// reached, or has passed, makes it seek there. Takes no lock that the decoder holds for long, and allocates nothing.
   void Follow(double seconds);
   /// Ends all decoding for good. The decoder stops after the block that it is decoding.
   void Close();
 
   bool IsDecoded(std::int64_t frame) const { return blocks_[frame / kBlockFrames].load() != nullptr; }
-  /// Whether decoding found less sound than the first frame promised. The rest reads as silence.
+  /// Whether decoding found less sound than the file promised, or failed. The rest reads as silence.
   bool IsDamaged() const { return damaged_; }
   /// Whether the decoder has work for it.
   bool IsDecoding() const { return jobQueued_; }
@@ -80,17 +80,27 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
 
   WaveStream(std::shared_ptr<const std::string> file, int sampleRate, int channels, std::int64_t frameCount);
 
+  /// The blocks that are kept for one play position: the start, and those from `KeepFrom` up to `KeepUntil`. Taken
+  /// from the one position that Follow stores, so that no thread sees half of a move.
+  struct Window {
+    std::int64_t Playing;
+    std::int64_t KeepFrom;
+    std::int64_t KeepUntil;
+    bool Wants(std::int64_t block) const;
+  };
+
   std::int64_t BlockCount() const { return (frameCount_ + kBlockFrames - 1) / kBlockFrames; }
-  bool IsWanted(std::int64_t block) const;
+  Window WindowAt(std::int64_t playing) const;
   /// The first block from the play position on that is wanted and not there, or -1.
-  std::int64_t FirstMissing() const;
+  std::int64_t FirstMissing(const Window& window) const;
   bool NeedsDecoding() const;
 
   // These want `decoding_`.
-  void Restart();
-  void DecodeUntil(std::int64_t end);
-  void DecodeNextBlock();
-  void FreeUnwanted();
+  /// Seeks, or begins again from the start of the file where it cannot.
+  void GoTo(std::int64_t block);
+  void DecodeUntil(const Window& window);
+  void DecodeNextBlock(const Window& window);
+  void FreeUnwanted(const Window& window);
 
   void DecodeAhead();
 
@@ -101,10 +111,7 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
   const std::unique_ptr<std::atomic<const std::int16_t*>[]> blocks_;
   mutable std::atomic<int> readers_ = 0;
 
-  // What Follow wants kept: the start, and the blocks from `keepFrom_` up to `keepUntil_`.
-  std::atomic<std::int64_t> playing_ = 0;
-  std::atomic<std::int64_t> keepFrom_ = 0;
-  std::atomic<std::int64_t> keepUntil_ = kStartBlocks;
+  std::atomic<std::int64_t> playing_ = 0;  // the block that Follow was told of
   std::atomic<bool> jobQueued_ = false;
   std::atomic<bool> closed_ = false;
   std::atomic<bool> damaged_ = false;

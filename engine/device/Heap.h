@@ -19,7 +19,8 @@ Usage Measure();
 
 /// Makes every large block go back to the system when it is freed, and has all threads share one pool. Left to itself
 /// the allocator soon takes even a decoded picture from a pool of the thread that asks, and each worker then keeps
-/// what it once decoded. Takes full effect only before other threads start.
+/// what it once decoded. Each program calls it once, first of all, as the allocator fixes its number of pools when
+/// the first other threads ask.
 void SetUp();
 
 /// Gives the free memory of the pools back to the system.

@@ -11,7 +11,6 @@
 #include "base/async/ThreadPool.h"
 #include "base/files/Files.h"
 #include "engine/EngineModule.h"
-#include "engine/device/Heap.h"
 #include "engine/host/AsyncOperation.h"
 #include "engine/host/Clock.h"
 #include "engine/host/Random.h"
@@ -112,13 +111,21 @@ void Application::Step() {
 }
 
 // Loads decode pictures, sound and documents, and free most of that once they are done; freed small blocks stay paged
-// in until the heap is trimmed. That happens once all background work has ended, on the pool, so that no frame waits
-// for it. The end of the trim itself is not taken for the end of more loads.
+// in until the heap is trimmed. That happens once all background work has ended, in frames that nobody watches, on a
+// thread of its own, so that it is not taken for a load. A load during a trim gets a trim of its own after it.
 void Application::GiveBackWhatLoadsLeft() {
-  const bool busy = IsBusy();
-  if (!std::exchange(wasBusy_, busy) || busy || std::exchange(isTrimming_, false)) return;
-  isTrimming_ = wasBusy_ = true;
-  ThreadPool::Get().Run(Heap::Trim);
+  if (IsBusy()) {
+    loadedSinceTrim_ = true;
+    return;
+  }
+  if (!loadedSinceTrim_ || isTrimming_ || !(framesUnwatched_ || IsPaused())) return;
+  loadedSinceTrim_ = false;
+  isTrimming_ = true;
+  if (trimming_.joinable()) trimming_.join();
+  trimming_ = std::thread([this] {
+    host_->TrimHeap();
+    isTrimming_ = false;
+  });
 }
 
 void Application::SetPaused(PauseReason reason, bool paused) {
@@ -178,6 +185,7 @@ void Application::End() {
   Debug::GuardEach(Quitting);
   playing_ = false;
   ThreadPool::Get().Shutdown();
+  if (trimming_.joinable()) trimming_.join();
 
   const auto dropPendingWork = [this] {
     TakePosted();

@@ -78,6 +78,11 @@ class Application {
   bool IsFocused() const { return focused_; }
   void SetFocused(bool focused);
 
+  /// Whether the frames drawn now are watched by no one, as in a pause or on a screen that waits for a tap; the
+  /// application's own pause counts as such a time. Only then is the heap trimmed of what loads left, as a trim holds
+  /// the allocator's lock for tens of milliseconds, which every thread that allocates then waits for.
+  void SetFramesUnwatched(bool unwatched) { framesUnwatched_ = unwatched; }
+
   /// For the engine's systems; raised after the behaviours' hooks, so that it sees what they did.
   Event<bool> PauseChanged;
   Event<> Quitting;
@@ -132,8 +137,10 @@ class Application {
   std::atomic<bool> playing_ = true;
   unsigned pauseReasons_ = 0;
   bool focused_ = true;
-  bool wasBusy_ = false;
-  bool isTrimming_ = false;
+  bool framesUnwatched_ = false;
+  bool loadedSinceTrim_ = true;  // the start-up is the first load
+  std::atomic<bool> isTrimming_ = false;
+  std::thread trimming_;
 };
 
 }  // namespace pulselane

@@ -64,6 +64,18 @@ void SimulatedSoundDevice::Listen(std::span<float> stereo) {
   playing_->Mix(playing_->Now(), Mixer::kSampleRate, stereo);
 }
 
+void SimulatedSoundDevice::PlayNext(std::span<float> stereo) {
+  const std::scoped_lock lock(mutex_);
+  const double seconds = static_cast<double>(stereo.size() / 2) / Mixer::kSampleRate;
+  if (!playing_) {
+    std::ranges::fill(stereo, 0.0f);
+    return;
+  }
+  const double start = playedUntil_.value_or(playing_->Now() - seconds);
+  playing_->Mix(start, Mixer::kSampleRate, stereo);
+  playedUntil_ = start + seconds;
+}
+
 std::unique_ptr<SoundDevice> SimulatedSoundDevice::Open(SoundFeed& feed) {
   std::unique_lock lock(mutex_);
   ++tries_;

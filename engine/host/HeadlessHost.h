@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "engine/audio/SoundDevice.h"
@@ -26,6 +27,10 @@ class SimulatedSoundDevice {
 
   /// What the open device plays from the output's present on; silence while none is open.
   void Listen(std::span<float> stereo);
+  /// What the open device plays next, as a real one does when it asks for a buffer: the stretch of the timeline right
+  /// after the one that it played last, mixed from what is published now. The first is the stretch that has just gone
+  /// by. Silence while none is open.
+  void PlayNext(std::span<float> stereo);
 
   /// Throws IoError while it is away.
   std::unique_ptr<SoundDevice> Open(SoundFeed& feed);
@@ -40,6 +45,7 @@ class SimulatedSoundDevice {
   int tries_ = 0;
   int losses_ = 0;
   SoundFeed* playing_ = nullptr;
+  std::optional<double> playedUntil_;
 };
 
 /// The host without real devices. Its clock moves only when it is told to.

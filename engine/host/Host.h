@@ -18,8 +18,7 @@ class Host {
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
 
-  // Before any host starts a thread, as the allocator fixes its number of pools when the first threads ask.
-  Host() { Heap::SetUp(); }
+  Host() = default;
   virtual ~Host() = default;
 
   /// Seconds of a monotonic clock. Any thread may ask.
@@ -41,6 +40,9 @@ class Host {
 
   /// Null when there is none.
   virtual std::unique_ptr<VibrationMotor> OpenVibrationMotor() { return nullptr; }
+
+  /// Gives the free memory of the heap back to the system. On a thread of its own.
+  virtual void TrimHeap() { Heap::Trim(); }
 };
 
 }  // namespace pulselane

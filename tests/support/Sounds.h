@@ -35,8 +35,9 @@ inline std::string WavFile(const Waveform& wave) {
          field(16, 2) + "data" + field(data.size(), 4) + data;
 }
 
-/// The bytes of an MP3 of the wave, with its length in its first frame, as the content builder makes them.
-std::string Mp3File(const Waveform& wave);
+/// The bytes of an MP3 of the wave, with its length in its first frame, as the content builder makes them; or with a
+/// variable bit rate.
+std::string Mp3File(const Waveform& wave, bool variableBitRate = false);
 
 /// The next sample that the mixer plays on a channel (0 left, 1 right).
 inline float HeardLevel(int channel = 0) {

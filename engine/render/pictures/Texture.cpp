@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
+#include "engine/host/Application.h"
 #include "engine/render/gl/TextureStore.h"
 #include "engine/render/pictures/PictureHeader.h"
 #include "engine/render/pictures/Surface.h"
@@ -58,7 +59,13 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
 }
 
 std::span<const Color32> Texture::Pixels() const {
-  if (pixels_.empty()) pixels_ = TextureStore::ReadBack(*this);
+  if (pixels_.empty()) {
+    if (!Application::Get().IsMainThread()) {
+      throw InvalidOperationError(
+          "The pixels of a picture that only the graphics device holds are read on the main thread.");
+    }
+    pixels_ = TextureStore::ReadBack(*this);
+  }
   return pixels_;
 }
 

@@ -19,8 +19,8 @@ struct TextureResidence;
 ///
 /// A picture too large for the atlas keeps its pixels only on the graphics device once it has been drawn, as it is
 /// never uploaded again. Reading them after that (`Pixels`, `GetPixel`, `SavePng`) fetches them back from the device,
-/// on the main thread: opaque texels come back as they were, translucent ones to within the rounding of their
-/// premultiplied form, and clear ones as clear black.
+/// which only the main thread may do; elsewhere they throw InvalidOperationError. Opaque texels come back as they were,
+/// translucent ones to within the rounding of their premultiplied form, and clear ones as clear black.
 class Texture : public Asset {
  public:
   static constexpr int kMaxSide = 4096;

@@ -17,19 +17,21 @@
 namespace pulselane {
 namespace {
 
-/// Keeps the whole file, from which a long clip is streamed.
+/// Keeps the whole file, from which a long MP3 is streamed.
 class ClipDownloadHandler final : public BufferDownloadHandler {
  public:
-  ClipDownloadHandler() : BufferDownloadHandler(kMaxReadSize) {}
+  explicit ClipDownloadHandler(AudioType audioType) : BufferDownloadHandler(kMaxReadSize), audioType_(audioType) {}
 
   const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
 
   void CompleteContent(const std::string& url) override {
-    clip_ = AudioClip::Open(TakeData());
+    const std::string data = TakeData();
+    clip_ = audioType_ == AudioType::Mpeg ? AudioClip::Open(data) : AudioClip::Decode(AsBytes(data));
     clip_->SetName(std::filesystem::path(url).stem());
   }
 
  private:
+  AudioType audioType_;
   std::shared_ptr<AudioClip> clip_;
 };
 
@@ -42,27 +44,26 @@ std::unique_ptr<IAudioSource> ChooseBackEnd(bool forceUseNative) {
 
 }  // namespace
 
-Task<std::shared_ptr<AudioPlayer>> AudioPlayer::Create(std::string clipPath, Options options) {
-  const auto player = std::make_shared<AudioPlayer>(std::move(options));
+Task<std::shared_ptr<AudioPlayer>> AudioPlayer::Create(std::string clipPath, bool loop, AudioType audioType,
+                                                       std::function<void()> onFinish, bool forceUseNative) {
+  const auto player = std::make_shared<AudioPlayer>(std::move(onFinish), loop, forceUseNative);
   if (clipPath.empty()) co_return player;
-  const Task<> loading = player->ResetClip(clipPath);
+  const Task<> loading = player->ResetClip(clipPath, audioType);
   co_await loading;
   co_return player;
 }
 
-AudioPlayer::AudioPlayer() : AudioPlayer(Options()) {}
-
-AudioPlayer::AudioPlayer(Options options)
-    : audioSource_(ChooseBackEnd(options.ForceUseNative)), onFinish_(std::move(options.OnFinish)) {
-  audioSource_->SetLoop(options.Loop);
+AudioPlayer::AudioPlayer(std::function<void()> onFinish, bool loop, bool forceUseNative)
+    : audioSource_(ChooseBackEnd(forceUseNative)), onFinish_(std::move(onFinish)) {
+  audioSource_->SetLoop(loop);
 }
 
 AudioPlayer::~AudioPlayer() { Release(); }
 
-Task<> AudioPlayer::ResetClip(std::string clipPath) {
+Task<> AudioPlayer::ResetClip(std::string clipPath, AudioType audioType) {
   clipPath_ = std::move(clipPath);
   const int load = ++latestLoad_;
-  const auto handler = std::make_shared<ClipDownloadHandler>();
+  const auto handler = std::make_shared<ClipDownloadHandler>(audioType);
   const auto request = WebRequest::Get(clipPath_, handler);
   co_await request;
   if (request->Failed()) {
@@ -127,6 +128,7 @@ void AudioPlayer::Stop() {
 
 void AudioPlayer::Release() {
   if (std::exchange(released_, true)) return;
+  // All of them: an earlier Play's would still run the callback of an owner that releases its player as it goes.
   for (const auto& timer : finishTimers_) timer->Cancel();
   following_ = Subscription();
   if (stream_) stream_->Close();
@@ -134,6 +136,8 @@ void AudioPlayer::Release() {
 }
 
 bool AudioPlayer::IsDecoding() const { return stream_ && stream_->IsDecoding(); }
+
+bool AudioPlayer::IsDamaged() const { return stream_ && stream_->IsDamaged(); }
 
 int AudioPlayer::Time() const { return audioSource_->Time(); }
 

@@ -17,6 +17,9 @@ class IAudioSource;
 class Timer;
 class WaveStream;
 
+/// How a clip is encoded.
+enum class AudioType { Mpeg, Wav };
+
 /// Plays one MP3 or WAV clip at a time, which it fetches by its address. Times are whole milliseconds. Make it with
 /// `make_shared` or `Create`; one that is dropped releases itself.
 ///
@@ -24,25 +27,21 @@ class WaveStream;
 /// seconds ahead, and what has been played is freed again. Its length is known from the start.
 class AudioPlayer : public Object {
  public:
-  /// How a player plays.
-  struct Options {
-    bool Loop = false;
-    /// Runs one clip length after each `Play`, looping or not.
-    std::function<void()> OnFinish;
-    /// Asks for the low-latency back end, which only phones have.
-    bool ForceUseNative = false;
-  };
+  /// A player with the clip at `clipPath`, or without one when that is empty or cannot be loaded. `onFinish` runs one
+  /// clip length after each `Play`, looping or not; `forceUseNative` asks for the low-latency back end, which only
+  /// phones have.
+  static Task<std::shared_ptr<AudioPlayer>> Create(std::string clipPath, bool loop, AudioType audioType,
+                                                   std::function<void()> onFinish, bool forceUseNative);
 
-  /// A player with the clip at `clipPath`, or without one when that is empty or cannot be loaded.
-  static Task<std::shared_ptr<AudioPlayer>> Create(std::string clipPath, Options options);
-
-  AudioPlayer();
-  explicit AudioPlayer(Options options);
+  explicit AudioPlayer(std::function<void()> onFinish = {}, bool loop = false, bool forceUseNative = false);
   ~AudioPlayer() override;
 
-  /// Loads another clip. A failure is logged, not thrown, and the previous clip stays. A load that has been overtaken
-  /// by a later one, or by `Release`, changes nothing.
-  Task<> ResetClip(std::string clipPath);
+  /// Loads another clip. A failure is logged, not thrown, and the previous clip stays. A WAV is decoded whole; a long
+  /// MP3 is streamed.
+  ///
+  /// A load that has been overtaken by a later one changes nothing, so that a slow first load cannot replace the clip
+  /// of a quicker second one.
+  Task<> ResetClip(std::string clipPath, AudioType audioType);
   /// That of the latest `ResetClip`, whatever came of it.
   const std::string& ClipPath() const { return clipPath_; }
   /// That of the clip which it holds; empty without one.
@@ -50,6 +49,8 @@ class AudioPlayer : public Object {
   bool HasClip() const { return !loadedPath_.empty(); }
   /// Whether the rest of a long clip is being decoded at this moment.
   bool IsDecoding() const;
+  /// Whether a streamed clip has broken off while it played, or could not be decoded further. The rest is silent.
+  bool IsDamaged() const;
 
   // These do nothing once the player is released.
   void Play();
@@ -60,7 +61,8 @@ class AudioPlayer : public Object {
   void Resume();
   void Stop();
 
-  /// Stops it for good. `OnFinish` never runs after this.
+  /// Stops it for good. `onFinish` never runs after this: every finish timer is cancelled, not only the latest, whose
+  /// callback could otherwise run after its owner has gone.
   void Release();
   bool IsReleased() const { return released_; }
 

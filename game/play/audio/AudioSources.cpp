@@ -67,6 +67,7 @@ void NativeAudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void NativeAudioSource::Play() {
+  // Without a clip there is nothing to play, as on the engine's back end, rather than a timer and a failure.
   if (!clip_) return;
   if (timer_) {
     timer_->Resume();
@@ -77,8 +78,10 @@ void NativeAudioSource::Play() {
 }
 
 void NativeAudioSource::OnPassEnded() {
+  if (!loop_) return;
   timer_.reset();
-  if (loop_) Play();
+  source_.SetPlaybackTime(0);
+  Play();
 }
 
 void NativeAudioSource::Pause() {
@@ -88,6 +91,7 @@ void NativeAudioSource::Pause() {
 }
 
 void NativeAudioSource::Resume() {
+  // Not paused while it played: see the class.
   if (!timer_ || !timer_->IsPaused()) return;
   // The sources are shared, and the one that was paused may have been handed to another player since.
   loaded_ = LowLatencyAudio::Get().Load(clip_);
@@ -97,9 +101,8 @@ void NativeAudioSource::Resume() {
 }
 
 void NativeAudioSource::Stop() {
-  if (!timer_) return;
-  source_.Stop();
-  std::exchange(timer_, nullptr)->Cancel();
+  if (source_.IsValid()) source_.Stop();
+  if (timer_) std::exchange(timer_, nullptr)->Cancel();
 }
 
 int NativeAudioSource::Time() const { return ToMilliseconds(source_.PlaybackTime()); }

@@ -25,7 +25,6 @@ class IAudioSource {
   /// Plays the clip so that it begins with `timeline`'s at `time`, or at once when that has passed.
   virtual void PlayAlong(const IAudioSource& timeline, int time) = 0;
   virtual void Pause() = 0;
-  /// Does nothing unless a clip was paused while it played.
   virtual void Resume() = 0;
   virtual void Stop() = 0;
 
@@ -64,6 +63,9 @@ class EngineAudioSource final : public IAudioSource {
 };
 
 /// Plays through the low-latency path. That can neither loop nor resume, so both are done by playing again.
+///
+/// Resume does nothing unless the clip was paused while it played: it would otherwise start a clip that was stopped,
+/// or one that never played, from the time of an older pause.
 class NativeAudioSource final : public IAudioSource {
  public:
   NativeAudioSource();

@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 
 #include "base/reflection/TypeBuilder.h"
+#include "engine/host/Application.h"
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/collections/IEnumerableExtension.h"
+#include "game/data/FailureToast.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
 #include "game/play/audio/AudioPlayer.h"
@@ -69,6 +71,8 @@ Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
 
   CreateCounters();
   built_ = true;
+  // Until the tap on the start hint, as while paused, no one watches the frames, and the heap may be trimmed.
+  Application::Get().SetFramesUnwatched(true);
   nextSongId_ = RandomSong();
   SongManager::DownloadSong(nextSongId_);
 }
@@ -94,8 +98,8 @@ void GameCtrl::CreateModels() {
 Task<> GameCtrl::LoadSound(std::string path) {
   bgAudioPlayer_ = std::make_shared<AudioPlayer>();
   hitAudioPlayer = std::make_shared<AudioPlayer>();
-  const Task<> song = bgAudioPlayer_->ResetClip(std::move(path));
-  const Task<> hit = hitAudioPlayer->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav");
+  const Task<> song = bgAudioPlayer_->ResetClip(std::move(path), AudioType::Mpeg);
+  const Task<> hit = hitAudioPlayer->ResetClip(FApplication::streamingAssetsPath() + "/hit.wav", AudioType::Wav);
   co_await song;
   co_await hit;
 }
@@ -125,6 +129,7 @@ void GameCtrl::RequireNotDisposed() {
 void GameCtrl::RunGame() {
   if (!built_ || clock_ || ended_ || disposed_) return;
   GameState.SetValue(GameState::NormalTime);
+  Application::Get().SetFramesUnwatched(false);
   bgAudioPlayer_->Play();
   clock_.emplace(UserManager::Ins()->SongAdjustTime.Value());
   CurrentSoundTime.SetValue(clock_->Time());
@@ -135,6 +140,7 @@ void GameCtrl::Pause() {
   if (IsPaused()) return;
   pausePreState_ = GameState.Value();
   GameState.SetValue(GameState::Pause);
+  if (!ended_) Application::Get().SetFramesUnwatched(true);
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
   // A hit sound that waits for its note's beat holds with the song.
   if (hitAudioPlayer) hitAudioPlayer->Pause();
@@ -146,6 +152,7 @@ void GameCtrl::UnPause() {
   if (!IsPaused() || ended_ || disposed_) return;
   GameState.SetValue(pausePreState_);
   if (!clock_) return;
+  Application::Get().SetFramesUnwatched(false);
   bgAudioPlayer_->Resume();
   hitAudioPlayer->Resume();
   clock_->Resume();
@@ -161,6 +168,7 @@ void GameCtrl::GameEnd(bool finish) {
 }
 
 void GameCtrl::Dispose() {
+  if (!disposed_ && Application::Get().IsPlaying()) Application::Get().SetFramesUnwatched(false);
   disposed_ = true;
   StopLoop();
   DisposeOnce(map_);
@@ -196,6 +204,11 @@ Routine GameCtrl::Loop() {
 }
 
 void GameCtrl::Step() {
+  // A song that breaks off as it plays is set aside as one that cannot be loaded is; the run plays on in silence.
+  if (bgAudioPlayer_->IsDamaged() && !std::exchange(damageTold_, true)) {
+    SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
+    FailureToast::Show("run_failed", 56);
+  }
   const float deltaTime = clock_->Step(AudioTime());
   CurrentSoundTime.SetValue(clock_->Time());
   // The character moves before the notes are judged, so a drag counts in the frame in which it is made.

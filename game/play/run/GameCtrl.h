@@ -116,6 +116,7 @@ class GameCtrl : public Object, public IDisposable {
   bool built_ = false;
   bool ended_ = false;
   bool disposed_ = false;
+  bool damageTold_ = false;
 };
 
 }  // namespace pulselane

@@ -7,13 +7,11 @@ namespace pulselane {
 
 SongPreview::SongPreview(std::function<void()> onFinish, std::function<void()> onFailure)
     : onFailure_(std::move(onFailure)) {
-  AudioPlayer::Options options;
-  options.OnFinish = [this, onFinish = std::move(onFinish)] {
+  player_ = std::make_shared<AudioPlayer>([this, onFinish = std::move(onFinish)] {
     clip_ = Clip::Ready;
     wanted_ = false;
     onFinish();
-  };
-  player_ = std::make_shared<AudioPlayer>(std::move(options));
+  });
 }
 
 SongPreview::~SongPreview() { Release(); }
@@ -49,7 +47,7 @@ Task<> SongPreview::Load(std::string clipPath) {
   const int load = ++latestLoad_;
   clip_ = Clip::Loading;
   player_->Stop();
-  const Task<> loading = player_->ResetClip(clipPath);
+  const Task<> loading = player_->ResetClip(clipPath, AudioType::Mpeg);
   co_await loading;
   if (load != latestLoad_ || player_->IsReleased()) co_return;
 

@@ -37,10 +37,9 @@ std::shared_ptr<Window_AdjustSongDelayVM> Window_AdjustSongDelayVM::Create() {
 
 Task<> Window_AdjustSongDelayVM::LoadSong() {
   // Held from before the load, so that closing the window releases a track that is still on its way.
-  AudioPlayer::Options options;
-  options.Loop = true;
-  audioPlayer_ = std::make_shared<AudioPlayer>(std::move(options));
-  const Task<> loading = audioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/MusicAdjustment.mp3");
+  audioPlayer_ = std::make_shared<AudioPlayer>(nullptr, true);
+  const Task<> loading =
+      audioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/MusicAdjustment.mp3", AudioType::Mpeg);
   co_await loading;
   if (audioPlayer_->IsReleased() || !audioPlayer_->HasClip()) co_return;
 

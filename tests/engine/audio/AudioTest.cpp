@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <numbers>
 #include <thread>
 
@@ -151,6 +153,51 @@ TEST_F(Audio, PositionFollowsPauseSeekPitchAndLoop) {
   source->SetTime(1);
   source->Play();
   EXPECT_NEAR(source->Time(), 1, kTime);
+}
+
+TEST_F(Audio, APauseGoesOnFromTheSampleAtWhichItFellSilentAndFadesBothWays) {
+  // Stereo: the left side counts the frames, the right holds one level, so that the ratio tells each frame apart
+  // whatever the fade.
+  Waveform counting{44100, 2};
+  for (int frame = 0; frame < 2 * 44100; ++frame)
+    counting.Samples.insert(counting.Samples.end(), {std::int16_t(frame % 30000), 16384});
+  const auto song = app.Add<AudioSource>();
+  song->SetClip(std::make_shared<AudioClip>(std::move(counting)));
+  SimulatedSoundDevice& device = app.Host().SimulatedDevice();
+  constexpr int kBuffer = 256;
+  std::vector<float> heard;
+  // As a device does, it plays each stretch just after the frame that the pause or the resume came in.
+  const auto play = [&](int buffers, const std::function<void()>& atTheStart = {}) {
+    for (int buffer = 0; buffer < buffers; ++buffer) {
+      app.Step(1, kBuffer / 44100.0);
+      if (buffer == 0 && atTheStart) atTheStart();
+      std::vector<float> stereo(2 * kBuffer);
+      device.PlayNext(stereo);
+      heard.insert(heard.end(), stereo.begin(), stereo.end());
+    }
+  };
+  play(1, [&] { song->Play(); });
+  play(40);
+  for (int pause = 0; pause < 3; ++pause) {
+    play(20 + pause, [&] { song->Pause(); });
+    play(30, [&] { song->Resume(); });
+  }
+
+  std::optional<int> last;
+  float loudest = 0;
+  int heardFrames = 0;
+  for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
+    if (std::abs(heard[i + 1]) < 1e-4f) continue;
+    const int frame = static_cast<int>(std::lround(heard[i] / heard[i + 1] * 16384));
+    if (last) {
+      ASSERT_EQ((frame - *last + 30000) % 30000, 1) << "no frame is skipped or heard twice, at " << i / 2;
+    }
+    last = frame;
+    if (++heardFrames > 1) loudest = std::max(loudest, std::abs(heard[i + 1] - heard[i - 1]));
+  }
+  EXPECT_GT(heardFrames, 100 * kBuffer);
+  EXPECT_LT(loudest, 0.02f) << "a step from full level to silence clicks";
+  EXPECT_NEAR(song->Time(), heardFrames / 44100.0, 2.0 / 44100) << "the position keeps with what was heard";
 }
 
 TEST_F(Audio, ASoundPlayedAlongAnotherBeginsOnItsSampleAndHoldsWithIt) {
@@ -354,6 +401,53 @@ TEST(SoundDevice, GetsTheMixedSamples) {
   const float frame[] = {0.5f, 0.25f};
   const std::string_view expected(reinterpret_cast<const char*>(frame), sizeof frame);
   EXPECT_TRUE(Eventually([&] { return ReadFile(file).find(expected) != std::string::npos; }));
+}
+
+TEST(SoundDevice, AStalledMainThreadCostsAStreamedSongNothingForSeconds) {
+  const HeadlessApp app;
+  const TemporaryFolder folder;
+  const auto file = folder / "device.raw";
+  const ScopedVariable driver("SDL_AUDIODRIVER", "disk"), target("SDL_DISKAUDIOFILE", file.c_str());
+  const Waveform song = Waveform::Open(Mp3File(MakeWave(20, [](double time) { return Sine(440, time); })));
+  ASSERT_TRUE(song.Stream);
+  song.Stream->Follow(0);
+  ASSERT_TRUE(Eventually([&] { return !song.Stream->IsDecoding(); }));
+
+  const auto output = OpenSoundDevice();
+  const Voice voice{.Wave = std::make_shared<Waveform>(song), .StartTime = output->Now(), .AnchorTime = output->Now()};
+  output->Play({&voice, 1});
+  // Nothing on this thread moves the song on, as in a frame that takes this long.
+  std::this_thread::sleep_for(1500ms);
+  const std::string recorded = ReadFile(file);
+  std::vector<float> stereo(recorded.size() / sizeof(float));
+  std::memcpy(stereo.data(), recorded.data(), stereo.size() * sizeof(float));
+
+  const auto first = std::ranges::find_if(stereo, [](float sample) { return sample != 0; });
+  int silent = 0, longestSilence = 0;
+  for (auto sample = first; sample < stereo.end(); ++sample) {
+    silent = *sample == 0 ? silent + 1 : 0;
+    longestSilence = std::max(longestSilence, silent);
+  }
+  EXPECT_GT(stereo.end() - first, 2 * 44100) << "a second of it and more";
+  EXPECT_LT(longestSilence, 8);
+}
+
+TEST(SoundDevice, AnOpeningThatHangsHoldsTheEndUpBrieflyAndWhatItOpensLaterIsNotClosed) {
+  const auto device = std::make_shared<SimulatedSoundDevice>();
+  std::atomic<double> now = 0;
+  auto output = MakeDeviceOutput([&] { return now.load(); }, [device](SoundFeed& feed) { return device->Open(feed); });
+  ASSERT_TRUE(device->IsOpen());
+  device->SetHanging(true);
+  device->SetPresent(false);
+  output->Update();
+  ASSERT_TRUE(Eventually([&] { return device->Tries() == 2; }));
+  device->SetPresent(true);
+  output.reset();
+
+  device->SetHanging(false);
+  ASSERT_TRUE(Eventually([&] { return device->IsOpen(); }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(device->IsOpen()) << "the sound library may have ended by now";
 }
 
 TEST(SoundDevice, WithoutOneTimeStillPasses) {

@@ -29,12 +29,26 @@ Waveform Tune(double seconds) {
   return wave;
 }
 
+/// The MP3 without its first frame, which an encoder fills with its length: as `lame -t` writes it. For MPEG-1
+/// Layer III at 44.1 kHz, which the project's encoder writes.
+std::string WithoutItsHeader(const std::string& mp3) {
+  constexpr int kBitRates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  const auto third = static_cast<std::uint8_t>(mp3.at(2));
+  const std::size_t length = 144 * kBitRates[third >> 4] * 1000 / kRate + ((third >> 1) & 1);
+  EXPECT_THAT(mp3.substr(0, length), testing::AnyOf(testing::HasSubstr("Xing"), testing::HasSubstr("Info")));
+  return mp3.substr(length);
+}
+
 class Streaming : public testing::Test {
  protected:
-  /// Plays the stream at `seconds` for a frame, and lets the pool catch up.
-  void FollowTo(double seconds) {
+  /// Plays the stream at `seconds` for a frame, and lets the decoder catch up; false when it has not in 20 s.
+  [[nodiscard]] bool FollowTo(double seconds) {
     stream_->Follow(seconds);
-    while (stream_->IsDecoding()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stream_->IsDecoding() && std::chrono::steady_clock::now() < giveUpAt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !stream_->IsDecoding();
   }
 
   /// Whether the blocks around `seconds` hold what a whole decode does.
@@ -70,19 +84,19 @@ TEST_F(Streaming, PlaysSampleForSampleWhatAWholeDecodeGivesWithAFewSecondsInMemo
 
   const int mostBlocks = WaveStream::kStartBlocks + WaveStream::kBlocksBehind + 1 + WaveStream::kBlocksAhead;
   for (double seconds = 0; seconds < whole_.Seconds(); seconds += 0.5) {
-    FollowTo(seconds);
+    ASSERT_TRUE(FollowTo(seconds)) << seconds;
     ExpectAsDecodedAround(seconds);
     EXPECT_LE(DecodedBlocks(), mostBlocks) << seconds;
   }
   EXPECT_FALSE(stream_->IsDamaged());
 }
 
-TEST_F(Streaming, GoesBackByDecodingAgainFromTheStart) {
-  FollowTo(15);
-  // Back to where only the start is kept, as a loop or a replay goes, and then to where nothing is.
-  for (const double seconds : {0.2, 12.0, 3.0, 19.9}) {
+TEST_F(Streaming, GoesBackAndAheadBySeekingToTheSameSamples) {
+  ASSERT_TRUE(FollowTo(15));
+  // Back to where only the start is kept, as a loop or a replay goes, then to where nothing is, and far ahead.
+  for (const double seconds : {0.2, 12.0, 3.0, 19.9, 4.0, 16.0}) {
     ExpectAsDecodedAround(std::min(seconds, 0.2));
-    FollowTo(seconds);
+    ASSERT_TRUE(FollowTo(seconds)) << seconds;
     ExpectAsDecodedAround(seconds);
     ExpectAsDecodedAround(std::min(seconds + 2, 19.9));
   }
@@ -105,6 +119,35 @@ TEST(WaveStream, LeavesShortSoundsAndOthersThanMp3ToAWholeDecode) {
   EXPECT_EQ(opened.Samples, wave.Samples);
 }
 
+TEST(WaveStream, AnMp3WithoutItsHeaderIsAsLongAsItsFrames) {
+  const HeadlessApp app;
+  // Long enough to be streamed, and short enough to be decoded whole.
+  for (const double seconds : {20.0, 3.0}) {
+    for (const bool variable : {false, true}) {
+      const std::string file = Mp3File(Tune(seconds), variable);
+      const Waveform whole = Waveform::Decode(AsBytes(file));
+      const Waveform opened = Waveform::Open(WithoutItsHeader(file));
+      EXPECT_EQ(static_cast<bool>(opened.Stream), seconds > 12) << seconds;
+      // The encoder's silence at the start and its padding at the end are kept, which a header would have cut off.
+      EXPECT_NEAR(opened.FrameCount(), whole.FrameCount(), 2 * 1152) << seconds << (variable ? " VBR" : " CBR");
+      EXPECT_EQ(Waveform::Decode(AsBytes(WithoutItsHeader(file))).FrameCount(), opened.FrameCount());
+      // As whole as the whole decode: 60 ms before its end it is as loud.
+      const std::int64_t nearEnd = whole.FrameCount() - kRate * 6 / 100;
+      if (opened.Stream) {
+        opened.Stream->Follow(static_cast<double>(nearEnd) / kRate);
+        for (int wait = 0; wait < 20000 && opened.Stream->IsDecoding(); ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      const auto reading = opened.Read();
+      int loud = 0;
+      for (std::int64_t frame = nearEnd; frame < nearEnd + 441; ++frame)
+        loud += std::abs(opened.Sample(frame, 0)) > 3000;
+      EXPECT_GT(loud, 100) << seconds << (variable ? " VBR" : " CBR");
+    }
+  }
+}
+
 TEST(WaveStream, RefusesAnMp3ThatBreaksOffOrHasGarbageInIt) {
   const HeadlessApp app;
   const std::string file = Mp3File(Tune(20));
@@ -115,6 +158,8 @@ TEST(WaveStream, RefusesAnMp3ThatBreaksOffOrHasGarbageInIt) {
       {"garbage", file.substr(0, half) + std::string(3000, '\x5a') + file.substr(half + 3000)},
   };
   for (const auto& [what, bytes] : damaged) EXPECT_THROW(Waveform::Open(bytes), FormatError) << what;
+  const std::string headerless = WithoutItsHeader(file);
+  EXPECT_THROW(Waveform::Open(headerless.substr(0, headerless.size() / 2)), FormatError) << "without its header";
 
   const std::string tagged = file + "TAG" + std::string(125, ' ');
   EXPECT_TRUE(Waveform::Open(tagged).Stream) << "a tag after the last frame";

@@ -1,6 +1,11 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/Global.h"
+#include "base/async/ThreadPool.h"
 #include "engine/host/Clock.h"
 #include "engine/host/Waits.h"
 #include "engine/scene/Behaviour.h"
@@ -86,6 +91,53 @@ TEST(Application, EachOneStartsWithFreshGlobals) {
     HeadlessApp app;
     EXPECT_EQ((Global<int, HeadlessApp>::Get()++), 0);
   }
+}
+
+/// Counts the trims of the heap, and can hold one up as a long trim does.
+class TrimCountingHost final : public HeadlessHost {
+ public:
+  void TrimHeap() override {
+    ++Trims;
+    while (Hold) std::this_thread::yield();
+  }
+
+  std::atomic<int> Trims = 0;
+  std::atomic<bool> Hold = false;
+};
+
+TEST(Frames, TheHeapIsTrimmedOnlyInUnwatchedFramesAndAgainAfterALoadDuringATrim) {
+  const TemporaryFolder folder;
+  auto made = std::make_unique<TrimCountingHost>();
+  TrimCountingHost& host = *made;
+  Application application(std::move(made), {.DataFolder = folder.Path()});
+  const auto load = [] { ThreadPool::Get().Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }); };
+  // Frames until the trims have come to rest: true when there are `trims` of them.
+  const auto stepTo = [&](int trims) {
+    for (int frame = 0; frame < 20; ++frame) {
+      application.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return host.Trims == trims;
+  };
+
+  EXPECT_TRUE(stepTo(0)) << "the start-up has loaded, but every frame is watched";
+  application.SetFramesUnwatched(true);
+  EXPECT_TRUE(stepTo(1));
+  EXPECT_TRUE(stepTo(1)) << "nothing was loaded since";
+
+  host.Hold = true;
+  load();
+  EXPECT_TRUE(stepTo(2));
+  load();
+  EXPECT_TRUE(stepTo(2)) << "one trim at a time";
+  host.Hold = false;
+  EXPECT_TRUE(stepTo(3)) << "the load during the trim gets its own";
+
+  application.SetFramesUnwatched(false);
+  load();
+  EXPECT_TRUE(stepTo(3));
+  application.SetPaused(PauseReason::Background, true);
+  EXPECT_TRUE(stepTo(4)) << "nor does anyone watch a paused application";
 }
 
 }  // namespace

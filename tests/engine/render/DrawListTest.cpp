@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "base/Error.h"
 #include "engine/render/Material.h"
 #include "engine/render/pictures/Font.h"
@@ -95,6 +97,15 @@ TEST_F(FlatDrawing, APictureReadsTheSameAfterItIsDrawnAndDrawsTheSameAfterItIsRe
       return std::vector<Color32>(frame_->Pixels().begin(), frame_->Pixels().end());
     };
     const std::vector<Color32> firstFrame = draw();
+    bool refusedElsewhere = false;
+    std::thread([&] {
+      try {
+        picture->Pixels();
+      } catch (const InvalidOperationError&) {
+        refusedElsewhere = true;
+      }
+    }).join();
+    EXPECT_EQ(refusedElsewhere, !exact) << "only the main thread may fetch them from the device";
 
     const auto readBack = picture->Pixels();
     ASSERT_EQ(readBack.size(), original.size());

@@ -40,8 +40,9 @@ class AudioPlayerTest : public testing::TestWithParam<bool> {
   }
 
   std::shared_ptr<AudioPlayer> Create(std::string path, bool loop = false) {
-    return Await(
-        AudioPlayer::Create(path, {.Loop = loop, .OnFinish = [this] { ++finishes_; }, .ForceUseNative = GetParam()}));
+    const AudioType type = path.ends_with(".wav") ? AudioType::Wav : AudioType::Mpeg;
+    return Await(AudioPlayer::Create(
+        path, loop, type, [this] { ++finishes_; }, GetParam()));
   }
 
   void Pass(int ms) { app_.Step(ms / 10, 0.01); }
@@ -87,7 +88,7 @@ TEST_P(AudioPlayerTest, NothingIsHeardOrFinishesAfterRelease) {
   const auto player = Create(WriteClip(1));
   player->Play();
   player->Play();
-  const Task<> late = player->ResetClip(WriteClip(2));
+  const Task<> late = player->ResetClip(WriteClip(2), AudioType::Wav);
   player->Release();
   Await(late);
   player->Play();
@@ -101,10 +102,10 @@ TEST_P(AudioPlayerTest, NothingIsHeardOrFinishesAfterRelease) {
 TEST_P(AudioPlayerTest, OnlyTheLatestLoadCountsAndOnlyIfItSucceeds) {
   const auto player = Create("");
   EXPECT_FALSE(player->HasClip());
-  Await(player->ResetClip(WriteClip(1)));
+  Await(player->ResetClip(WriteClip(1), AudioType::Wav));
 
-  const Task<> overtaken = player->ResetClip(WriteClip(2));
-  Await(player->ResetClip("missing.wav"));
+  const Task<> overtaken = player->ResetClip(WriteClip(2), AudioType::Wav);
+  Await(player->ResetClip("missing.wav", AudioType::Wav));
   Await(overtaken);
   EXPECT_EQ(player->ClipPath(), "missing.wav");
   EXPECT_EQ(player->Duration(), 1000);
@@ -145,7 +146,7 @@ TEST_P(AudioPlayerTest, ASongLeftBeforeItIsDecodedLeavesNothingRunning) {
   const auto player = Create(WriteSong(30));
   player->Play();
   Pass(3000);
-  ASSERT_TRUE(player->IsDecoding() || Loudness(*player) > 0.4);
+  ASSERT_EQ(player->Time(), 3000);
   player->Release();
   EXPECT_EQ(Loudness(*player), 0);
   EXPECT_FALSE(player->IsDecoding());
