@@ -86,7 +86,12 @@ void MainSceneDomain::OpenMenu() {
 // at a later entry. One that is not on the device is fetched first, under the overlay, as the menu would. The in-game
 // window's template is read during the wait, which it outlasts, so that the run opens the window at once; left to the
 // run, its reading would delay the run by two frames.
+//
+// Kept on purpose: a curtain with the turning logo stands in for the splash, which is gone as this entry begins, until
+// the waiting overlay is up. Without it a player sees, at every launch, six frames of bare backdrop and then the
+// unbuilt in-game window for one frame before the overlay covers it.
 Task<> MainSceneDomain::EnterGame() {
+  const Handle<SceneObject> curtain = Res::Default()->Instantiate("Curtain");
   UIManager::Ins().Preload<Window_Game>();
   co_await RealTimeDelay(std::chrono::milliseconds(100));
   UserManager& profile = *UserManager::Ins();
@@ -94,12 +99,16 @@ Task<> MainSceneDomain::EnterGame() {
   if (!SongData::GetById(songId)) {
     Log::Warning("The last played song", songId, "is no longer in the catalogue, so the menu opens instead.");
     profile.LastSongId.SetValue(UserManager::kDefaultLastSongId);
+    Destroy(curtain);
     OpenMenu();
     co_return;
   }
 
   if (SongManager::CheckSongDownloadState(songId) != DownloadState::Downloaded) {
     const Task<bool> covered = CoverRunStart(songId, SongManager::DownloadSong(songId));
+    WaitUntil overlayIsUp([&covered] { return UIManager::Ins().Get<Window_Await>() || covered.IsDone(); });
+    co_await overlayIsUp;
+    Destroy(curtain);
     // A failed download has shown its toast.
     if (co_await covered) {
       GameDomain::Play(songId);
@@ -111,6 +120,9 @@ Task<> MainSceneDomain::EnterGame() {
 
   CoverRunStart(songId);
   GameDomain::Play(songId);
+  WaitUntil overlayIsUp([] { return UIManager::Ins().Get<Window_Await>() || !GameDomain::IsBuilding(); });
+  co_await overlayIsUp;
+  Destroy(curtain);
 }
 
 // Windows still loading are closed as soon as they open, so that none of the menu appears over the run that follows.

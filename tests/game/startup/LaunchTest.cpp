@@ -115,11 +115,13 @@ TEST_F(LaunchTest, LeadsFromTheSplashToTheLastSongWithoutTheMenu) {
         const std::string domain = State("domain").ToString();
         if (domains.empty() || domains.back() != domain) domains.push_back(domain);
         EXPECT_FALSE(IsOpen("Window_Main"));
+        EXPECT_TRUE(domain != "MainScene" || Scene::Get().Find("Curtain")) << "the screen is bare";
         return !State("run").IsNull();
       },
       "the run");
   AwaitHint();
   EXPECT_THAT(domains, ElementsAre("null", "CheckRes", "MainScene", "Game"));
+  EXPECT_FALSE(Scene::Get().Find("Curtain"));
   EXPECT_THAT(Windows(), ElementsAre("Window_Game"));
   EXPECT_EQ(State("run/song").AsInt(), 1);
   EXPECT_EQ(State("run/state").AsString(), "Prepare");
