@@ -92,7 +92,10 @@ void MainThreadExecutor::OnQuit() {
   Destroy(GetSceneObject());
 }
 
-void MainThreadExecutor::OnDestroy() { MainThreadQueue::Ins().Close(); }
+void MainThreadExecutor::OnDestroy() {
+  detail::ForgetExecutor(this);
+  MainThreadQueue::Ins().Close();
+}
 
 void MainThreadExecutor::Drain() {
   StopPass();

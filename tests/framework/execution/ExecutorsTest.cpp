@@ -110,14 +110,15 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   const Routine neverRuns = Count(&unstarted);
   const Routine stopsLater = Count(&started);
   OnAnotherThread([&] {
-    MainThreadExecutor::Execute(neverRuns);
-    MainThreadExecutor::Execute(stopsLater);
-    MainThreadExecutor::Stop(neverRuns);
+    const auto executor = Executors::Executor();
+    executor->Execute(neverRuns);
+    executor->Execute(stopsLater);
+    executor->Stop(neverRuns);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(unstarted, 0);
   EXPECT_EQ(started, 1);
-  OnAnotherThread([&] { MainThreadExecutor::Stop(stopsLater); });
+  OnAnotherThread([&] { Executors::Executor()->Stop(stopsLater); });
   StepOneFixedStep(app);
   StepOneFixedStep(app);
   EXPECT_EQ(started, 1);
