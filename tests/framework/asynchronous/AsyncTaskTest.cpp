@@ -125,8 +125,54 @@ TEST(AsyncTask, CancellingStopsItsRoutineOrKeepsItFromStarting) {
 }
 
 TEST(AsyncTask, NeedsABody) {
-  EXPECT_THROW(AsyncTask<>{Routine()}, ArgumentNullError);
-  EXPECT_THROW(AsyncTask<int>{std::function<int()>()}, ArgumentNullError);
+  using FloatPromise = std::shared_ptr<IProgressPromise<float, int>>;
+  const struct {
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {[] { AsyncTask<>{Routine()}; }, "The argument 'task' is missing."},
+      {[] {
+         AsyncTask<>{std::function<void()>(), true};
+       },
+       "The argument 'task' is missing."},
+      {[] { AsyncTask<int>{std::function<int()>()}; }, "An argument is missing."},
+      {[] {
+         AsyncTask<int>{std::function<void(IntPromise)>(), false, true};
+       },
+       "An argument is missing."},
+      {[] { ProgressTask<float>{Routine()}; }, "An argument is missing."},
+      {[] { ProgressTask<float, int>{std::function<Routine(FloatPromise)>()}; }, "An argument is missing."},
+  };
+  for (const auto& [make, message] : cases) {
+    try {
+      make();
+      ADD_FAILURE() << "made a task without a body";
+    } catch (const ArgumentNullError& error) {
+      EXPECT_STREQ(error.what(), message);
+    }
+  }
+}
+
+// Only the body runs on the main thread: the worker completes the result, so the result's callbacks run there.
+TEST(AsyncTask, OnTheMainThreadOnlyTheBodyRunsThere) {
+  HeadlessApp app;
+  Journal journal;
+  const auto action = std::make_shared<AsyncTask<>>([&] { journal.Note("action"); }, true);
+  const auto function = std::make_shared<AsyncTask<int>>(
+      [&] {
+        journal.Note("function");
+        return 3;
+      },
+      true);
+  action->Callbackable().OnCallback(journal.Noting("action done"));
+  function->Callbackable().OnCallback(journal.Noting("function done"));
+  action->Start();
+  ASSERT_TRUE(app.StepUntil([&] { return action->IsDone(); }));
+  function->Start();
+  ASSERT_TRUE(app.StepUntil([&] { return function->IsDone(); }));
+
+  EXPECT_THAT(journal.Entries(), ElementsAre("action", "action done@worker", "function", "function done@worker"));
+  EXPECT_EQ(function->Result(), 3);
 }
 
 TEST(ProgressTask, TheMainThreadPollsAndTheWorkerHearsEachUpdate) {
