@@ -274,6 +274,23 @@ TEST(CoroutineTask, ContinuationsGiveValuesRunRoutinesAndFail) {
   EXPECT_THROW(CoroutineTask<>::Run(Routine()), ArgumentNullError);
 }
 
+// Once the application is quitting an action never runs and its task stays pending, as work handed to the main thread
+// without a promise does; a routine's task fails.
+TEST(CoroutineTask, AfterQuittingAnActionNeverRunsAndARoutineFails) {
+  HeadlessApp app;
+  Executors::Destroy();
+  bool ran = false;
+  const CoroutineTask<> action([&] { ran = true; });
+  const auto function = CoroutineTask<>::Run([&] {
+    ran = true;
+    return 1;
+  });
+  const CoroutineTask<> routine(RealTimeDelay(std::chrono::seconds(1)));
+  app.Step();
+  EXPECT_FALSE(ran || action.IsDone() || function.IsDone());
+  EXPECT_TRUE(routine.IsFaulted());
+}
+
 TEST(CoroutineTask, WhenAllKeepsTheOrderAndLetsCancellationOutweighFailure) {
   HeadlessApp app;
   const auto failing = TaskEndingAfter(1, Ending::Failure);
