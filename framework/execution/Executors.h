@@ -160,10 +160,11 @@ void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 }  // namespace Executors
 
-/// What runs routines on the main thread for results of every form. `Executors` offers these operations as free
-/// functions, and `CoroutineExecutor` as an object, for code that is handed them.
+/// What runs routines on the main thread for results of every form: the bare routine, and a routine for a plain, a
+/// typed, a progress and a typed progress promise. No class implements it; `Executors` offers these operations as
+/// free functions, which are what code calls.
 template <class E>
-concept ICoroutineExecutor = requires(const E& executor, Routine routine) {
+concept ICoroutineExecutor = requires(E& executor, Routine routine) {
   executor.RunOnCoroutineNoReturn(routine);
   { executor.RunOnCoroutine(routine) } -> std::convertible_to<std::shared_ptr<IAsyncResult<>>>;
   {
@@ -179,18 +180,5 @@ concept ICoroutineExecutor = requires(const E& executor, Routine routine) {
     executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IProgressPromise<float, int>>)>())
     } -> std::convertible_to<std::shared_ptr<IProgressResult<float, int>>>;
 };
-
-/// The routine operations of `Executors` as an object.
-struct CoroutineExecutor {
-  void RunOnCoroutineNoReturn(Routine routine) const { Executors::RunOnCoroutineNoReturn(std::move(routine)); }
-  std::shared_ptr<IAsyncResult<>> RunOnCoroutine(Routine routine) const {
-    return Executors::RunOnCoroutine(std::move(routine));
-  }
-  template <class F>
-  auto RunOnCoroutine(F func) const {
-    return Executors::RunOnCoroutine(std::move(func));
-  }
-};
-static_assert(ICoroutineExecutor<CoroutineExecutor>);
 
 }  // namespace pulselane
