@@ -91,12 +91,14 @@ class BoundedJob final : public TimerJob {
       elapsed_ = elapsed_ > nanoseconds::max() - period_ ? nanoseconds::max() : elapsed_ + period_;
       ScheduleNext(queue, period_);
     } catch (...) {
-      // Nothing would ever complete a task that is not queued again.
+      // Kept on purpose: the task is not queued again, and nothing else would ever complete it.
       WarnOfCurrentError();
       Promise().SetException(std::current_exception());
     }
   }
 
+  // Kept on purpose: an end command that throws is logged and the task is cancelled all the same, so that the caller's
+  // `Cancel` and the executor's `Stop` always end what they were asked to.
   bool Withdraw() override {
     LeaveQueue();
     if (endsOnCancel_) WarnOnError([this] { End(); });
@@ -120,6 +122,8 @@ class BoundedJob final : public TimerJob {
 /// One pool worker sleeps until the next job is due, and hands it to another.
 class ThreadQueue final : public TimerQueue {
  public:
+  // Kept on purpose: a steady clock rather than the wall clock, so that a change of the system's time neither holds
+  // the tasks back nor runs them all at once.
   nanoseconds Now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
   bool IsFrameStepped() const override { return false; }
 

@@ -74,6 +74,8 @@ TEST(AsyncResult, OnlyACancelableResultIsCancelled) {
     EXPECT_EQ(result.IsCancellationRequested(), cancelable);
     EXPECT_EQ(FailedWith<OperationCanceledError>(result), cancelable);
     EXPECT_FALSE(result.Cancel());
+    result.SetResult(3);
+    EXPECT_EQ(result.Result(), cancelable ? 0 : 3) << "a refused cancellation leaves the result open";
   }
 }
 

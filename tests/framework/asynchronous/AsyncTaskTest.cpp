@@ -124,6 +124,25 @@ TEST(AsyncTask, CancellingStopsItsRoutineOrKeepsItFromStarting) {
   EXPECT_THAT(journal.Entries(), ElementsAre("pre", "pre@worker", "error", "error@worker", "finish", "finish@worker"));
 }
 
+TEST(AsyncTask, CancellingARunningPromiseTaskEndsItThroughItsErrorCallbacks) {
+  HeadlessApp app;
+  Journal journal;
+  std::latch waiting(1);
+  const auto task = std::make_shared<AsyncTask<int>>([&](IntPromise) { waiting.count_down(); }, false, true);
+  task->OnError(
+          [&](std::exception_ptr error) {
+            journal.Note(FailedWith<OperationCanceledError>(ImmutableAsyncResult<>(error)) ? "cancelled" : "failed");
+          },
+          false)
+      .OnFinish(journal.Noting("finish"), false)
+      .Start();
+  waiting.wait();
+  EXPECT_TRUE(task->Cancel());
+  EXPECT_TRUE(task->IsCancelled());
+  ASSERT_TRUE(app.StepUntil([&] { return task->IsDone(); }));
+  EXPECT_THAT(journal.Entries(), ElementsAre("cancelled@worker", "finish@worker"));
+}
+
 TEST(AsyncTask, NeedsABody) {
   using FloatPromise = std::shared_ptr<IProgressPromise<float, int>>;
   const struct {
