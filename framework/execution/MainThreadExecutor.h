@@ -38,6 +38,8 @@ class MainThreadQueue {
   void Stop(const pulselane::Routine& routine);
 
   bool IsOpen() const { return isOpen_; }
+  /// Whether nothing is queued, read without the lock: what an idle drain asks.
+  bool IsEmpty() const { return queued_ == 0; }
   void Open() { isOpen_ = true; }
   /// Drops what is queued, and fails its promises so that no thread waits for them.
   void Close();
@@ -47,8 +49,12 @@ class MainThreadQueue {
   void TakeWork(std::vector<Work>& batch);
 
  private:
+  /// Called with `mutex_` held, after each change.
+  void Recount() { queued_ = pending_.size() + stopping_.size(); }
+
   std::mutex mutex_;
   std::atomic<bool> isOpen_ = false;
+  std::atomic<size_t> queued_ = 0;
   std::vector<Work> pending_;
   std::vector<Stopping> stopping_;
 };
