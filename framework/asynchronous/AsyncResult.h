@@ -200,7 +200,7 @@ class Callbackable : public detail::CallbackHolder {
  public:
   explicit Callbackable(Subject& result) : Callbackable(result, false) {}
 
-  void OnCallback(std::function<void(Subject&)> callback) {
+  virtual void OnCallback(std::function<void(Subject&)> callback) {
     if (!callback) return;
     AddCallback([&result = subject_, callback = std::move(callback)] { callback(result); });
   }

@@ -21,7 +21,7 @@ class ProgressCallbackable : public Callbackable<Subject> {
 
   /// `callback` hears of every later update until completion, on the reporting thread. On a result that is already
   /// done it runs once, at once, with the last progress. What it throws is logged.
-  void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) {
+  virtual void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) {
     if (!callback) return;
     using Progress = typename Subject::ProgressValue;
     this->AddProgressCallback([callback](const void* progress) { callback(*static_cast<const Progress*>(progress)); },

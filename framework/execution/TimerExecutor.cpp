@@ -100,8 +100,8 @@ class BoundedJob final : public TimerJob {
   // Kept on purpose: an end command that throws is logged and the task is cancelled all the same, so that the caller's
   // `Cancel` and the executor's `Stop` always end what they were asked to.
   bool Withdraw() override {
-    LeaveQueue();
     if (endsOnCancel_) WarnOnError([this] { End(); });
+    LeaveQueue();
     return true;
   }
 

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "engine/host/Clock.h"
@@ -129,6 +131,22 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
 
   EXPECT_FALSE(Scene::Get().Find("MainThreadExecutor"));
   EXPECT_FALSE(Scene::Get().FindComponent<MainThreadExecutor>());
+}
+
+// A drain stops before it runs, whatever the order in which another thread queued the two.
+TEST(MainThreadExecutor, ADrainStopsBeforeItRunsWhatWasQueuedWithTheStop) {
+  HeadlessApp app;
+  app.Step();
+  int steps = 0;
+  const RoutineHandle running = Executors::RunOnCoroutineReturn(Count(&steps));
+  std::optional<bool> stoppedFirst;
+  OnAnotherThread([&] {
+    const auto executor = Executors::Executor();
+    executor->Execute([&] { stoppedFirst = !running->IsRunning(); });
+    executor->Stop(running);
+  });
+  StepOneFixedStep(app);
+  EXPECT_EQ(stoppedFirst, true);
 }
 
 TEST(Executors, ARoutineCompletesItsResultAsItEnds) {
