@@ -96,15 +96,15 @@ class StartableTask : public virtual R, public TaskLifeCycle {
   explicit StartableTask(F task, bool runOnMainThread = false) {
     auto work = Required<T()>(std::move(task));
     if (runOnMainThread) {
-      work = [work] {
+      work = [work]() -> T {
         if constexpr (std::is_void_v<T>) {
           Executors::RunOnMainThread(work, true);
+          Executors::CheckDisposed();
         } else {
           T value = Executors::RunOnMainThread(work);
           Executors::CheckDisposed();
           return value;
         }
-        Executors::CheckDisposed();
       };
     }
     SetBody(std::move(work));

@@ -88,7 +88,7 @@ class MulProgressResult : public ProgressResult<float>,
 
  protected:
   /// Recomputes the progress from the children's, whatever `progress` says, and tells the listeners.
-  void RaiseOnProgressCallback(const float& progress) override {
+  void RaiseOnProgressCallback(const float& /*progress*/) override {
     if (!UpdateProgress()) return;
     ProgressResult::RaiseOnProgressCallback(Progress());
   }
@@ -142,7 +142,7 @@ class MulProgressResult<float> : public ProgressResult<float>,
 
  protected:
   /// Recomputes the progress from the children's, whatever `progress` says, and tells the listeners.
-  void RaiseOnProgressCallback(const float& progress) override {
+  void RaiseOnProgressCallback(const float& /*progress*/) override {
     UpdateProgress();
     ProgressResult::RaiseOnProgressCallback(Progress());
   }
