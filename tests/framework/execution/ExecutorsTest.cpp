@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -188,7 +189,9 @@ TEST(Executors, CancellingFromAWorkerMayOverlapTheStart) {
   std::atomic<bool> isThrough = false;
   const std::jthread worker([&] {
     for (int round = 0; round < 500; ++round) {
-      const auto result = Executors::RunOnCoroutine(Count(&steps));
+      // The routines share one count, which a main thread that steps while this thread waits could drive to a lower
+      // limit, ending the routines before they are cancelled.
+      const auto result = Executors::RunOnCoroutine(Count(&steps, std::numeric_limits<int>::max()));
       std::this_thread::yield();
       EXPECT_TRUE(result->Cancel() && result->IsCancelled());
     }
