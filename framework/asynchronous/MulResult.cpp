@@ -24,8 +24,9 @@ void MulAsyncResult::RaiseOnProgressCallback(float /*progress*/) {
 }
 
 void MulAsyncResult::UpdateProgress() {
-  const auto done = std::ranges::count_if(allProgress_, [](const auto& child) { return child->IsDone(); });
-  progress_ = float(done) / float(allProgress_.size());
+  const auto& children = Refreshed();
+  const auto done = std::ranges::count_if(children, [](const Kept& child) { return child.IsDone; });
+  progress_ = float(done) / float(children.size());
 }
 
 }  // namespace pulselane

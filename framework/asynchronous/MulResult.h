@@ -22,6 +22,17 @@ const IMulProgress& AmountOf(const std::shared_ptr<P>& progress) {
   return *progress;
 }
 
+/// The progress of a child, for the children that have one.
+template <class Child>
+struct ProgressValueOf {
+  using Type = float;
+};
+template <class Child>
+requires requires { typename Child::ProgressValue; }
+struct ProgressValueOf<Child> {
+  using Type = typename Child::ProgressValue;
+};
+
 /// The part of the aggregates that holds their children. An aggregate is made with `Create` when it is given its
 /// children at once: it can subscribe to them only once a `shared_ptr` owns it. Main thread only.
 template <class Self, class Child>
@@ -42,13 +53,35 @@ class Children {
   /// A child that is already done is counted at once.
   void AddAsyncResult(const std::shared_ptr<Child>& child) {
     if (!child) throw ArgumentNullError("child");
-    allProgress_.push_back(child);
+    allProgress_.push_back({child});
     static_cast<Self*>(this)->SetSubProgressCb(*child);
   }
 
  protected:
-  // The children keep the aggregate alive; it keeps them for its whole life.
-  std::vector<std::shared_ptr<Child>> allProgress_;
+  /// A child, and how it stood when it was last seen.
+  struct Kept {
+    std::weak_ptr<Child> Result;
+    bool IsDone = false;
+    std::exception_ptr Exception;
+    typename ProgressValueOf<Child>::Type Progress{};
+  };
+
+  /// The children as they stand now; one that nobody else holds any more as it stood when it was last seen.
+  const std::vector<Kept>& Refreshed() {
+    for (Kept& kept : allProgress_) {
+      const auto child = kept.Result.lock();
+      if (!child) continue;
+      kept.IsDone = child->IsDone();
+      kept.Exception = child->Exception();
+      if constexpr (requires { child->Progress(); }) kept.Progress = child->Progress();
+    }
+    return allProgress_;
+  }
+
+ private:
+  // Kept on purpose: the children hold the aggregate, so it holds them weakly, with what it last saw of each; a child
+  // that never ends would otherwise keep both for good. A child tells it of each change while it lives.
+  std::vector<Kept> allProgress_;
 };
 
 }  // namespace detail
@@ -106,12 +139,11 @@ class MulProgressResult : public ProgressResult<float>,
   /// False when the progress is held back.
   bool UpdateProgress() {
     float total = 0, current = 0;
-    for (const auto& child : Base::allProgress_) {
-      const TProgress progress = child->Progress();
-      const IMulProgress& amount = detail::AmountOf(progress);
+    for (const auto& child : Base::Refreshed()) {
+      const IMulProgress& amount = detail::AmountOf(child.Progress);
       // Kept on purpose: a download that has not yet heard its size reports a total of 0, and counting it would show
       // a batch as complete as soon as its other files are, before this one has begun.
-      if (amount.Total() <= 0 && !child->IsDone()) return false;
+      if (amount.Total() <= 0 && !child.IsDone) return false;
       total += amount.Total();
       current += amount.Current();
     }
@@ -121,9 +153,9 @@ class MulProgressResult : public ProgressResult<float>,
 
   void CheckAllFinish() {
     std::exception_ptr failure;
-    for (const auto& child : Base::allProgress_) {
-      if ((failure = child->Exception())) break;
-      if (!child->IsDone()) return;
+    for (const auto& child : Base::Refreshed()) {
+      if ((failure = child.Exception)) break;
+      if (!child.IsDone) return;
     }
     detail::CompleteNextFrame(SharedFrom(this), failure);
   }
@@ -159,13 +191,14 @@ class MulProgressResult<float> : public ProgressResult<float>,
 
   void UpdateProgress() {
     float sum = 0;
-    for (const auto& child : Base::allProgress_) sum += child->Progress();
-    SetProgress(sum / float(Base::allProgress_.size()));
+    const auto& children = Base::Refreshed();
+    for (const auto& child : children) sum += child.Progress;
+    SetProgress(sum / float(children.size()));
   }
 
   void CheckAllFinish() {
-    for (const auto& child : Base::allProgress_) {
-      if (!child->IsDone()) return;
+    for (const auto& child : Base::Refreshed()) {
+      if (!child.IsDone) return;
     }
     detail::CompleteNextFrame(SharedFrom(this), nullptr);
   }

@@ -243,6 +243,30 @@ TEST(MulResult, SucceedsOneFrameAfterItsLastChildHoweverTheyEnd) {
   EXPECT_FALSE(all->Exception());
 }
 
+// The aggregate holds its children weakly, so that one that never ends keeps nothing alive; one that its producer has
+// let go counts as it stood.
+TEST(MulResult, AChildThatIsLetGoCountsAsItStood) {
+  HeadlessApp app;
+  auto first = std::make_shared<AsyncResult<>>();
+  const auto last = std::make_shared<AsyncResult<>>();
+  const auto all = MulAsyncResult::Create({first, last});
+  auto sized = std::make_shared<ProgressResult<Transferred>>();
+  const auto unsized = std::make_shared<ProgressResult<Transferred>>();
+  const auto weighed = MulProgressResult<Transferred>::Create({sized, unsized});
+  sized->UpdateProgress({100, 100});
+  first->SetResult();
+  first.reset();
+  sized.reset();
+  app.Step();
+  EXPECT_FALSE(all->IsDone());
+
+  last->SetResult();
+  unsized->UpdateProgress({0, 100});
+  app.Step();
+  EXPECT_TRUE(all->IsDone());
+  EXPECT_EQ(weighed->Progress(), 0.5f);
+}
+
 TEST(MulResult, AnAggregateWithoutChildrenStaysPending) {
   HeadlessApp app;
   const auto plain = MulAsyncResult::Create({});
