@@ -20,6 +20,8 @@ std::string Inspect(const std::exception_ptr& error, std::string (*read)(const s
 
 }  // namespace
 
+ArgumentNullError::ArgumentNullError() : ArgumentError("An argument is missing.") {}
+
 ArgumentNullError::ArgumentNullError(std::string_view parameter)
     : ArgumentError(fmt::format("The argument '{}' is missing.", parameter)) {}
 

@@ -22,6 +22,8 @@ class ArgumentError : public Error {
 /// A required argument is missing. The message names it.
 class ArgumentNullError : public ArgumentError {
  public:
+  /// Names no parameter.
+  ArgumentNullError();
   explicit ArgumentNullError(std::string_view parameter);
 };
 

@@ -94,6 +94,8 @@ void InitializeHotfix(ScriptDomain& domain) {
   if (HotfixSettings().ReleaseBuild) domain.InitializeBindings();
 }
 
+// Kept on purpose: the table is kept only once a domain has types, and without one a lookup gives null rather than
+// failing, so that a name asked for before the module is loaded is still found among the compiled types.
 std::span<const Type* const> GetHotfixTypes() {
   auto& types = State().Types;
   if (!types) {

@@ -54,19 +54,19 @@ void AsyncResult<>::SetCancelled() {
 void AsyncResult<>::Complete(Any value, std::exception_ptr exception, bool cancelled) {
   const auto self = weak_from_this().lock();  // A callback may drop the last other reference.
   {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_.Mutex);
     if (done_) return;
     value_ = std::move(value);
     exception_ = std::move(exception);
     cancelled_ = cancelled;
     done_ = true;
-    completed_.notify_all();
+    lock_.Completed.notify_all();
   }
   RaiseOnCallback();
 }
 
 detail::CallbackHolder* AsyncResult<>::HolderOf(Form form) {
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(lock_.Mutex);
   return static_cast<detail::CallbackHolder*>(callbackables_[size_t(form)].get());
 }
 
@@ -74,13 +74,6 @@ detail::CallbackHolder* AsyncResult<>::HolderOf(Form form) {
 void AsyncResult<>::RaiseOnCallback() {
   for (const Form form : {Form::Plain, Form::Progress, Form::Typed, Form::TypedProgress}) {
     if (auto* holder = HolderOf(form)) holder->RaiseOnCallback();
-  }
-}
-
-void AsyncResult<>::RaiseOnProgressCallback(const void* progress) {
-  const auto self = weak_from_this().lock();
-  for (const Form form : {Form::Progress, Form::TypedProgress}) {
-    if (auto* holder = HolderOf(form)) holder->RaiseOnProgressCallback(progress);
   }
 }
 
@@ -101,10 +94,11 @@ void detail::CallbackHolder::AddProgressCallback(std::function<void(const void*)
   progressCallbacks_ = std::make_shared<ProgressCallbacks>(std::move(callbacks));
 }
 
+// The progress callbacks go only after the completion callbacks, which may still report progress to them.
 void detail::CallbackHolder::RaiseOnCallback() {
   const std::lock_guard lock(mutex_);
-  progressCallbacks_ = nullptr;
   for (const auto& callback : std::exchange(callbacks_, {})) RunCallback(ofProgressResult_, callback);
+  progressCallbacks_ = nullptr;
 }
 
 void detail::CallbackHolder::RaiseOnProgressCallback(const void* progress) {
@@ -114,22 +108,23 @@ void detail::CallbackHolder::RaiseOnProgressCallback(const void* progress) {
   for (const auto& callback : *snapshot) RunCallback(true, callback, progress);
 }
 
-void AsyncResult<>::Block(std::optional<std::chrono::nanoseconds> timeout) {
-  if (done_) return;
+void Synchronizable<AsyncResult<>>::Wait(std::optional<std::chrono::nanoseconds> timeout) const {
+  const std::atomic<bool>& done = result_.done_;
+  if (done) return;
   const std::stop_token quitting = Executors::QuitToken();
   const std::stop_callback wake(quitting, [this] {
-    const std::lock_guard lock(mutex_);
-    completed_.notify_all();
+    const std::lock_guard lock(lock_.Mutex);
+    lock_.Completed.notify_all();
   });
-  const auto isOver = [&] { return done_ || quitting.stop_requested(); };
+  const auto isOver = [&] { return done || quitting.stop_requested(); };
 
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(lock_.Mutex);
   if (!timeout) {
-    completed_.wait(lock, isOver);
-  } else if (!completed_.wait_for(lock, *timeout, isOver)) {
+    lock_.Completed.wait(lock, isOver);
+  } else if (!lock_.Completed.wait_for(lock, *timeout, isOver)) {
     throw TimeoutError("The operation has timed out.");
   }
-  if (!done_) throw ObjectDisposedError("Executors");
+  if (!done) throw ObjectDisposedError("Executors");
 }
 
 }  // namespace pulselane

@@ -42,6 +42,12 @@ using ISynchronizable = Synchronizable<AsyncResult<T>>;
 
 namespace detail {
 
+/// The monitor of a result: it guards completion, and its waiters sleep on it.
+struct Monitor {
+  std::mutex Mutex;
+  std::condition_variable Completed;
+};
+
 /// What a callback holder or a waiter of a result has in common: it belongs to the result.
 class Companion {
  public:
@@ -55,10 +61,8 @@ class Companion {
 /// that came through one holder never overlap; those of another holder of the same result do not wait for them.
 class CallbackHolder : public Companion {
  public:
-  /// Runs the completion callbacks, once, and forgets the progress callbacks. For the result's completion.
+  /// Runs the completion callbacks, once, and then forgets the progress callbacks. For the result's completion.
   void RaiseOnCallback();
-  /// Runs every progress callback with the address of the new value. For the result's progress update.
-  void RaiseOnProgressCallback(const void* progress);
 
  protected:
   CallbackHolder(AsyncResult<>& result, bool ofProgressResult) : result_(result), ofProgressResult_(ofProgressResult) {}
@@ -67,6 +71,8 @@ class CallbackHolder : public Companion {
   void AddCallback(std::function<void()> callback);
   /// On a done result `late` runs in place of `callback`, at once.
   void AddProgressCallback(std::function<void(const void*)> callback, const std::function<void()>& late);
+  /// Runs every progress callback with the address of the new value.
+  void RaiseOnProgressCallback(const void* progress);
 
  private:
   using ProgressCallbacks = std::vector<std::function<void(const void*)>>;
@@ -95,33 +101,33 @@ class AsyncResult<void> : public Object {
   AsyncResult& operator=(const AsyncResult&) = delete;
   ~AsyncResult() override;
 
+  /// The failure, an `OperationCanceledError` after a cancellation, and otherwise null.
+  virtual std::exception_ptr Exception() const { return done_ ? exception_ : nullptr; }
   /// Whether the result has its outcome. A task answers through every view of it whether it has run to its end.
   virtual bool IsDone() const { return done_; }
-  bool IsCancelled() const { return done_ && cancelled_; }
-  bool IsCancellationRequested() const { return cancellationRequested_; }
-  /// The failure, an `OperationCanceledError` after a cancellation, and otherwise null.
-  std::exception_ptr Exception() const { return done_ ? exception_ : nullptr; }
-  /// Empty unless the result has succeeded with a value.
+  /// Empty unless the result has succeeded with a value. Not virtual, nor are `Callbackable` and `Synchronized`:
+  /// the typed forms have members of these names that give another type, which C++ lets only hide these.
   Any Result() const { return done_ ? value_ : Any(); }
+  virtual bool IsCancellationRequested() const { return cancellationRequested_; }
+  virtual bool IsCancelled() const { return done_ && cancelled_; }
 
+  /// Fails with a plain `Error` of this message, or of "unknown error!" for an empty one.
+  virtual void SetException(std::string_view error);
+  virtual void SetException(std::exception_ptr exception);
+  template <std::derived_from<std::exception> E>
+  void SetException(E exception) {
+    SetException(std::make_exception_ptr(std::move(exception)));
+  }
+  virtual void SetResult(Any value = {});
+  /// Does nothing unless the result is cancelable.
+  virtual void SetCancelled();
   /// Completes the result as cancelled. False when it is not cancelable or already done.
   virtual bool Cancel();
 
   ICallbackable<>& Callbackable();
   ISynchronizable<>& Synchronized();
   /// What a routine yields to wait until `IsDone`. Main thread only.
-  WaitWhile WaitForDone();
-
-  void SetResult(Any value = {});
-  void SetException(std::exception_ptr exception);
-  /// Fails with a plain `Error` of this message.
-  void SetException(std::string_view error);
-  template <std::derived_from<std::exception> E>
-  void SetException(E exception) {
-    SetException(std::make_exception_ptr(std::move(exception)));
-  }
-  /// Does nothing unless the result is cancelable.
-  void SetCancelled();
+  virtual WaitWhile WaitForDone();
 
   /// Whether success needs a value, as it does for every typed form.
   virtual bool ExpectsValue() const { return false; }
@@ -136,6 +142,9 @@ class AsyncResult<void> : public Object {
   void SetCancelable(bool cancelable) { cancelable_ = cancelable; }
   void RequestCancellation() { cancellationRequested_ = true; }
 
+  /// Guards completion and the making of the companions; waiters sleep on it.
+  detail::Monitor& Lock() { return lock_; }
+
   /// The callback holder or the waiter of one form, made on first use.
   template <class Holder, class Subject>
   Holder& CallbackableOf(Subject& subject) {
@@ -143,11 +152,17 @@ class AsyncResult<void> : public Object {
   }
   template <class Waiter, class Subject>
   Waiter& SynchronizedOf(Subject& subject) {
-    return CompanionOf<Waiter>(synchronizables_[size_t(Subject::kForm)], subject);
+    return CompanionOf<Waiter>(synchronizables_[size_t(Subject::kForm)], subject, lock_);
+  }
+  /// The holder of one form if it has been made, else null.
+  template <class Holder>
+  Holder* ExistingCallbackable(Form form) {
+    return static_cast<Holder*>(HolderOf(form));
   }
 
-  /// Tells the progress holders of a new value: the plain progress form's first, then the typed one's.
-  void RaiseOnProgressCallback(const void* progress);
+  /// Runs the callbacks of every holder, after the outcome is set and outside the lock: the plain ones first, then
+  /// those of the progress, the typed and the typed progress views.
+  virtual void RaiseOnCallback();
 
  private:
   friend class detail::CallbackHolder;
@@ -156,17 +171,15 @@ class AsyncResult<void> : public Object {
 
   using Companions = std::array<std::unique_ptr<detail::Companion>, size_t(Form::Count)>;
 
-  template <class C, class Subject>
-  C& CompanionOf(std::unique_ptr<detail::Companion>& slot, Subject& subject) {
-    const std::lock_guard lock(mutex_);
-    if (!slot) slot = std::make_unique<C>(subject);
+  template <class C, class Subject, class... Rest>
+  C& CompanionOf(std::unique_ptr<detail::Companion>& slot, Subject& subject, Rest&... rest) {
+    const std::lock_guard lock(lock_.Mutex);
+    if (!slot) slot = std::make_unique<C>(subject, rest...);
     return static_cast<C&>(*slot);
   }
 
   detail::CallbackHolder* HolderOf(Form form);
   void Complete(Any value, std::exception_ptr exception, bool cancelled);
-  void RaiseOnCallback();
-  void Block(std::optional<std::chrono::nanoseconds> timeout);
 
   // The outcome is written once, before `done_`, and read only after it.
   std::atomic<bool> done_ = false;
@@ -175,9 +188,7 @@ class AsyncResult<void> : public Object {
   bool cancelled_ = false;
   Any value_;
   std::exception_ptr exception_;
-  // Guards completion and the making of the companions; waiters sleep on it.
-  std::mutex mutex_;
-  std::condition_variable completed_;
+  detail::Monitor lock_;
   Companions callbackables_;
   Companions synchronizables_;
 };
@@ -189,7 +200,7 @@ class Callbackable : public detail::CallbackHolder {
  public:
   explicit Callbackable(Subject& result) : Callbackable(result, false) {}
 
-  void OnCallback(std::function<void(Subject&)> callback) {
+  virtual void OnCallback(std::function<void(Subject&)> callback) {
     if (!callback) return;
     AddCallback([&result = subject_, callback = std::move(callback)] { callback(result); });
   }
@@ -200,36 +211,64 @@ class Callbackable : public detail::CallbackHolder {
   Subject& subject_;
 };
 
-/// Blocks a thread until a result is done. A wait that outlasts the application ends in `ObjectDisposedError`.
-template <class Subject>
-class Synchronizable : public detail::Companion {
+/// Blocks a thread until a result is done, on the result's lock. A wait that outlasts the application ends in
+/// `ObjectDisposedError`. The typed waiters are this one too, and give the value through it untyped.
+template <>
+class Synchronizable<AsyncResult<>> : public detail::Companion {
  public:
-  explicit Synchronizable(Subject& result) : result_(result) {}
+  Synchronizable(AsyncResult<>& result, detail::Monitor& lock) : result_(result), lock_(lock) {}
 
-  bool WaitForDone() const {
-    result_.Block(std::nullopt);
+  virtual bool WaitForDone() const {
+    Wait(std::nullopt);
     return true;
   }
 
-  /// Returns the value, or throws the result's failure or a `TimeoutError`. Zero or less waits without limit.
-  auto WaitForResult(int millisecondsTimeout = 0) const {
-    if (millisecondsTimeout > 0) return WaitForResult(std::chrono::milliseconds(millisecondsTimeout));
-    WaitForDone();
-    return Outcome();
+  /// Returns the value, or throws the result's failure or a `TimeoutError`. Zero or less waits without limit. Not
+  /// virtual: the typed waiters hide both forms with ones that give the value typed.
+  Any WaitForResult(int millisecondsTimeout = 0) const {
+    WaitAtMost(millisecondsTimeout);
+    return Outcome(result_);
+  }
+  /// As above, but zero means no waiting at all.
+  Any WaitForResult(std::chrono::nanoseconds timeout) const {
+    Wait(timeout);
+    return Outcome(result_);
   }
 
-  /// As above, but zero means no waiting at all.
-  auto WaitForResult(std::chrono::nanoseconds timeout) const {
-    result_.Block(timeout);
-    return Outcome();
+ protected:
+  void Wait(std::optional<std::chrono::nanoseconds> timeout) const;
+  void WaitAtMost(int millisecondsTimeout) const {
+    if (millisecondsTimeout > 0) return Wait(std::chrono::milliseconds(millisecondsTimeout));
+    WaitForDone();
+  }
+  template <class R>
+  static auto Outcome(R& result) -> decltype(result.Result()) {
+    if (result.Exception()) std::rethrow_exception(result.Exception());
+    return result.Result();
   }
 
  private:
-  auto Outcome() const {
-    if (result_.Exception()) std::rethrow_exception(result_.Exception());
-    return result_.Result();
+  AsyncResult<>& result_;
+  detail::Monitor& lock_;
+};
+
+/// The waiter of a typed result.
+template <class Subject>
+class Synchronizable : public Synchronizable<AsyncResult<>> {
+ public:
+  Synchronizable(Subject& result, detail::Monitor& lock)
+      : Synchronizable<AsyncResult<>>(result, lock), result_(result) {}
+
+  typename Subject::Value WaitForResult(int millisecondsTimeout = 0) const {
+    WaitAtMost(millisecondsTimeout);
+    return Outcome(result_);
+  }
+  typename Subject::Value WaitForResult(std::chrono::nanoseconds timeout) const {
+    Wait(timeout);
+    return Outcome(result_);
   }
 
+ private:
   Subject& result_;
 };
 
@@ -247,16 +286,19 @@ class AsyncResult : public virtual AsyncResult<> {
   explicit AsyncResult(bool cancelable = false) { SetCancelable(cancelable); }
 
   /// `T()` unless the result has succeeded with a value.
-  T Result() const {
+  virtual T Result() const {
     const Any value = AsyncResult<>::Result();
     return value.HasValue() ? T(value.As<T>()) : T();
   }
-  void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
+  virtual void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
 
+  /// Not virtual: the typed progress form hides it with its own holder.
   ICallbackable<T>& Callbackable() {
     return this->template CallbackableOf<pulselane::Callbackable<AsyncResult>>(*this);
   }
-  ISynchronizable<T>& Synchronized() { return this->template SynchronizedOf<Synchronizable<AsyncResult>>(*this); }
+  virtual ISynchronizable<T>& Synchronized() {
+    return this->template SynchronizedOf<Synchronizable<AsyncResult>>(*this);
+  }
   bool ExpectsValue() const override { return true; }
 
  protected:

@@ -5,11 +5,6 @@
 
 namespace pulselane::detail {
 
-void TaskLifeCycle::SetBody(std::function<void()> body, bool runOnMainThread) {
-  action_ = WrapAction(std::move(body));
-  bodyOnMainThread_ = runOnMainThread;
-}
-
 void TaskLifeCycle::AddStageCallback(Stage stage, std::function<void()> callback, bool runOnMainThread) {
   if (!callback) return;
   const std::lock_guard lock(stageMutex_);
@@ -30,6 +25,7 @@ void TaskLifeCycle::StartNow() {
   if (running_.exchange(true)) return Log::Warning("The task is running!");
   // Another start may have run the whole task between the two tests above.
   if (started_.exchange(true)) return running_.store(false);
+  action_ = MakeRunner();
 
   WarnOnError([this] {
     RunCallbacks(Stage::PreExecute, Thread::Main);
@@ -45,7 +41,7 @@ void TaskLifeCycle::StartNow() {
   });
 }
 
-std::function<void()> TaskLifeCycle::WrapAction(std::function<void()> body) {
+std::function<void()> TaskLifeCycle::Runner(std::function<void()> body) {
   return [this, body = std::move(body)] {
     WarnOnError([this] { RunCallbacks(Stage::PreExecute, Thread::Worker); });
     RunBody(body);
@@ -60,15 +56,7 @@ std::function<void()> TaskLifeCycle::WrapAction(std::function<void()> body) {
 
 void TaskLifeCycle::RunBody(const std::function<void()>& body) {
   if (IsCancellationRequested()) return SetCancelled();
-  FailOnError(*this, [&] {
-    if (bodyOnMainThread_) {
-      Executors::RunOnMainThread([self = SharedFrom(this), body] { body(); }, true);
-      Executors::CheckDisposed();
-    } else {
-      body();
-    }
-    Synchronized().WaitForDone();
-  });
+  FailOnError(*this, body);
 }
 
 // Work handed to the main thread owns what it uses: the waiting worker gives up when the application ends.

@@ -26,23 +26,25 @@ class TaskLifeCycle : public virtual AsyncResult<> {
  protected:
   enum class Stage { PreExecute, Progress, PostExecute, Error, Finish, Count };
 
-  /// `body` must see to it that the result completes, at once or later.
-  void SetBody(std::function<void()> body, bool runOnMainThread);
+  /// What `WrapAction` makes of the body, asked for when the task starts so that an override of it counts.
+  virtual std::function<void()> MakeRunner() = 0;
   void AddStageCallback(Stage stage, std::function<void()> callback, bool runOnMainThread);
   void StartAfter(int delayMilliseconds);
   /// A worker-thread progress callback gets the address of each reported value.
   void AddWorkerProgressCallback(std::function<void(const void*)> callback);
   void RunWorkerProgressCallbacks(const void* progress);
 
-  /// The runner that a pool worker takes through the stages, around `body`.
-  std::function<void()> WrapAction(std::function<void()> body);
+  /// The runner that a pool worker takes through the stages, around `body`, which completes the result.
+  std::function<void()> Runner(std::function<void()> body);
+
+  /// Polls the progress for the main-thread progress callbacks, once a frame while the result is pending.
+  virtual Routine DoUpdateProgressOnMainThread();
 
  private:
   enum class Thread { Main, Worker, Count };
   using Callbacks = std::vector<std::function<void()>>;
   using CallbackTable = std::array<std::array<Callbacks, size_t(Thread::Count)>, size_t(Stage::Count)>;
 
-  Routine DoUpdateProgressOnMainThread();
   void StartNow();
   void RunBody(const std::function<void()>& body);
   void RunCallbacks(Stage stage, Thread thread);
@@ -50,7 +52,6 @@ class TaskLifeCycle : public virtual AsyncResult<> {
   void Retire();
 
   std::function<void()> action_;
-  bool bodyOnMainThread_ = false;
   std::atomic<bool> started_ = false;
   std::atomic<bool> running_ = false;
   std::mutex stageMutex_;
@@ -89,10 +90,24 @@ class StartableTask : public virtual R, public TaskLifeCycle {
   using P = typename ProgressOf<R>::Type;
 
  public:
-  /// The task ends when `task` returns, with the value that it returns.
+  /// The task ends when `task` returns, with the value that it returns. On the main thread only `task` runs there;
+  /// the worker completes the result.
   template <std::invocable F>
   explicit StartableTask(F task, bool runOnMainThread = false) {
-    SetBody([this, task = Required<T()>(std::move(task))] { Fulfil<R>(*this, task); }, runOnMainThread);
+    auto work = Required<T()>(std::move(task));
+    if (runOnMainThread) {
+      work = [work]() -> T {
+        if constexpr (std::is_void_v<T>) {
+          Executors::RunOnMainThread(work, true);
+          Executors::CheckDisposed();
+        } else {
+          T value = Executors::RunOnMainThread(work);
+          Executors::CheckDisposed();
+          return value;
+        }
+      };
+    }
+    SetBody(std::move(work));
     FollowProgress();
   }
 
@@ -101,7 +116,15 @@ class StartableTask : public virtual R, public TaskLifeCycle {
   requires(!MakesRoutine<F, Promise>) explicit StartableTask(F task, bool runOnMainThread = false,
                                                              bool cancelable = false) {
     SetCancelable(cancelable && !runOnMainThread);
-    SetBody([this, task = Required<void(Promise)>(std::move(task))] { task(AsPromise()); }, runOnMainThread);
+    SetBody([this, task = Required<void(Promise)>(std::move(task)), runOnMainThread] {
+      if (runOnMainThread) {
+        Executors::RunOnMainThread([self = AsPromise(), task] { task(self); }, true);
+        Executors::CheckDisposed();
+      } else {
+        task(AsPromise());
+      }
+      return WaitForPromise();
+    });
     FollowProgress();
   }
 
@@ -110,16 +133,17 @@ class StartableTask : public virtual R, public TaskLifeCycle {
   requires MakesRoutine<F, Promise>
   explicit StartableTask(F task, bool cancelable = false) {
     SetCancelable(cancelable);
-    SetBody([this, task = Required<Routine(Promise)>(
-                       std::move(task))] { Executors::RunOnCoroutine(task(AsPromise()), AsPromise()); },
-            false);
+    SetBody([this, task = Required<Routine(Promise)>(std::move(task))] {
+      Executors::RunOnCoroutine(task(AsPromise()), AsPromise());
+      return WaitForPromise();
+    });
     FollowProgress();
   }
 
   /// The task ends when the routine does.
   explicit StartableTask(Routine task, bool cancelable = false)
       : StartableTask([task](const Promise&) mutable { return std::move(task); }, cancelable) {
-    if (!task) throw ArgumentNullError("task");
+    if (!task) throw MissingTask();
   }
 
   using TaskLifeCycle::IsDone;
@@ -166,14 +190,41 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     return *this;
   }
 
+ protected:
+  /// The runner that a pool worker takes through the stages, around `body`, whose value completes the task.
+  virtual std::function<void()> WrapAction(std::function<T()> body) {
+    return Runner([this, body = std::move(body)] { Fulfil<R>(*this, body); });
+  }
+
+  /// The task's own progress callback: it tells the worker-thread progress callbacks while the result is pending.
+  virtual void OnProgressChanged(const P& progress) { RunWorkerProgressCallbacks(&progress); }
+
  private:
+  /// Only the plain `AsyncTask` names the missing parameter.
+  static ArgumentNullError MissingTask() {
+    if constexpr (std::same_as<R, AsyncResult<>>) return ArgumentNullError("task");
+    return ArgumentNullError();
+  }
+
   template <class Signature>
   static std::function<Signature> Required(std::function<Signature> task) {
-    if (!task) throw ArgumentNullError("task");
+    if (!task) throw MissingTask();
     return task;
   }
 
   Promise AsPromise() { return SharedFrom<R>(this); }
+
+  void SetBody(std::function<T()> body) { body_ = std::move(body); }
+  std::function<void()> MakeRunner() override { return WrapAction(std::exchange(body_, nullptr)); }
+
+  /// Waits until the promise is done, and gives its value.
+  T WaitForPromise() {
+    if constexpr (std::is_void_v<T>) {
+      AsyncResult<>::Synchronized().WaitForDone();
+    } else {
+      return AsyncResult<T>::Synchronized().WaitForResult();
+    }
+  }
 
   /// The task's own progress callback is the first that its result has.
   void FollowProgress() {
@@ -181,8 +232,6 @@ class StartableTask : public virtual R, public TaskLifeCycle {
       R::Callbackable().OnProgressCallback([this](const P& progress) { OnProgressChanged(progress); });
     }
   }
-
-  void OnProgressChanged(const P& progress) { RunWorkerProgressCallbacks(&progress); }
 
   StartableTask& On(Stage stage, std::function<void()> callback, bool runOnMainThread) {
     AddStageCallback(stage, std::move(callback), runOnMainThread);
@@ -193,6 +242,8 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     if (!callback) return nullptr;
     return [this, callback = std::move(callback), getter] { callback((static_cast<R*>(this)->*getter)()); };
   }
+
+  std::function<T()> body_;
 };
 
 }  // namespace detail

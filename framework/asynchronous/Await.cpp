@@ -4,16 +4,58 @@
 #include "framework/execution/InterceptableEnumerator.h"
 
 namespace pulselane {
-namespace {
-
-void RunFor(Routine routine, const std::shared_ptr<IPromise<>>& ended) {
+void detail::RunFor(Routine routine, const std::shared_ptr<CoroutineAwaiter<>>& awaiter,
+                    std::function<void(std::exception_ptr)> onException, std::function<void()> onFinally) {
+  if (!routine) throw ArgumentNullError("routine");
+  awaiter->ResumeOnMainThread();
   const auto steps = InterceptableEnumerator::Around(std::move(routine));
-  steps->RegisterCatchBlock([ended](std::exception_ptr error) { ended->SetException(std::move(error)); });
-  steps->RegisterFinallyBlock([ended] { ended->SetResult(); });
+  steps->RegisterCatchBlock(std::move(onException));
+  steps->RegisterFinallyBlock(std::move(onFinally));
   Executors::RunOnCoroutineNoReturn(steps);
 }
 
-}  // namespace
+std::shared_ptr<CoroutineAwaiter<>> CoroutineAwaiterExtensions::RunOnCoroutine(Routine routine) {
+  const auto awaiter = std::make_shared<CoroutineAwaiter<>>();
+  detail::RunFor(
+      std::move(routine), awaiter, [awaiter](std::exception_ptr error) { awaiter->SetResult(std::move(error)); },
+      [awaiter] {
+        if (!awaiter->IsCompleted()) awaiter->SetResult(nullptr);
+      });
+  return awaiter;
+}
+
+void CoroutineAwaiter<>::Complete(std::exception_ptr exception, const std::function<void()>& store) {
+  const std::lock_guard lock(lock_);
+  if (done_) return;
+  store();
+  exception_ = std::move(exception);
+  done_ = true;
+  for (const auto& continuation : std::exchange(continuation_, {})) {
+    try {
+      continuation();
+    } catch (...) {
+      // A continuation's failure is not the awaited work's.
+    }
+  }
+}
+
+void CoroutineAwaiter<>::UnsafeOnCompleted(std::function<void()> continuation) {
+  if (!continuation) throw ArgumentNullError("continuation");
+  const std::lock_guard lock(lock_);
+  if (!done_) return continuation_.push_back(std::move(continuation));
+  if (resumeOnMainThread_ && !Executors::IsMainThread()) return Executors::RunOnMainThread(std::move(continuation));
+  continuation();
+}
+
+void CoroutineAwaiter<>::RequireSuccess() const {
+  {
+    const std::lock_guard lock(lock_);
+    if (!done_) throw Error("The task is not finished yet");
+  }
+  if (exception_) std::rethrow_exception(exception_);
+}
+
+void CoroutineAwaiter<>::GetResult() const { RequireSuccess(); }
 
 void detail::ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::coroutine_handle<> method) {
   result->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) { resume(); });
@@ -27,28 +69,14 @@ void detail::RequireSuccess(const IAsyncResult<>& result) {
 
 Routine detail::DoYieldInstruction(std::shared_ptr<YieldInstruction> instruction) { co_yield instruction; }
 
-// The method is handed over before the main thread is asked, so that it resumes there even if the operation is done by
-// then.
+// Kept on purpose: the method is handed over before the main thread is asked, so that it resumes there, at the next
+// drain, even if the operation is done by then.
 void detail::ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_handle<> method) {
   const auto completion = std::make_shared<AsyncResult<>>();
   ResumeWhenDone(completion, method);
   Executors::RunOnMainThread([operation = std::move(operation), completion] {
     if (operation->IsDone()) return completion->SetResult();
     operation->Completed.Add([completion] { completion->SetResult(); }).Detach();
-  });
-}
-
-CoroutineAwaiter::CoroutineAwaiter(Routine routine) {
-  if (!routine) throw ArgumentNullError("routine");
-  RunFor(std::move(routine), owner_);
-}
-
-// The routine ends on the main thread. A method that another thread hands over after that end is sent there too.
-void CoroutineAwaiter::await_suspend(std::coroutine_handle<> method) {
-  const auto ended = std::move(owner_);
-  ended->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) {
-    if (Executors::IsMainThread()) return resume();
-    Executors::RunOnMainThread(resume);
   });
 }
 

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <concepts>
 #include <coroutine>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/async/Continuation.h"
@@ -17,10 +20,17 @@
 #include "framework/asynchronous/AsyncResult.h"
 
 namespace pulselane {
+
+template <class T = void>
+class CoroutineAwaiter;
+
 namespace detail {
 
 void ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::coroutine_handle<> method);
 void RequireSuccess(const IAsyncResult<>& result);
+/// Runs `routine` on the main-thread executor with these catch and finally blocks, for `awaiter`.
+void RunFor(Routine routine, const std::shared_ptr<CoroutineAwaiter<>>& awaiter,
+            std::function<void(std::exception_ptr)> onException, std::function<void()> onFinally);
 Routine DoYieldInstruction(std::shared_ptr<YieldInstruction> instruction);
 /// Resumes `method` on the main thread once `operation` is done.
 void ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_handle<> method);
@@ -57,35 +67,96 @@ class AsyncResultAwaiter {
   std::shared_ptr<IAsyncResult<>> owner_;
 };
 
-/// Runs a routine on the main-thread executor from the moment it is made, and resumes on the main thread when the
-/// routine has ended.
-class CoroutineAwaiter {
+/// An awaiter that the code of this system completes, once: the first completion wins. The code that completes it and
+/// the method that awaits it share it.
+template <>
+class CoroutineAwaiter<void> : public Object {
  public:
-  explicit CoroutineAwaiter(Routine routine);
+  virtual bool IsCompleted() const { return done_; }
+  /// Throws "The task is not finished yet" before completion, and then the failure, if there is one.
+  virtual void GetResult() const;
+  /// Runs `continuation` on the thread that completes the awaiter, or at once when it is done already.
+  virtual void UnsafeOnCompleted(std::function<void()> continuation);
+  virtual void OnCompleted(std::function<void()> continuation) { UnsafeOnCompleted(std::move(continuation)); }
 
-  bool await_ready() const { return ended_->IsDone(); }
-  void await_suspend(std::coroutine_handle<> method);
-  void await_resume() const { detail::RequireSuccess(*ended_); }
+  void SetResult(std::exception_ptr exception) {
+    Complete(std::move(exception), [] {});
+  }
+
+  /// Kept on purpose for the awaiters of routines: a continuation that comes from another thread after the routine
+  /// has ended goes to the main thread too, so that a method that awaits a routine always goes on there.
+  void ResumeOnMainThread() { resumeOnMainThread_ = true; }
+
+ protected:
+  /// `store` keeps the value of a typed awaiter, under the lock, before the continuations run.
+  void Complete(std::exception_ptr exception, const std::function<void()>& store);
+  /// Throws unless the awaiter has succeeded.
+  void RequireSuccess() const;
+
+  // Re-entrant, because a continuation runs under it and may await this awaiter again.
+  mutable std::recursive_mutex lock_;
 
  private:
-  std::shared_ptr<AsyncResult<>> owner_ = std::make_shared<AsyncResult<>>();
-  AsyncResult<>* ended_ = owner_.get();
+  std::atomic<bool> done_ = false;
+  std::exception_ptr exception_;
+  std::vector<std::function<void()>> continuation_;
+  bool resumeOnMainThread_ = false;
 };
 
-/// Waits on the main thread for a copy of a wait object, and gives that copy.
-template <class W>
-class YieldInstructionAwaiter : public CoroutineAwaiter {
+/// A `CoroutineAwaiter` that ends with a value.
+template <class T>
+class CoroutineAwaiter : public CoroutineAwaiter<> {
  public:
-  explicit YieldInstructionAwaiter(const std::shared_ptr<W>& instruction)
-      : CoroutineAwaiter(detail::DoYieldInstruction(instruction)), instruction_(instruction) {}
+  /// The value once completed, `T()` until then and after a failure.
+  T Result() const {
+    const std::lock_guard lock(lock_);
+    return result_;
+  }
 
-  W await_resume() const {
-    CoroutineAwaiter::await_resume();
-    return *instruction_;
+  void SetResult(T result, std::exception_ptr exception) {
+    Complete(std::move(exception), [&] { result_ = std::move(result); });
+  }
+
+  /// Hides the plain one. A template, because C++ would take a plain member of this name for an override of the
+  /// virtual one, which gives another type.
+  template <class = void>
+  T GetResult() const {
+    RequireSuccess();
+    return Result();
   }
 
  private:
-  std::shared_ptr<W> instruction_;
+  T result_{};
+};
+
+/// What `co_await` drives for an awaiter that is shared: it asks `IsCompleted`, hands over the method through
+/// `UnsafeOnCompleted`, and takes the outcome from `GetResult`.
+template <class A>
+class SharedAwaiter {
+ public:
+  explicit SharedAwaiter(std::shared_ptr<A> awaiter) : awaiter_(std::move(awaiter)) {}
+
+  const std::shared_ptr<A>& Awaiter() const { return awaiter_; }
+
+  bool await_ready() const { return awaiter_->IsCompleted(); }
+  void await_suspend(std::coroutine_handle<> method) { awaiter_->UnsafeOnCompleted(Continuation(method)); }
+  decltype(auto) await_resume() const { return awaiter_->GetResult(); }
+
+ private:
+  std::shared_ptr<A> awaiter_;
+};
+
+/// Waits on the main thread for a wait object, and gives that object itself.
+template <class W>
+class YieldInstructionAwaiter : public SharedAwaiter<CoroutineAwaiter<W*>> {
+ public:
+  YieldInstructionAwaiter(std::shared_ptr<CoroutineAwaiter<W*>> awaiter, std::shared_ptr<W> instruction)
+      : SharedAwaiter<CoroutineAwaiter<W*>>(std::move(awaiter)), instruction_(std::move(instruction)) {}
+
+  W& await_resume() const { return *this->Awaiter()->GetResult(); }
+
+ private:
+  std::shared_ptr<W> instruction_;  // Null for an object that the awaiting method holds itself.
 };
 
 /// Resumes on the main thread when an engine operation is done, or goes straight on, on any thread, when it is done
@@ -110,6 +181,9 @@ class AsyncOperationAwaiter {
 
 /// Awaited, this moves the rest of a method to the main thread, or keeps it there without suspending. A routine is
 /// there already, so to one it is a wait that is over.
+///
+/// Kept on purpose: from another thread the method is handed over before the main thread is asked, so it always goes
+/// on there, also when the main thread would have been done before the awaiting thread could look.
 class WaitForMainThread : public YieldInstruction {
  public:
   static const WaitForMainThread Default;
@@ -121,7 +195,8 @@ class WaitForMainThread : public YieldInstruction {
   void await_resume() const {}
 };
 
-/// Awaited, this moves the rest of a method to the thread pool.
+/// Awaited, this moves the rest of a method to the thread pool, always: the method is handed over before the pool is
+/// asked, as for `WaitForMainThread`.
 class WaitForBackgroundThread {
  public:
   static const WaitForBackgroundThread Default;
@@ -134,17 +209,47 @@ class WaitForBackgroundThread {
 /// The awaiter of each kind of thing that can be awaited.
 namespace CoroutineAwaiterExtensions {
 
-/// Starts `routine` on the main-thread executor, at once when called there. Awaited, it resumes on the main thread
-/// when the routine has ended, and rethrows what the routine threw.
-inline CoroutineAwaiter RunOnCoroutine(Routine routine) { return CoroutineAwaiter(std::move(routine)); }
+/// Starts `routine` on the main-thread executor, at once when called there, or at its next drain. The awaiter ends
+/// with the routine, or fails with what it threw.
+std::shared_ptr<CoroutineAwaiter<>> RunOnCoroutine(Routine routine);
 
-inline CoroutineAwaiter GetAwaiter(Routine routine) { return RunOnCoroutine(std::move(routine)); }
+/// As above; the awaiter's value is what `getter` reads on the main thread when the routine has ended.
+template <class TResult>
+std::shared_ptr<CoroutineAwaiter<TResult>> RunOnCoroutine(Routine routine, std::function<TResult()> getter) {
+  if (!getter) throw ArgumentNullError("getter");
+  const auto awaiter = std::make_shared<CoroutineAwaiter<TResult>>();
+  detail::RunFor(
+      std::move(routine), awaiter,
+      [awaiter](std::exception_ptr error) { awaiter->SetResult(TResult(), std::move(error)); },
+      [awaiter, getter = std::move(getter)] {
+        if (!awaiter->IsCompleted()) awaiter->SetResult(getter(), nullptr);
+      });
+  return awaiter;
+}
+
+inline SharedAwaiter<CoroutineAwaiter<>> GetAwaiter(Routine routine) {
+  return SharedAwaiter(RunOnCoroutine(std::move(routine)));
+}
 inline WaitForMainThread GetAwaiter(const WaitForMainThread& wait) { return wait; }
 inline WaitForBackgroundThread GetAwaiter(WaitForBackgroundThread wait) { return wait; }
 
-template <std::derived_from<YieldInstruction> W>
-YieldInstructionAwaiter<W> GetAwaiter(const W& instruction) {
-  return YieldInstructionAwaiter<W>(std::make_shared<W>(instruction));
+/// An object that the method holds is waited on itself; a temporary one is kept by the awaiter.
+template <class Instruction, class W = std::remove_cvref_t<Instruction>>
+requires(std::derived_from<W, YieldInstruction> &&
+         !std::same_as<W, WaitForMainThread>) YieldInstructionAwaiter<W> GetAwaiter(Instruction&& instruction) {
+  std::shared_ptr<W> kept;
+  W* waited = nullptr;
+  if constexpr (std::is_lvalue_reference_v<Instruction> && !std::is_const_v<std::remove_reference_t<Instruction>>) {
+    waited = &instruction;
+  } else {
+    kept = std::make_shared<W>(std::forward<Instruction>(instruction));
+    waited = kept.get();
+  }
+  // The routine only borrows the object, which outlives the wait: the awaiting method or the awaiter holds it.
+  const std::shared_ptr<YieldInstruction> borrowed(std::shared_ptr<void>(), waited);
+  auto awaiter =
+      RunOnCoroutine<W*>(detail::DoYieldInstruction(borrowed), std::function<W*()>([waited] { return waited; }));
+  return YieldInstructionAwaiter<W>(std::move(awaiter), std::move(kept));
 }
 
 template <std::derived_from<AsyncOperation> Operation>

@@ -56,7 +56,16 @@ AggregateError::AggregateError(std::vector<std::exception_ptr> innerErrors)
     : Error(Summary(innerErrors)), innerErrors_(std::move(innerErrors)) {}
 
 CoroutineTask<>::CoroutineTask(std::function<void()> action) : result_(std::make_shared<AsyncResult<>>()) {
-  Executors::RunOnMainThread(std::move(action), result_);
+  RunOnMainThreadFor(
+      [action = std::move(action), result = result_] {
+        action();
+        result->SetResult();
+      },
+      result_);
+}
+
+void CoroutineTask<>::RunOnMainThreadFor(std::function<void()> work, std::shared_ptr<IPromise<>> result) {
+  Executors::RunOnMainThread([work = std::move(work), result = std::move(result)] { FailOnError(*result, work); });
 }
 
 CoroutineTask<>::CoroutineTask(std::function<void(const Any&)> action, Any state)

@@ -48,6 +48,11 @@ class CoroutineTask<void> {
  public:
   /// No task: what `WhenAny` holds until it has a winner. Using it throws `NullReferenceError`.
   CoroutineTask() = default;
+  virtual ~CoroutineTask() = default;
+  CoroutineTask(const CoroutineTask&) = default;
+  CoroutineTask& operator=(const CoroutineTask&) = default;
+  /// Runs `action` on the main thread, at once when called there. Once the application is quitting it never runs,
+  /// and the task stays pending.
   explicit CoroutineTask(std::function<void()> action);
   CoroutineTask(std::function<void(const Any&)> action, Any state);
   explicit CoroutineTask(Routine routine);
@@ -104,7 +109,7 @@ class CoroutineTask<void> {
   bool IsFaulted() const { return Exception() && !IsCancelled(); }
 
   WaitWhile WaitForDone() const { return Outcome()->WaitForDone(); }
-  auto GetAwaiter() const { return AsyncResultAwaiter(Outcome()); }
+  virtual AsyncResultAwaiter<void> GetAwaiter() const { return AsyncResultAwaiter<void>(Outcome()); }
   auto operator co_await() const { return GetAwaiter(); }
   bool operator==(const CoroutineTask&) const = default;
 
@@ -134,11 +139,15 @@ class CoroutineTask<void> {
     }
   }
 
+ protected:
+  explicit CoroutineTask(std::shared_ptr<AsyncResult<>> asyncResult) : result_(std::move(asyncResult)) {}
+
+  /// Runs `work` on the main thread and completes `result` with what it returns or throws.
+  static void RunOnMainThreadFor(std::function<void()> work, std::shared_ptr<IPromise<>> result);
+
  private:
   template <class>
   friend class CoroutineTask;
-
-  explicit CoroutineTask(std::shared_ptr<AsyncResult<>> result) : result_(std::move(result)) {}
 
   static void Join(const std::vector<CoroutineTask>& tasks, std::shared_ptr<IPromise<>> all,
                    std::function<void()> succeed);
@@ -164,7 +173,8 @@ class CoroutineTask : public CoroutineTask<> {
 
   template <std::invocable F>
   explicit CoroutineTask(F function) : CoroutineTask(std::make_shared<AsyncResult<T>>()) {
-    Executors::RunOnMainThread(std::move(function), Outcome());
+    RunOnMainThreadFor(
+        [function = std::move(function), result = Outcome()]() mutable { result->SetResult(function()); }, Outcome());
   }
 
   template <std::invocable<std::shared_ptr<IPromise<T>>> F>
@@ -173,13 +183,19 @@ class CoroutineTask : public CoroutineTask<> {
   }
 
   T Result() const { return Outcome()->Result(); }
-  auto GetAwaiter() const { return AsyncResultAwaiter(Outcome()); }
+  /// Hides the plain one. A template, because C++ would take a plain member of this name for an override of the
+  /// virtual one, which gives another type.
+  template <class = void>
+  AsyncResultAwaiter<T> GetAwaiter() const {
+    return AsyncResultAwaiter<T>(Outcome());
+  }
   auto operator co_await() const { return GetAwaiter(); }
+
+ protected:
+  explicit CoroutineTask(std::shared_ptr<AsyncResult<T>> asyncResult) { result_ = std::move(asyncResult); }
 
  private:
   friend class CoroutineTask<>;
-
-  explicit CoroutineTask(std::shared_ptr<AsyncResult<T>> result) { result_ = std::move(result); }
 
   std::shared_ptr<AsyncResult<T>> Outcome() const {
     return std::dynamic_pointer_cast<AsyncResult<T>>(CoroutineTask<>::Outcome());

@@ -21,11 +21,16 @@ class ProgressCallbackable : public Callbackable<Subject> {
 
   /// `callback` hears of every later update until completion, on the reporting thread. On a result that is already
   /// done it runs once, at once, with the last progress. What it throws is logged.
-  void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) {
+  virtual void OnProgressCallback(std::function<void(const typename Subject::ProgressValue&)> callback) {
     if (!callback) return;
     using Progress = typename Subject::ProgressValue;
     this->AddProgressCallback([callback](const void* progress) { callback(*static_cast<const Progress*>(progress)); },
                               [&] { callback(this->subject_.Progress()); });
+  }
+
+  /// Runs every progress callback with `progress`. For the result's `UpdateProgress`.
+  void RaiseOnProgressCallback(const typename Subject::ProgressValue& progress) {
+    detail::CallbackHolder::RaiseOnProgressCallback(&progress);
   }
 };
 
@@ -41,26 +46,35 @@ class ProgressResult<TProgress, void> : public virtual AsyncResult<> {
 
   explicit ProgressResult(bool cancelable = false) { SetCancelable(cancelable); }
 
-  TProgress Progress() const {
+  virtual TProgress Progress() const {
     const std::lock_guard lock(progressMutex_);
     return progress_;
   }
 
-  /// Stores the progress and runs the progress callbacks on this thread, also for a value that has not changed.
-  void UpdateProgress(const TProgress& progress) {
-    SetProgress(progress);
-    RaiseOnProgressCallback(&progress);
-  }
-
+  /// Not virtual: the typed progress form hides it with its own holder.
   IProgressCallbackable<TProgress>& Callbackable() { return CallbackableOf<IProgressCallbackable<TProgress>>(*this); }
+
+  /// Stores the progress and runs the progress callbacks on this thread, also for a value that has not changed.
+  virtual void UpdateProgress(const TProgress& progress) {
+    SetProgress(progress);
+    RaiseOnProgressCallback(progress);
+  }
 
  protected:
   static constexpr Form kForm = Form::Progress;
 
   /// Stores the progress without telling anyone.
-  void SetProgress(const TProgress& progress) {
+  virtual void SetProgress(const TProgress& progress) {
     const std::lock_guard lock(progressMutex_);
     progress_ = progress;
+  }
+
+  /// Tells the progress holder of this view, if it has been made.
+  virtual void RaiseOnProgressCallback(const TProgress& progress) {
+    const auto self = weak_from_this().lock();  // A callback may drop the last other reference.
+    if (auto* holder = ExistingCallbackable<IProgressCallbackable<TProgress>>(Form::Progress)) {
+      holder->RaiseOnProgressCallback(progress);
+    }
   }
 
  private:
@@ -82,6 +96,15 @@ class ProgressResult : public ProgressResult<TProgress>, public AsyncResult<T> {
 
  protected:
   static constexpr auto kForm = AsyncResult<>::Form::TypedProgress;
+
+  /// The plain progress view's holder first, then this view's.
+  void RaiseOnProgressCallback(const TProgress& progress) override {
+    ProgressResult<TProgress>::RaiseOnProgressCallback(progress);
+    if (auto* holder = this->template ExistingCallbackable<IProgressCallbackable<TProgress, T>>(
+            AsyncResult<>::Form::TypedProgress)) {
+      holder->RaiseOnProgressCallback(progress);
+    }
+  }
 
  private:
   friend class AsyncResult<>;

@@ -15,8 +15,10 @@ class RoutinePromise : public virtual AsyncResult<> {
  public:
   RoutinePromise() { SetCancelable(true); }
 
-  void AddCoroutine(RoutineHandle routine);
   bool Cancel() override;
+  /// Hands the promise a routine that runs for it, so that cancelling stops it. One that comes after the cancellation
+  /// is stopped at once.
+  virtual void AddCoroutine(RoutineHandle routine);
 
  private:
   std::mutex routinesMutex_;

@@ -21,7 +21,9 @@ struct ExecutorsState {
   std::mutex CreationMutex;
   std::atomic<bool> Disposed = false;
   std::atomic<std::thread::id> MainThread;
-  Handle<MainThreadExecutor> Executor;  // For the main thread only; the others ask the queue.
+  Handle<MainThreadExecutor> Executor;  // For the main thread only; the others take a lease.
+  std::mutex LeaseMutex;
+  MainThreadExecutor* Leased = nullptr;
 };
 
 ExecutorsState& State() { return Global<ExecutorsState>::Get(); }
@@ -33,7 +35,9 @@ bool IsAvailable() { return !IsDisposed() && MainThreadQueue::Ins().IsOpen(); }
 /// Runs `action` at once on the main thread, and queues it from any other.
 void Dispatch(std::function<void()> action, const std::shared_ptr<IPromise<>>& promise) {
   if (Executors::IsMainThread()) return action();
-  if (MainThreadQueue::Ins().Execute({std::move(action), promise})) return;
+  if (const auto executor = Executors::Executor(); executor && MainThreadQueue::Ins().IsOpen()) {
+    return executor->Execute(std::move(action), promise);
+  }
   if (!IsDisposed()) throw ArgumentNullError("executor");
   if (promise) promise->SetException(ObjectDisposedError("Executors"));
 }
@@ -54,7 +58,8 @@ Routine WrapEnumerator(Routine routine, const std::shared_ptr<IPromise<>>& promi
     Log::Error(ErrorText(error));
   });
   steps->RegisterFinallyBlock([promise] {
-    // A thread that has requested cancellation may not have carried it out yet.
+    // Kept on purpose: a thread that has requested cancellation may not have carried it out yet, and the routine that
+    // the condition has just ended must not complete its promise with "No value given the Result" before it does.
     if (promise->IsCancellationRequested()) promise->SetCancelled();
     if (promise->IsDone()) return;
     if (promise->ExpectsValue()) {
@@ -89,6 +94,11 @@ void detail::CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IP
   });
 }
 
+void detail::ForgetExecutor(const MainThreadExecutor* executor) {
+  const std::lock_guard lock(State().LeaseMutex);
+  if (State().Leased == executor) State().Leased = nullptr;
+}
+
 void detail::DoRunAsync(std::function<void()> action) { ThreadPool::Get().Run(std::move(action)); }
 
 void detail::CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise) {
@@ -112,6 +122,8 @@ void Create(bool dontDestroy, bool useFixedUpdate) {
     if (dontDestroy) object->KeepAcrossScenes();
     state.Executor = object->AddComponent<MainThreadExecutor>();
     state.Executor->UseFixedUpdate = useFixedUpdate;
+    const std::lock_guard leaseLock(state.LeaseMutex);
+    state.Leased = &*state.Executor;
   } catch (...) {
     Log::Error("Start Executors failure.Exception:" + ErrorText(std::current_exception()));
   }
@@ -133,6 +145,11 @@ bool UseFixedUpdate() { return State().Executor->UseFixedUpdate; }
 void SetUseFixedUpdate(bool useFixedUpdate) { State().Executor->UseFixedUpdate = useFixedUpdate; }
 
 bool IsMainThread() { return std::this_thread::get_id() == State().MainThread; }
+
+detail::ExecutorLease Executor() {
+  std::unique_lock lock(State().LeaseMutex);
+  return {std::move(lock), State().Leased};
+}
 
 std::stop_token QuitToken() { return ThreadPool::Get().StopToken(); }
 
@@ -164,7 +181,7 @@ void RunOnCoroutineNoReturn(Routine routine) {
   if (IsMainThread()) {
     State().Executor->StartRoutine(std::move(routine));
   } else {
-    MainThreadExecutor::Execute(std::move(routine));
+    if (const auto executor = Executor()) executor->Execute(std::move(routine));
   }
 }
 
@@ -178,7 +195,7 @@ void StopCoroutine(const RoutineHandle& routine) {
   if (IsMainThread()) {
     routine->Stop();
   } else {
-    MainThreadExecutor::Stop(routine);
+    if (const auto executor = Executor()) executor->Stop(routine);
   }
 }
 

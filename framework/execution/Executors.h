@@ -4,6 +4,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <type_traits>
 
@@ -11,7 +12,27 @@
 #include "framework/execution/CoroutineResult.h"
 
 namespace pulselane {
+
+class MainThreadExecutor;
+
 namespace detail {
+
+/// The main-thread executor as another thread holds it: the component is not destroyed while the lease lasts.
+class ExecutorLease {
+ public:
+  ExecutorLease(std::unique_lock<std::mutex> lock, MainThreadExecutor* executor)
+      : lock_(std::move(lock)), executor_(executor) {}
+
+  explicit operator bool() const { return executor_ != nullptr; }
+  MainThreadExecutor* operator->() const { return executor_; }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  MainThreadExecutor* executor_;
+};
+
+/// Called by the executor as it goes, so that no other thread reaches it afterwards.
+void ForgetExecutor(const MainThreadExecutor* executor);
 
 template <class R, class... Parameters>
 auto LastParameterOf(std::function<R(Parameters...)>) -> decltype((std::type_identity<Parameters>(), ...));
@@ -69,6 +90,10 @@ void CheckDisposed();
 bool UseFixedUpdate();
 void SetUseFixedUpdate(bool useFixedUpdate);
 bool IsMainThread();
+
+/// The main-thread executor, empty while there is none. Any thread may hand it work or stops; keep the lease only for
+/// that.
+detail::ExecutorLease Executor();
 
 /// Raised when the application ends. Whatever blocks a pool thread must wake on it.
 std::stop_token QuitToken();
@@ -135,10 +160,11 @@ void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 }  // namespace Executors
 
-/// What runs routines on the main thread for results of every form. `Executors` offers these operations as free
-/// functions, and `CoroutineExecutor` as an object, for code that is handed them.
+/// What runs routines on the main thread for results of every form: the bare routine, and a routine for a plain, a
+/// typed, a progress and a typed progress promise. No class implements it; `Executors` offers these operations as
+/// free functions, which are what code calls.
 template <class E>
-concept ICoroutineExecutor = requires(const E& executor, Routine routine) {
+concept ICoroutineExecutor = requires(E& executor, Routine routine) {
   executor.RunOnCoroutineNoReturn(routine);
   { executor.RunOnCoroutine(routine) } -> std::convertible_to<std::shared_ptr<IAsyncResult<>>>;
   {
@@ -154,18 +180,5 @@ concept ICoroutineExecutor = requires(const E& executor, Routine routine) {
     executor.RunOnCoroutine(std::declval<Routine (*)(std::shared_ptr<IProgressPromise<float, int>>)>())
     } -> std::convertible_to<std::shared_ptr<IProgressResult<float, int>>>;
 };
-
-/// The routine operations of `Executors` as an object.
-struct CoroutineExecutor {
-  void RunOnCoroutineNoReturn(Routine routine) const { Executors::RunOnCoroutineNoReturn(std::move(routine)); }
-  std::shared_ptr<IAsyncResult<>> RunOnCoroutine(Routine routine) const {
-    return Executors::RunOnCoroutine(std::move(routine));
-  }
-  template <class F>
-  auto RunOnCoroutine(F func) const {
-    return Executors::RunOnCoroutine(std::move(func));
-  }
-};
-static_assert(ICoroutineExecutor<CoroutineExecutor>);
 
 }  // namespace pulselane

@@ -10,7 +10,7 @@
 namespace pulselane {
 
 /// Steps a routine and those nested in it, and tells how it ends. Main thread only.
-class InterceptableEnumerator final : public IEnumerator {
+class InterceptableEnumerator : public IEnumerator {
  public:
   explicit InterceptableEnumerator(Routine routine);
 
@@ -23,11 +23,11 @@ class InterceptableEnumerator final : public IEnumerator {
   const Yielded& Current() const override { return kNextFrame; }
 
   /// The routine ends at the first step before which `hasNext` is false. Replaces the earlier condition.
-  void RegisterConditionBlock(std::function<bool()> hasNext);
+  virtual void RegisterConditionBlock(std::function<bool()> hasNext);
   /// Gets what the routine throws, at any depth or from a wait. The routine ends there.
-  void RegisterCatchBlock(std::function<void(std::exception_ptr)> onException);
+  virtual void RegisterCatchBlock(std::function<void(std::exception_ptr)> onException);
   /// Runs at the routine's end, after the catch blocks; not when the routine is stopped from outside.
-  void RegisterFinallyBlock(std::function<void()> onFinally);
+  virtual void RegisterFinallyBlock(std::function<void()> onFinally);
 
  private:
   static inline const Yielded kNextFrame = NextFrame;

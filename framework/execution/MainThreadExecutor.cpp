@@ -33,12 +33,14 @@ MainThreadQueue& MainThreadQueue::Ins() { return Global<MainThreadQueue>::Get();
 bool MainThreadQueue::Execute(Work work) {
   const std::lock_guard lock(mutex_);
   if (isOpen_ && (work.Action || work.Routine)) pending_.push_back(std::move(work));
+  Recount();
   return isOpen_;
 }
 
 void MainThreadQueue::Stop(RoutineHandle routine) {
   const std::lock_guard lock(mutex_);
   if (isOpen_ && routine) stopping_.push_back({.Handle = std::move(routine)});
+  Recount();
 }
 
 void MainThreadQueue::Stop(const pulselane::Routine& routine) {
@@ -50,6 +52,7 @@ void MainThreadQueue::Stop(const pulselane::Routine& routine) {
   } else {
     stopping_.push_back({.Routine = routine});
   }
+  Recount();
 }
 
 void MainThreadQueue::Close() {
@@ -57,6 +60,7 @@ void MainThreadQueue::Close() {
   isOpen_ = false;
   const auto dropped = std::exchange(pending_, {});
   const auto unstopped = std::exchange(stopping_, {});
+  Recount();
   lock.unlock();
 
   for (const Work& work : dropped) {
@@ -67,11 +71,13 @@ void MainThreadQueue::Close() {
 void MainThreadQueue::TakeStops(std::vector<Stopping>& batch) {
   const std::lock_guard lock(mutex_);
   batch.swap(stopping_);
+  Recount();
 }
 
 void MainThreadQueue::TakeWork(std::vector<Work>& batch) {
   const std::lock_guard lock(mutex_);
   batch.swap(pending_);
+  Recount();
 }
 
 void MainThreadExecutor::Describe(TypeBuilder<MainThreadExecutor>& type) { type.Base<Behaviour>(); }
@@ -92,9 +98,13 @@ void MainThreadExecutor::OnQuit() {
   Destroy(GetSceneObject());
 }
 
-void MainThreadExecutor::OnDestroy() { MainThreadQueue::Ins().Close(); }
+void MainThreadExecutor::OnDestroy() {
+  detail::ForgetExecutor(this);
+  MainThreadQueue::Ins().Close();
+}
 
 void MainThreadExecutor::Drain() {
+  if (MainThreadQueue::Ins().IsEmpty()) return;
   StopPass();
   RunPass();
 }

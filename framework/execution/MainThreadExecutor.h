@@ -38,6 +38,8 @@ class MainThreadQueue {
   void Stop(const pulselane::Routine& routine);
 
   bool IsOpen() const { return isOpen_; }
+  /// Whether nothing is queued, read without the lock: what an idle drain asks.
+  bool IsEmpty() const { return queued_ == 0; }
   void Open() { isOpen_ = true; }
   /// Drops what is queued, and fails its promises so that no thread waits for them.
   void Close();
@@ -47,8 +49,12 @@ class MainThreadQueue {
   void TakeWork(std::vector<Work>& batch);
 
  private:
+  /// Called with `mutex_` held, after each change.
+  void Recount() { queued_ = pending_.size() + stopping_.size(); }
+
   std::mutex mutex_;
   std::atomic<bool> isOpen_ = false;
+  std::atomic<size_t> queued_ = 0;
   std::vector<Work> pending_;
   std::vector<Stopping> stopping_;
 };
@@ -56,15 +62,21 @@ class MainThreadQueue {
 /// The hidden component behind `Executors`: it carries their routines and drains the `MainThreadQueue`. Its scene
 /// object is kept across scenes and hidden from scene queries.
 ///
-/// Any thread may hand it work or stops; they go through the queue, since only the main thread may touch the component.
+/// Any thread may hand it work or stops, through `Executors::Executor()`; they go through the queue, since only the
+/// main thread may touch the rest of the component.
 class MainThreadExecutor : public Behaviour {
  public:
   static void Describe(TypeBuilder<MainThreadExecutor>& type);
 
-  static void Execute(std::function<void()> action) { MainThreadQueue::Ins().Execute({.Action = std::move(action)}); }
-  static void Execute(Routine routine) { MainThreadQueue::Ins().Execute({.Routine = std::move(routine)}); }
-  static void Stop(RoutineHandle routine) { MainThreadQueue::Ins().Stop(std::move(routine)); }
-  static void Stop(const Routine& routine) { MainThreadQueue::Ins().Stop(routine); }
+  /// Queued for the next drain; an empty action or routine is ignored. A `promise` fails with `ObjectDisposedError`
+  /// if the application ends before the action has run, so that no thread waits for it for good.
+  void Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise = nullptr) {
+    MainThreadQueue::Ins().Execute({.Action = std::move(action), .Promise = std::move(promise)});
+  }
+  void Execute(Routine routine) { MainThreadQueue::Ins().Execute({.Routine = std::move(routine)}); }
+  void Stop(RoutineHandle routine) { MainThreadQueue::Ins().Stop(std::move(routine)); }
+  /// Takes the routine off the queue if it has not started yet, and stops it in the next drain otherwise.
+  void Stop(const Routine& routine) { MainThreadQueue::Ins().Stop(routine); }
 
   bool UseFixedUpdate = true;
 

@@ -91,6 +91,8 @@ void Timer::Update() {
   lastUpdateTime_ = GetWorldTime();
 
   if (onUpdate_) onUpdate_(GetTimeElapsed());
+  // A timer that its own update callback has ended (cancelled, or its owner destroyed) does not fire: a done timer runs
+  // no further callback.
   if (IsDone() || !IsDue()) return;
 
   if (onComplete_) onComplete_();

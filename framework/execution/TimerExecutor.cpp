@@ -91,15 +91,17 @@ class BoundedJob final : public TimerJob {
       elapsed_ = elapsed_ > nanoseconds::max() - period_ ? nanoseconds::max() : elapsed_ + period_;
       ScheduleNext(queue, period_);
     } catch (...) {
-      // Nothing would ever complete a task that is not queued again.
+      // Kept on purpose: the task is not queued again, and nothing else would ever complete it.
       WarnOfCurrentError();
       Promise().SetException(std::current_exception());
     }
   }
 
+  // Kept on purpose: an end command that throws is logged and the task is cancelled all the same, so that the caller's
+  // `Cancel` and the executor's `Stop` always end what they were asked to.
   bool Withdraw() override {
-    LeaveQueue();
     if (endsOnCancel_) WarnOnError([this] { End(); });
+    LeaveQueue();
     return true;
   }
 
@@ -120,6 +122,8 @@ class BoundedJob final : public TimerJob {
 /// One pool worker sleeps until the next job is due, and hands it to another.
 class ThreadQueue final : public TimerQueue {
  public:
+  // Kept on purpose: a steady clock rather than the wall clock, so that a change of the system's time neither holds
+  // the tasks back nor runs them all at once.
   nanoseconds Now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
   bool IsFrameStepped() const override { return false; }
 
@@ -151,23 +155,31 @@ class ThreadQueue final : public TimerQueue {
   }
 };
 
+}  // namespace
+
 /// A routine runs, once per frame, every job that is due. An error that escapes it stops the executor.
 class FrameQueue final : public TimerQueue {
  public:
+  explicit FrameQueue(std::function<Routine()> doStart) : doStart_(std::move(doStart)) {}
+
   nanoseconds Now() const override {
     return std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(Clock::FixedTime()));
   }
   bool IsFrameStepped() const override { return true; }
 
+  /// The polling routine of the start that is being made.
+  Routine PollingOfThisStart() { return Poll({shared_from_this(), this}, startingShift_); }
+
  private:
-  /// The polling routine of one start.
-  static Routine DoStart(std::shared_ptr<FrameQueue> queue, int shift) {
+  static Routine Poll(std::shared_ptr<FrameQueue> queue, int shift) {
     while (queue->RunDue(shift)) co_yield NextFrame;
   }
 
+  // Only the executor starts its queue, so `doStart_` is asked while the executor lives.
   void BeginServing(int shift) override {
     const std::shared_ptr<FrameQueue> self(shared_from_this(), this);
-    const auto polling = InterceptableEnumerator::Around(DoStart(self, shift));
+    startingShift_ = shift;
+    const auto polling = InterceptableEnumerator::Around(doStart_());
     polling->RegisterCatchBlock([self, shift](const std::exception_ptr& error) {
       Log::Error(ErrorText(error));
       self->Halt(shift);
@@ -186,9 +198,10 @@ class FrameQueue final : public TimerQueue {
       Run(*job);
     }
   }
-};
 
-}  // namespace
+  std::function<Routine()> doStart_;
+  int startingShift_ = 0;
+};
 
 AbstractExecutor::AbstractExecutor() { Executors::Create(); }
 
@@ -200,6 +213,16 @@ void ITimerExecutor::Start() { queue_->Start(); }
 
 void ITimerExecutor::Stop() { queue_->Stop(); }
 
+void ITimerExecutor::Check() { queue_->CheckStarted(); }
+
+std::shared_ptr<IAsyncResult<>> ITimerExecutor::Delay(std::function<void()> command, TimerSpan delay) {
+  Check();
+  const auto task = std::make_shared<detail::TimerTask>();
+  ScheduleOnce(
+      task, [task, command] { detail::Fulfil<IPromise<>>(*task, command); }, delay);
+  return task;
+}
+
 void ITimerExecutor::ScheduleOnce(std::shared_ptr<detail::TimerTask> task, std::function<void()> command,
                                   TimerSpan delay) {
   std::make_shared<OneTimeJob>(std::move(task), queue_, std::move(command))->Schedule(delay.Length);
@@ -207,6 +230,7 @@ void ITimerExecutor::ScheduleOnce(std::shared_ptr<detail::TimerTask> task, std::
 
 std::shared_ptr<IAsyncResult<>> ITimerExecutor::FixedRate(std::function<void()> command, TimerSpan initialDelay,
                                                           TimerSpan period) {
+  Check();
   const auto task = std::make_shared<detail::TimerTask>();
   std::make_shared<FixedRateJob>(task, queue_, std::move(command), CheckedPeriod(period))
       ->Schedule(initialDelay.Length);
@@ -218,6 +242,7 @@ std::shared_ptr<IAsyncResult<>> ITimerExecutor::FixedRateAtDuration(std::functio
                                                                     std::optional<TimerSpan> initialDelay,
                                                                     std::optional<TimerSpan> period,
                                                                     std::optional<TimerSpan> duration) {
+  Check();
   const auto task = std::make_shared<detail::TimerTask>();
   const auto job = std::make_shared<BoundedJob>(task, queue_, std::move(fixedUpdateCommand), std::move(endCommand),
                                                 CheckedPeriod(period.value_or(kDefaultPeriodMilliseconds)),
@@ -228,7 +253,10 @@ std::shared_ptr<IAsyncResult<>> ITimerExecutor::FixedRateAtDuration(std::functio
 
 ThreadTimerExecutor::ThreadTimerExecutor() : ITimerExecutor(std::make_shared<ThreadQueue>()) {}
 
-CoroutineTimerExecutor::CoroutineTimerExecutor() : ITimerExecutor(std::make_shared<FrameQueue>()) {}
+CoroutineTimerExecutor::CoroutineTimerExecutor()
+    : ITimerExecutor(std::make_shared<FrameQueue>([this] { return DoStart(); })) {}
+
+Routine CoroutineTimerExecutor::DoStart() { return static_cast<FrameQueue&>(Queue()).PollingOfThisStart(); }
 
 std::shared_ptr<IAsyncResult<>> CoroutineTimerExecutor::Once(int64_t millisecond, std::function<void()> action) {
   CoroutineTimerExecutor executor;

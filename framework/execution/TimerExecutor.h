@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/async/Routine.h"
 #include "framework/asynchronous/AsyncResult.h"
 
 namespace pulselane {
@@ -69,34 +70,42 @@ class ITimerExecutor : public AbstractExecutor {
   ITimerExecutor& operator=(const ITimerExecutor&) = delete;
   virtual ~ITimerExecutor();
 
-  void Start();
+  virtual void Start();
   /// Cancels the tasks that are waiting. The executor may be started again.
-  void Stop();
-  void Dispose() { Stop(); }
+  virtual void Stop();
+  virtual void Dispose() { Stop(); }
 
-  /// The result ends with what `command` returns or throws. It can be cancelled until the command is dispatched.
+  /// Throws "The ScheduledExecutor isn't started." unless the executor runs. Every scheduling operation asks it first.
+  virtual void Check();
+
+  /// The result ends with what `command` returns or throws. It can be cancelled until the command is dispatched. Not
+  /// virtual, as no member template can be; the form for an action is.
   template <std::invocable F, class T = std::invoke_result_t<F>>
-  std::shared_ptr<IAsyncResult<T>> Delay(F command, TimerSpan delay) {
-    using Scheduled = std::conditional_t<std::is_void_v<T>, detail::TimerTask, detail::TypedTimerTask<T>>;
-    const auto task = std::make_shared<Scheduled>();
+  requires(!std::is_void_v<T>) std::shared_ptr<IAsyncResult<T>> Delay(F command, TimerSpan delay) {
+    Check();
+    const auto task = std::make_shared<detail::TypedTimerTask<T>>();
     ScheduleOnce(
         task, [task, command]() mutable { detail::Fulfil<IPromise<T>>(*task, command); }, delay);
     return task;
   }
+  virtual std::shared_ptr<IAsyncResult<>> Delay(std::function<void()> command, TimerSpan delay);
 
   /// Runs until it is cancelled, also after `command` has thrown. Runs that fall behind are made up for.
-  std::shared_ptr<IAsyncResult<>> FixedRate(std::function<void()> command, TimerSpan initialDelay, TimerSpan period);
+  virtual std::shared_ptr<IAsyncResult<>> FixedRate(std::function<void()> command, TimerSpan initialDelay,
+                                                    TimerSpan period);
 
   /// Calls `fixedUpdateCommand` with 0, then with each multiple of the period (10 ms if absent), in milliseconds. The
   /// run that reaches `duration` first calls `endCommand` and cancels the task, and then makes its update.
-  std::shared_ptr<IAsyncResult<>> FixedRateAtDuration(std::function<void(int64_t)> fixedUpdateCommand,
-                                                      std::function<void()> endCommand = nullptr,
-                                                      std::optional<TimerSpan> initialDelay = {},
-                                                      std::optional<TimerSpan> period = {},
-                                                      std::optional<TimerSpan> duration = {});
+  virtual std::shared_ptr<IAsyncResult<>> FixedRateAtDuration(std::function<void(int64_t)> fixedUpdateCommand,
+                                                              std::function<void()> endCommand = nullptr,
+                                                              std::optional<TimerSpan> initialDelay = {},
+                                                              std::optional<TimerSpan> period = {},
+                                                              std::optional<TimerSpan> duration = {});
 
  protected:
   explicit ITimerExecutor(std::shared_ptr<TimerQueue> queue);
+
+  TimerQueue& Queue() const { return *queue_; }
 
  private:
   void ScheduleOnce(std::shared_ptr<detail::TimerTask> task, std::function<void()> command, TimerSpan delay);
@@ -118,6 +127,11 @@ class CoroutineTimerExecutor : public ITimerExecutor {
 
   /// Runs `action` after a delay, on an executor of its own.
   static std::shared_ptr<IAsyncResult<>> Once(int64_t millisecond, std::function<void()> action);
+
+ protected:
+  /// The routine that runs, once per frame, what is due, until the executor stops. Asked at each `Start`; it must not
+  /// refer to the executor, which may go while its tasks are seen through.
+  virtual Routine DoStart();
 };
 
 }  // namespace pulselane

@@ -29,7 +29,6 @@ TimerJob::TimerJob(std::shared_ptr<detail::TimerTask> task, const std::shared_pt
 
 void TimerJob::Schedule(std::chrono::nanoseconds delay) {
   const auto queue = queue_.lock();
-  queue->CheckStarted();
   task_->job_ = weak_from_this();
   queue->Add(shared_from_this(), delay);
 }

@@ -1,4 +1,5 @@
 #include <barrier>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@ TEST(AsyncResult, OnlyACancelableResultIsCancelled) {
     EXPECT_EQ(result.IsCancellationRequested(), cancelable);
     EXPECT_EQ(FailedWith<OperationCanceledError>(result), cancelable);
     EXPECT_FALSE(result.Cancel());
+    result.SetResult(3);
+    EXPECT_EQ(result.Result(), cancelable ? 0 : 3) << "a refused cancellation leaves the result open";
   }
 }
 
@@ -176,6 +179,9 @@ TEST(AsyncResult, ABlockingWaitTimesOutOrRethrows) {
   EXPECT_THROW(ImmutableAsyncResult<int>(std::make_exception_ptr(IoError("lost"))).Synchronized().WaitForResult(),
                IoError);
   EXPECT_EQ(ImmutableAsyncResult<>(5).Synchronized().WaitForResult().As<int>(), 5);
+  ImmutableAsyncResult<int> six(6);
+  const ISynchronizable<>& untyped = six.Synchronized();
+  EXPECT_EQ(untyped.WaitForResult().As<int>(), 6);
 }
 
 TEST(ProgressResult, ListenersHearEveryUpdateFromRegistrationToCompletion) {
@@ -189,15 +195,16 @@ TEST(ProgressResult, ListenersHearEveryUpdateFromRegistrationToCompletion) {
     throw Error("broken");
   });
   for (const float progress : {0.2f, 0.2f, 0.7f}) result.UpdateProgress(progress);
+  result.Callbackable().OnCallback([&](auto&) { result.UpdateProgress(0.8f); });
   result.SetResult();
   result.UpdateProgress(0.9f);
   result.Callbackable().OnProgressCallback([&](float progress) { late.push_back(progress); });
   result.UpdateProgress(1);
 
-  EXPECT_THAT(early, ElementsAre(0.2f, 0.2f, 0.7f));
-  EXPECT_THAT(added, ElementsAre(0.2f, 0.7f));
+  EXPECT_THAT(early, ElementsAre(0.2f, 0.2f, 0.7f, 0.8f)) << "a completion callback still reports to them";
+  EXPECT_THAT(added, ElementsAre(0.2f, 0.7f, 0.8f));
   EXPECT_THAT(late, ElementsAre(0.9f));
-  EXPECT_EQ(app.Log.Count("Class[ProgressCallbackable] callback exception"), 3);
+  EXPECT_EQ(app.Log.Count("Class[ProgressCallbackable] callback exception"), 4);
 }
 
 TEST(ProgressResult, ImmutableFormsAreBornDone) {
@@ -220,13 +227,15 @@ TEST(MulResult, SucceedsOneFrameAfterItsLastChildHoweverTheyEnd) {
   HeadlessApp app;
   const auto a = std::make_shared<AsyncResult<int>>();
   const auto b = std::make_shared<AsyncResult<>>();
-  const auto all = MulAsyncResult::Create({a, b});
-  all->Callbackable().OnProgressCallback([](float) { ADD_FAILURE() << "its progress is for reading"; });
+  const auto c = std::make_shared<AsyncResult<>>();
+  const auto all = MulAsyncResult::Create({a, b, c});
   a->SetException("lost");
-  app.Step(3);
-  EXPECT_EQ(all->Progress(), 0.5f);
-
+  app.Step();
   b->SetResult();
+  app.Step(3);
+  EXPECT_FLOAT_EQ(all->Progress(), 2 / 3.f);
+
+  c->SetResult();
   EXPECT_EQ(all->Progress(), 1);
   EXPECT_FALSE(all->IsDone());
   app.Step();
@@ -234,7 +243,43 @@ TEST(MulResult, SucceedsOneFrameAfterItsLastChildHoweverTheyEnd) {
   EXPECT_FALSE(all->Exception());
 }
 
-TEST(MulResult, ProgressIsTheMeanOrIsWeighedByTotals) {
+// The aggregate holds its children weakly, so that one that never ends keeps nothing alive; one that its producer has
+// let go counts as it stood.
+TEST(MulResult, AChildThatIsLetGoCountsAsItStood) {
+  HeadlessApp app;
+  auto first = std::make_shared<AsyncResult<>>();
+  const auto last = std::make_shared<AsyncResult<>>();
+  const auto all = MulAsyncResult::Create({first, last});
+  auto sized = std::make_shared<ProgressResult<Transferred>>();
+  const auto unsized = std::make_shared<ProgressResult<Transferred>>();
+  const auto weighed = MulProgressResult<Transferred>::Create({sized, unsized});
+  sized->UpdateProgress({100, 100});
+  first->SetResult();
+  first.reset();
+  sized.reset();
+  app.Step();
+  EXPECT_FALSE(all->IsDone());
+
+  last->SetResult();
+  unsized->UpdateProgress({0, 100});
+  app.Step();
+  EXPECT_TRUE(all->IsDone());
+  EXPECT_EQ(weighed->Progress(), 0.5f);
+}
+
+TEST(MulResult, AnAggregateWithoutChildrenStaysPending) {
+  HeadlessApp app;
+  const auto plain = MulAsyncResult::Create({});
+  const auto mean = MulProgressResult<>::Create({});
+  const auto weighed = MulProgressResult<Transferred>::Create(true, {});
+  app.Step(3);
+  EXPECT_FALSE(plain->IsDone() || mean->IsDone() || weighed->IsDone());
+  EXPECT_TRUE(weighed->Cancel());
+}
+
+// The mean is taken over what the children hold now, also over progress that reached nobody after a child ended, and
+// whatever is reported to the aggregate itself.
+TEST(MulResult, TheMeanIsOfTheChildrenAsTheyStandNow) {
   HeadlessApp app;
   const auto a = std::make_shared<ProgressResult<float>>();
   const auto b = std::make_shared<ProgressResult<float, int>>();
@@ -245,12 +290,23 @@ TEST(MulResult, ProgressIsTheMeanOrIsWeighedByTotals) {
   b->UpdateProgress(0.6f);
   EXPECT_THAT(heard, ElementsAre(FloatEq(0.4f)));
 
+  a->SetResult();
+  a->UpdateProgress(1);
+  b->UpdateProgress(0.5f);
+  mean->UpdateProgress(0.9f);
+  EXPECT_THAT(heard, ElementsAre(FloatEq(0.4f), FloatEq(0.75f), FloatEq(0.75f)));
+  EXPECT_FLOAT_EQ(mean->Progress(), 0.75f);
+}
+
+TEST(MulResult, AWeighedOneSumsTheAmountsOverTheTotals) {
+  HeadlessApp app;
   using Shared = std::shared_ptr<Transferred>;
   const auto small = std::make_shared<ProgressResult<Shared>>();
   const auto large = std::make_shared<ProgressResult<Shared>>();
   const auto weighed = MulProgressResult<Shared>::Create({small, large});
   small->UpdateProgress(std::make_shared<Transferred>(50, 100));
-  EXPECT_EQ(weighed->Progress(), 0) << "the large one's size is not known yet";
+  EXPECT_EQ(weighed->Progress(), 0) << "the large one has no progress yet";
+  EXPECT_EQ(app.Log.Count("Class[ProgressCallbackable] callback exception"), 1);
   large->UpdateProgress(std::make_shared<Transferred>(0, 300));
   EXPECT_EQ(weighed->Progress(), 0.125f);
 
@@ -261,6 +317,13 @@ TEST(MulResult, ProgressIsTheMeanOrIsWeighedByTotals) {
   EXPECT_EQ(song->Progress(), 0) << "the sound has not heard its size, so the song is not complete";
   sound->UpdateProgress({100, 300});
   EXPECT_EQ(song->Progress(), 0.5f);
+
+  const auto empty = std::make_shared<ProgressResult<Transferred>>();
+  const auto nothing = MulProgressResult<Transferred>::Create({empty});
+  empty->SetResult();
+  empty->UpdateProgress({});
+  nothing->UpdateProgress(0);
+  EXPECT_TRUE(std::isnan(nothing->Progress())) << "nothing of nothing is no number";
 }
 
 TEST(MulResult, AWeighedOneFailsOnceTheChildrenBeforeTheFailureAreDone) {
@@ -268,15 +331,21 @@ TEST(MulResult, AWeighedOneFailsOnceTheChildrenBeforeTheFailureAreDone) {
   std::vector<std::shared_ptr<ProgressResult<Transferred>>> children(3);
   for (auto& child : children) child = std::make_shared<ProgressResult<Transferred>>();
   const auto all = MulProgressResult<Transferred>::Create(children);
-  children[0]->UpdateProgress({});
-  EXPECT_EQ(all->Progress(), 0) << "nothing of nothing is a number";
-
   children[1]->SetException(IoError("lost"));
   app.Step(2);
   EXPECT_FALSE(all->IsDone());
   children[0]->SetResult();
+  EXPECT_FALSE(all->IsDone());
   app.Step();
   EXPECT_TRUE(FailedWith<IoError>(*all));
+
+  std::vector<std::shared_ptr<ProgressResult<Transferred>>> firstFails(2);
+  for (auto& child : firstFails) child = std::make_shared<ProgressResult<Transferred>>();
+  const auto early = MulProgressResult<Transferred>::Create(firstFails);
+  firstFails[0]->SetException(IoError("lost"));
+  EXPECT_FALSE(early->IsDone());
+  app.Step();
+  EXPECT_TRUE(FailedWith<IoError>(*early)) << "the running one after it does not hold the failure back";
 }
 
 }  // namespace

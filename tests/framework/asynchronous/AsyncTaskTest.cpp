@@ -124,9 +124,74 @@ TEST(AsyncTask, CancellingStopsItsRoutineOrKeepsItFromStarting) {
   EXPECT_THAT(journal.Entries(), ElementsAre("pre", "pre@worker", "error", "error@worker", "finish", "finish@worker"));
 }
 
+TEST(AsyncTask, CancellingARunningPromiseTaskEndsItThroughItsErrorCallbacks) {
+  HeadlessApp app;
+  Journal journal;
+  std::latch waiting(1);
+  const auto task = std::make_shared<AsyncTask<int>>([&](IntPromise) { waiting.count_down(); }, false, true);
+  task->OnError(
+          [&](std::exception_ptr error) {
+            journal.Note(FailedWith<OperationCanceledError>(ImmutableAsyncResult<>(error)) ? "cancelled" : "failed");
+          },
+          false)
+      .OnFinish(journal.Noting("finish"), false)
+      .Start();
+  waiting.wait();
+  EXPECT_TRUE(task->Cancel());
+  EXPECT_TRUE(task->IsCancelled());
+  ASSERT_TRUE(app.StepUntil([&] { return task->IsDone(); }));
+  EXPECT_THAT(journal.Entries(), ElementsAre("cancelled@worker", "finish@worker"));
+}
+
 TEST(AsyncTask, NeedsABody) {
-  EXPECT_THROW(AsyncTask<>{Routine()}, ArgumentNullError);
-  EXPECT_THROW(AsyncTask<int>{std::function<int()>()}, ArgumentNullError);
+  using FloatPromise = std::shared_ptr<IProgressPromise<float, int>>;
+  const struct {
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {[] { AsyncTask<>{Routine()}; }, "The argument 'task' is missing."},
+      {[] {
+         AsyncTask<>{std::function<void()>(), true};
+       },
+       "The argument 'task' is missing."},
+      {[] { AsyncTask<int>{std::function<int()>()}; }, "An argument is missing."},
+      {[] {
+         AsyncTask<int>{std::function<void(IntPromise)>(), false, true};
+       },
+       "An argument is missing."},
+      {[] { ProgressTask<float>{Routine()}; }, "An argument is missing."},
+      {[] { ProgressTask<float, int>{std::function<Routine(FloatPromise)>()}; }, "An argument is missing."},
+  };
+  for (const auto& [make, message] : cases) {
+    try {
+      make();
+      ADD_FAILURE() << "made a task without a body";
+    } catch (const ArgumentNullError& error) {
+      EXPECT_STREQ(error.what(), message);
+    }
+  }
+}
+
+// Only the body runs on the main thread: the worker completes the result, so the result's callbacks run there.
+TEST(AsyncTask, OnTheMainThreadOnlyTheBodyRunsThere) {
+  HeadlessApp app;
+  Journal journal;
+  const auto action = std::make_shared<AsyncTask<>>([&] { journal.Note("action"); }, true);
+  const auto function = std::make_shared<AsyncTask<int>>(
+      [&] {
+        journal.Note("function");
+        return 3;
+      },
+      true);
+  action->Callbackable().OnCallback(journal.Noting("action done"));
+  function->Callbackable().OnCallback(journal.Noting("function done"));
+  action->Start();
+  ASSERT_TRUE(app.StepUntil([&] { return action->IsDone(); }));
+  function->Start();
+  ASSERT_TRUE(app.StepUntil([&] { return function->IsDone(); }));
+
+  EXPECT_THAT(journal.Entries(), ElementsAre("action", "action done@worker", "function", "function done@worker"));
+  EXPECT_EQ(function->Result(), 3);
 }
 
 TEST(ProgressTask, TheMainThreadPollsAndTheWorkerHearsEachUpdate) {
@@ -226,6 +291,23 @@ TEST(CoroutineTask, ContinuationsGiveValuesRunRoutinesAndFail) {
   app.Step(2);
   EXPECT_EQ(last.Result(), 2);
   EXPECT_THROW(CoroutineTask<>::Run(Routine()), ArgumentNullError);
+}
+
+// Once the application is quitting an action never runs and its task stays pending, as work handed to the main thread
+// without a promise does; a routine's task fails.
+TEST(CoroutineTask, AfterQuittingAnActionNeverRunsAndARoutineFails) {
+  HeadlessApp app;
+  Executors::Destroy();
+  bool ran = false;
+  const CoroutineTask<> action([&] { ran = true; });
+  const auto function = CoroutineTask<>::Run([&] {
+    ran = true;
+    return 1;
+  });
+  const CoroutineTask<> routine(RealTimeDelay(std::chrono::seconds(1)));
+  app.Step();
+  EXPECT_FALSE(ran || action.IsDone() || function.IsDone());
+  EXPECT_TRUE(routine.IsFaulted());
 }
 
 TEST(CoroutineTask, WhenAllKeepsTheOrderAndLetsCancellationOutweighFailure) {

@@ -60,13 +60,45 @@ TEST(Await, RoutinesAndWaitsEndOrFailAtTheAwait) {
   EXPECT_TRUE(Await(Nothing()).IsDone());
   bool ran = false;
   const auto unawaited = CoroutineAwaiterExtensions::RunOnCoroutine(Note(&ran));
-  EXPECT_TRUE(ran && unawaited.await_ready());
+  EXPECT_TRUE(ran && unawaited->IsCompleted());
   const auto routine = Await(FailNextFrame());
   const auto wait = Await(WaitUntil([]() -> bool { throw FormatError("broken"); }));
   app.Step();
   EXPECT_THROW(routine.Result(), IoError);
   EXPECT_THROW(wait.Result(), FormatError);
   EXPECT_THAT(app.Log.Errors(), testing::IsEmpty());
+}
+
+struct Counted : YieldInstruction {
+  bool KeepWaiting() override { return ++Asked < 2; }
+  int Asked = 0;
+};
+
+Task<> AwaitCounted(Counted* wait, Counted** given) { *given = &co_await *wait; }
+
+Routine Frames(int frames) {
+  for (int frame = 0; frame < frames; ++frame) co_yield NextFrame;
+}
+
+TEST(Await, AWaitObjectIsAskedItselfAndARoutineGivesWhatItsGetterReadsAtItsEnd) {
+  HeadlessApp app;
+  Counted wait;
+  Counted* given = nullptr;
+  AwaitCounted(&wait, &given);
+  app.Step(3);
+  EXPECT_EQ(wait.Asked, 2);
+  EXPECT_EQ(given, &wait);
+
+  int value = 1;
+  const auto read = CoroutineAwaiterExtensions::RunOnCoroutine<int>(Frames(2), [&] { return value; });
+  value = 7;
+  app.Step(3);
+  read->SetResult(8, nullptr);
+  EXPECT_EQ(read->GetResult(), 7);
+  const auto failed = CoroutineAwaiterExtensions::RunOnCoroutine<int>(FailNextFrame(), [] { return 1; });
+  app.Step(2);
+  EXPECT_THROW(failed->GetResult(), IoError);
+  EXPECT_EQ(failed->Result(), 0);
 }
 
 TEST(Await, ARealTimeDelayIgnoresTheTimeScale) {

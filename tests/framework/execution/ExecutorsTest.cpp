@@ -1,3 +1,6 @@
+#include <limits>
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "engine/host/Clock.h"
@@ -110,14 +113,15 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   const Routine neverRuns = Count(&unstarted);
   const Routine stopsLater = Count(&started);
   OnAnotherThread([&] {
-    MainThreadExecutor::Execute(neverRuns);
-    MainThreadExecutor::Execute(stopsLater);
-    MainThreadExecutor::Stop(neverRuns);
+    const auto executor = Executors::Executor();
+    executor->Execute(neverRuns);
+    executor->Execute(stopsLater);
+    executor->Stop(neverRuns);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(unstarted, 0);
   EXPECT_EQ(started, 1);
-  OnAnotherThread([&] { MainThreadExecutor::Stop(stopsLater); });
+  OnAnotherThread([&] { Executors::Executor()->Stop(stopsLater); });
   StepOneFixedStep(app);
   StepOneFixedStep(app);
   EXPECT_EQ(started, 1);
@@ -128,6 +132,22 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
 
   EXPECT_FALSE(Scene::Get().Find("MainThreadExecutor"));
   EXPECT_FALSE(Scene::Get().FindComponent<MainThreadExecutor>());
+}
+
+// A drain stops before it runs, whatever the order in which another thread queued the two.
+TEST(MainThreadExecutor, ADrainStopsBeforeItRunsWhatWasQueuedWithTheStop) {
+  HeadlessApp app;
+  app.Step();
+  int steps = 0;
+  const RoutineHandle running = Executors::RunOnCoroutineReturn(Count(&steps));
+  std::optional<bool> stoppedFirst;
+  OnAnotherThread([&] {
+    const auto executor = Executors::Executor();
+    executor->Execute([&] { stoppedFirst = !running->IsRunning(); });
+    executor->Stop(running);
+  });
+  StepOneFixedStep(app);
+  EXPECT_EQ(stoppedFirst, true);
 }
 
 TEST(Executors, ARoutineCompletesItsResultAsItEnds) {
@@ -169,7 +189,9 @@ TEST(Executors, CancellingFromAWorkerMayOverlapTheStart) {
   std::atomic<bool> isThrough = false;
   const std::jthread worker([&] {
     for (int round = 0; round < 500; ++round) {
-      const auto result = Executors::RunOnCoroutine(Count(&steps));
+      // The routines share one count, which a main thread that steps while this thread waits could drive to a lower
+      // limit, ending the routines before they are cancelled.
+      const auto result = Executors::RunOnCoroutine(Count(&steps, std::numeric_limits<int>::max()));
       std::this_thread::yield();
       EXPECT_TRUE(result->Cancel() && result->IsCancelled());
     }
