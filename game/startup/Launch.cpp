@@ -42,7 +42,7 @@ const MethodInfo& StartMethodOf(const Type& startClass) {
 
 }  // namespace
 
-void Launch::Describe(TypeBuilder<Launch>& type) { type.Base<Component>().Field("debug", &Launch::DebugScan); }
+void Launch::Describe(TypeBuilder<Launch>& type) { type.Base<Component>().Field("debug", &Launch::debug); }
 
 Launch::ClassLists Launch::ScanClasses() {
   ClassLists lists;
@@ -78,7 +78,7 @@ Task<> Launch::CheckDownload() {
 
 void Launch::ParseTypes() const {
   const ClassLists scan = ScanClasses();
-  if (DebugScan) return;
+  if (debug) return;
 
   for (const Type* type : scan.AttributedClasses) {
     for (IManager* manager : scan.Managers) manager->CheckType(*type);

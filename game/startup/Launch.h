@@ -40,7 +40,7 @@ class Launch : public Component {
   static ClassLists ScanClasses();
 
   /// Stops after the class scan, on the splash.
-  bool DebugScan = false;
+  bool debug = false;
 
  private:
   void OnCreate() override;

@@ -48,6 +48,8 @@ EnergyCounter::EnergyCounter(const ObservableProperty<int>& hitCount, SoundDiffi
       hitListener_(hitCount.AddListener([this](int count) { OnHitCountChanged(count); })),
       stateListener_(gameState.AddListener([this](GameState state) { OnGameStateChanged(state); })) {}
 
+// The counters live as long as the run, yet the drain timer outlives neither of them: a tick after the run is gone
+// would reach a destroyed counter.
 EnergyCounter::~EnergyCounter() { Timer::Cancel(timer_); }
 
 void EnergyCounter::OnHitCountChanged(int hitCount) {
@@ -76,7 +78,9 @@ void EnergyCounter::DropTime() {
 
 void EnergyCounter::Drain() {
   ChangeEnergy(-kDrainPerSecond);
-  if (energy_ <= 0) gameState_.SetValue(GameState::NormalTime);
+  if (energy_ > 0) return;
+  gameState_.SetValue(GameState::NormalTime);
+  Timer::Cancel(timer_);
 }
 
 }  // namespace pulselane

@@ -36,6 +36,8 @@ int RandomSong() {
   for (const auto* songs : {&locked, &improvable, &all}) {
     if (!songs->empty()) return IEnumerableExtension::GetRandomItem(*songs);
   }
+  // A catalogue emptied by a refresh during the build has nothing to draw from: 0 names no song, so nothing is fetched
+  // and the result offers no card.
   return 0;
 }
 

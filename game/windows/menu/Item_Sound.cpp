@@ -50,8 +50,11 @@ void Item_Sound::OnVmChange() {
   // Every run fetches the song that it will suggest next, so there may be a download to follow already: the card
   // shows its progress, where it would otherwise stand as not downloaded until the download ends.
   if (vm.DownloadState.Value() == DownloadState::Downloading) vm.Download();
-  Binding.Bind(DownloadProgress, vm.DownloadState,
-               [](DownloadState state) { return state != DownloadState::Downloaded; });
+  Binding.BindData(vm.DownloadState, [this](DownloadState state) {
+    SetActive(StartBtn, true);
+    SetActive(CollectToggle, true);
+    SetActive(DownloadProgress, state != DownloadState::Downloaded);
+  });
   Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
   Binding.BindCommand(StartBtn, [&vm] { vm.OnStartClick(); });
   CollectToggle->SetIsOn(vm.IsCollected());

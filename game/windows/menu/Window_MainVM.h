@@ -22,7 +22,8 @@ class Window_MainVM : public ViewModel {
   /// Shows the songs of a tab, as they are now: collecting a song does not filter again.
   void RefreshSound(SoundType type);
 
-  const std::shared_ptr<SongPreview>& Preview() const { return preview_; }
+  /// The preview player, which the song-delay window keeps silent while it is open.
+  const std::shared_ptr<SongPreview>& AudioPlayer() const { return preview_; }
 
   void OnViewDestroy() override;
 

@@ -36,7 +36,8 @@ class HudEffects {
   Handle<Transform> popOrigin_;
   Handle<Transform> energyBar_;
   Handle<Transform> badge_;
-  /// The drop-time banner's place, relative to its anchors, so that it holds at any size of the screen.
+  /// The drop-time banner's place, relative to its anchors, taken when the window is made rather than as a world
+  /// position a frame later: a world position would be wrong once the window has been resized.
   Vector2 bannerHome_;
   PrefabPool<RichLabel> pops_;
   PrefabPool<RectTransform> sparks_;

@@ -169,6 +169,7 @@ void Window_Game::OfferGuide() {
 }
 
 Routine Window_Game::Shake(Handle<Transform> trans) {
+  if (trans) trans->SetLocalScale(Vector3(kShakeStartScale));
   for (float time = 0; trans && time < kShakeSeconds;) {
     time += Clock::DeltaTime();
     const float phase = 2 * time / kShakeSeconds;

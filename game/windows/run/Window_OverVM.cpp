@@ -72,7 +72,8 @@ void Window_OverVM::Record() const {
 }
 
 // Once for each run, marked in its context, rather than by each model: a result that opens again for the same run (the
-// revive's give-up racing the song's end) would pay twice.
+// revive's give-up racing the song's end) would pay twice. The stars and the score are stored here too, not when the
+// overlay is shown: the next song's card is made with the model and shows the stars just won when it offers this song.
 void Window_OverVM::PayOut() {
   if (Context().Contains(kPaidOut)) return;
   Context().Set(kPaidOut, true);
@@ -109,6 +110,7 @@ std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
 void Window_OverVM::Continue() {
   if (!TakeWayOut()) return;
   const std::vector<int> candidates = NextSongCandidates();
+  // A catalogue emptied while the run was played has nothing to pick from: the menu opens instead.
   if (candidates.empty()) return GoToMenu();
   const int songId = IEnumerableExtension::GetRandomItem(candidates);
   kResultVisits.LogEvent("click_Settlement_next", songId);

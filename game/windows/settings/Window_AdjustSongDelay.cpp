@@ -24,7 +24,7 @@ Window_AdjustSongDelayVM::Window_AdjustSongDelayVM() {
   Adjust.SetValue(UserManager::Ins()->SongAdjustTime);
   storing_ = Adjust.AddListener([](int delay) { UserManager::Ins()->SongAdjustTime.SetValue(delay); });
   if (const auto menu = UIManager::Ins().Get<Window_Main>()) {
-    menuPreview_ = menu->Vm<Window_MainVM>().Preview();
+    menuPreview_ = menu->Vm<Window_MainVM>().AudioPlayer();
     menuPreview_->Suspend();
   }
 }
@@ -96,6 +96,7 @@ void Window_AdjustSongDelay::OnVmChange() {
 void Window_AdjustSongDelay::PlaceLine(const Handle<Image>& line, float time) const {
   const float duration = Vm<Window_AdjustSongDelayVM>().TotalSongDuration;
   if (duration == 0) return;
+  // The template hides the lines until they have a place.
   TransformExtension::LocalPositionY(GameObjectExtension::ActiveShow(line), CalcPosByLerp(time / duration));
 }
 

@@ -95,7 +95,7 @@ TEST_F(LaunchTest, AStartClassWithoutItsMethodEndsStartUp) {
 
 TEST_F(LaunchTest, TheDebugScanStaysOnTheSplashWhichTurnsOnceASecond) {
   Start();
-  Scene::Get().FindComponent<Launch>()->DebugScan = true;
+  Scene::Get().FindComponent<Launch>()->debug = true;
   const auto spinner = Window_Loading::Ins()->StartGameBtn->GetTransform();
   AwaitIdle();
   for (int quarter = 0; quarter < 8; ++quarter) {
