@@ -49,7 +49,7 @@ using Exporters = Converters<Json(const Any&)>;
 using Importers = Converters<Any(const Json&)>;
 
 Any EnumFromText(std::string_view text, const Type& type) {
-  if (const EnumMember* member = type.FindEnumMember(Trim(text))) return type.EnumFromInteger(member->Value);
+  if (const EnumMember* member = type.FindEnumMember(text)) return type.EnumFromInteger(member->Value);
   if (const auto number = TryParseNumber<std::int64_t>(text)) return type.EnumFromInteger(*number);
   throw ArgumentError(fmt::format("\"{}\" is no member of {}.", text, type.Name()));
 }
