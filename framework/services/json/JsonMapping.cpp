@@ -15,6 +15,7 @@
 #include "base/text/DateTime.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "framework/core/ReflectionHelper.h"
 #include "framework/services/text/Primitives.h"
 
 namespace pulselane {
@@ -48,7 +49,7 @@ using Exporters = Converters<Json(const Any&)>;
 using Importers = Converters<Any(const Json&)>;
 
 Any EnumFromText(std::string_view text, const Type& type) {
-  if (const EnumMember* member = type.FindEnumMember(Trim(text))) return type.EnumFromInteger(member->Value);
+  if (const EnumMember* member = type.FindEnumMember(text)) return type.EnumFromInteger(member->Value);
   if (const auto number = TryParseNumber<std::int64_t>(text)) return type.EnumFromInteger(*number);
   throw ArgumentError(fmt::format("\"{}\" is no member of {}.", text, type.Name()));
 }
@@ -129,8 +130,11 @@ struct LenientRules {
     } else if (type.Is<float>()) {
       result = FloatOf(value);
     } else if (type.Is<double>()) {
+      // Any number, not only one written with a fraction: the reader gives 3 the int kind, and a double field that read
+      // 0 from it would lose the value.
       result = value.IsNumber() ? value.AsDouble() : 0.0;
     } else if (type.Is<std::int64_t>()) {
+      // Likewise an int, and a whole double such as 1e10, which the reader gives the double kind.
       result = LongOf(value);
     } else if (type.Kind() == TypeKind::Enum) {
       result = type.HasPlainIntValues() ? Any(IntOf(value)) : EnumFromText(value.ToString(), type);
@@ -146,7 +150,7 @@ struct LenientRules {
 
   static Any Create(const Type& type) {
     try {
-      return type.Create();
+      return ReflectionHelper::CreateInstance(type, {});
     } catch (const std::exception& error) {
       Debug::LogError("not support parse type " + type.Name());
       Debug::LogError(ErrorText(error));

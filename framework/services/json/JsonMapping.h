@@ -15,9 +15,10 @@ namespace pulselane {
 /// records of lists and tables are read by `ToRecord` instead.
 ///
 /// It is lenient as hand-written data needs: unknown members are ignored, a null member gets its default, and a `bool`,
-/// `int`, `int64_t`, `double` or text reads as empty from a value of another kind. A `float` also takes a numeric
-/// string, and an enumeration a name or a number. A value of the wrong shape throws. A type that cannot be created is
-/// logged and gives nothing.
+/// `int` or text reads as empty from a value of another kind. A `double` takes any number, and an `int64_t` any whole
+/// one, whatever kind the reader gave it; a `float` also takes a numeric string, and an enumeration a name or a number.
+/// A value of the wrong shape throws. A type that `ReflectionHelper::CreateInstance` cannot create is logged and gives
+/// nothing.
 Any ToObject(const Json& value, const Type& type);
 
 /// `T` is a value, or the `shared_ptr` of a class.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/object/AnyNumber.h"
 #include "framework/services/reflection/CollectionTypes.h"
 #include "framework/services/reflection/TypeEx.h"
 
@@ -29,11 +28,6 @@ std::string CollectionText(const Any& collection, const Type& type) {
     entries.push_back(type.Kind() == TypeKind::List ? ConverToString(value) : PairText(key, value));
   });
   return pulselane::Join(entries, {&Spriter1, 1});
-}
-
-template <class... T>
-bool IsOneOf(const Type& type) {
-  return (type.Is<T>() || ...);
 }
 
 }  // namespace
@@ -72,11 +66,23 @@ std::optional<std::string> ToStringableObjectConvertToString(const Any& obj, con
   return text.Is<std::string>() ? std::optional(text.As<std::string>()) : std::nullopt;
 }
 
+const std::vector<const Type*>& convertableTypes() {
+  static const std::vector<const Type*> types = [] {
+    std::vector<const Type*> listed;
+    const auto add = [&]<class... T>() { (listed.push_back(&TypeOf<T>()), ...); };
+    add.operator()<int, std::string, float, double, std::uint8_t, std::int64_t, bool, std::int16_t, std::uint32_t,
+                   std::uint64_t, std::uint16_t, std::int8_t, Vector3, Vector2, Vector4, Quaternion, Color,
+                   Open<DictionaryOf>, Open<std::pair>, Open<ListOf>, TypeEx::EnumBase, Open<ArrayOf>>();
+    // The other spelling of each 64-bit type is the same number to a reader of the text.
+    add.operator()<long long, unsigned long long>();
+    return listed;
+  }();
+  return types;
+}
+
 bool IsConvertableType(const Type& type) {
   return (CanConvertFromString(type) && CanConvertToString(type)) ||
-         AnyNumberType([&]<class T>(T) { return type.Is<T>(); }) ||
-         IsOneOf<std::string, bool, Vector2, Vector3, Vector4, Quaternion, Color>(type) ||
-         IsOneOf<Open<DictionaryOf>, Open<std::pair>, Open<ListOf>, TypeEx::EnumBase, Open<ArrayOf>>(type);
+         std::ranges::find(convertableTypes(), &type) != convertableTypes().end();
 }
 
 }  // namespace pulselane::StringExtention

@@ -4,6 +4,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text/Strings.h"
 #include "framework/services/text/TextToValue.h"
@@ -56,6 +57,10 @@ std::string DictConvertToString(const Dictionary& value, char split1 = Spriter1,
 bool CanConvertToString(const Type& type);
 /// No text when the `ToString` method gives none. Throws `NullReferenceError` for a type without such a method.
 std::optional<std::string> ToStringableObjectConvertToString(const Any& obj, const Type& type);
+
+/// The types that take part in text conversion by themselves: the numbers, text and bool, the vectors, the rotation and
+/// the colour, then the open dictionary, pair and list, `TypeEx::EnumBase` and the open array.
+const std::vector<const Type*>& convertableTypes();
 
 /// Whether the type is built in or both reads and writes itself. Collections count only as generic definitions, and
 /// enumerations only as `TypeEx::EnumBase`.

@@ -16,13 +16,6 @@ Handle<T> ColorAlpha(const Handle<T>& graphic, float alpha) {
   return graphic;
 }
 
-/// Sets the render tint, and leaves the graphic's own colour alone.
-template <std::derived_from<Graphic> T>
-Handle<T> ChangeColor(const Handle<T>& graphic, Color color) {
-  graphic->SetRenderTint(color);
-  return graphic;
-}
-
 void Example();
 
 }  // namespace GraphicExtension
@@ -30,10 +23,14 @@ void Example();
 /// Chainable changes of an image.
 namespace ImageExtension {
 
-using GraphicExtension::ChangeColor;
+inline Handle<Image> FillAmount(const Handle<Image>& image, float fillamount) {
+  image->SetFillAmount(fillamount);
+  return image;
+}
 
-inline Handle<Image> FillAmount(const Handle<Image>& image, float fillAmount) {
-  image->SetFillAmount(fillAmount);
+/// Sets the render tint, and leaves the image's own colour alone.
+inline Handle<Image> ChangeColor(const Handle<Image>& image, Color color) {
+  image->SetRenderTint(color);
   return image;
 }
 
@@ -52,7 +49,12 @@ void Example();
 /// Chainable changes of a label.
 namespace TextExtension {
 
-using GraphicExtension::ChangeColor;
+/// Sets the render tint, and leaves the label's own colour alone.
+template <std::derived_from<TextGraphic> T>
+Handle<T> ChangeColor(const Handle<T>& text, Color color) {
+  text->SetRenderTint(color);
+  return text;
+}
 
 }  // namespace TextExtension
 }  // namespace pulselane

@@ -35,8 +35,9 @@ Handle<T> CancalAllTransitions(const Handle<T>& control) {
 namespace ToggleExtension {
 
 /// Gives the listener's `Subscription`, as adding any listener does, so that its owner can end it.
-inline Subscription RegOnValueChangedEvent(const Handle<Toggle>& toggle, std::function<void(bool)> onValueChanged) {
-  return toggle->OnValueChanged.Add(std::move(onValueChanged));
+inline Subscription RegOnValueChangedEvent(const Handle<Toggle>& toggle,
+                                           std::function<void(bool)> onValueChangedEvent) {
+  return toggle->OnValueChanged.Add(std::move(onValueChangedEvent));
 }
 
 }  // namespace ToggleExtension

@@ -85,7 +85,7 @@ TEST(JsonMapping, OnlyAFailureToCreateIsSwallowed) {
   HeadlessApp app;
   EXPECT_THROW(Mapped<float>("true"), FormatError);
   EXPECT_THROW(Mapped<float>("1e300"), OverflowError);
-  EXPECT_THROW(Mapped<Difficulty>("\"hard\""), ArgumentError);
+  for (const char* name : {"\"hard\"", "\" Hard\""}) EXPECT_THROW(Mapped<Difficulty>(name), ArgumentError) << name;
   EXPECT_THROW(Mapped<short>("1"), InvalidCastError);
   EXPECT_THROW(Mapped<std::vector<int>>("{}"), InvalidCastError);
   EXPECT_THROW(Mapped<std::vector<int>>("[null]"), NullReferenceError);

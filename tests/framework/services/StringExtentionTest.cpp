@@ -155,10 +155,16 @@ TEST(ValueToText, WritesNestedValues) {
                                                {Lane{9}, ""}};
   for (const auto& [value, text] : cases) EXPECT_EQ(ConverToString(value), text);
   EXPECT_EQ(DictConvertToString(std::map<int, int>{{1, 2}, {3, 4}}, ';', '='), "1=2;3=4");
-  EXPECT_TRUE(IsConvertableType(TypeOf<Percent>()));
-  EXPECT_FALSE(IsConvertableType(TypeOf<std::vector<int>>()));
-  EXPECT_TRUE(IsConvertableType(TypeOf<TypeEx::EnumBase>()));
-  EXPECT_FALSE(IsConvertableType(TypeOf<Lane>()));
+  const std::pair<const Type*, bool> convertable[] = {{&TypeOf<Percent>(), true},
+                                                      {&TypeOf<int>(), true},
+                                                      {&TypeOf<std::uint16_t>(), true},
+                                                      {&TypeOf<Color>(), true},
+                                                      {&TypeOf<Color32>(), false},
+                                                      {&TypeOf<std::vector<int>>(), false},
+                                                      {&TypeOf<TypeEx::EnumBase>(), true},
+                                                      {&TypeOf<Lane>(), false},
+                                                      {&TypeOf<char>(), false}};
+  for (const auto& [type, expected] : convertable) EXPECT_EQ(IsConvertableType(*type), expected) << type->Name();
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST(UIExtensions, TintingLeavesTheOwnColourAndADisabledToggleIsSilent) {
   EXPECT_EQ(image->RenderTint().a, 0);
   EXPECT_EQ(ImageExtension::ColorShow(image)->RenderTint(), Color::White());
   EXPECT_EQ(image->GetColor().a, 0.5f);
+  const auto label = TextExtension::ChangeColor(OnCanvas<Label>(), Color::Black());
+  EXPECT_EQ(label->RenderTint(), Color::Black());
+  EXPECT_NE(label->GetColor(), Color::Black());
 
   const auto toggle = OnCanvas<Toggle>();
   std::vector<bool> values;
