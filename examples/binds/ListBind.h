@@ -126,15 +126,16 @@ class ListBind : public Behaviour {
 
  private:
   void Start() override {
-    Show(std::make_shared<ListBindView>(), "ListBind", std::make_shared<ListBindViewModel>());
-    Show(std::make_shared<ListPairsBindView>(), "ListPairsBind", std::make_shared<ListPairsBindViewModel>());
-  }
-
-  // From here on the scene object keeps the view, and the view its model.
-  static void Show(const std::shared_ptr<View>& view, const std::string& key, std::shared_ptr<ViewModel> viewModel) {
     const auto root = Scene::Get().Find("UIRoot")->GetTransform();
-    view->SetGameObject(Resources::Load<Template>(key)->Instantiate(root));
-    view->SetVm(std::move(viewModel));
+    const auto listObject = Resources::Load<Template>("ListBind")->Instantiate(root);
+    const auto pairsObject = Resources::Load<Template>("ListPairsBind")->Instantiate(root);
+    const auto listView = std::make_shared<ListBindView>();
+    const auto pairsView = std::make_shared<ListPairsBindView>();
+    // From here on each scene object keeps its view, and the view its model.
+    listView->SetGameObject(listObject);
+    listView->SetVm(std::make_shared<ListBindViewModel>());
+    pairsView->SetGameObject(pairsObject);
+    pairsView->SetVm(std::make_shared<ListPairsBindViewModel>());
   }
 };
 

@@ -184,6 +184,21 @@ TEST_F(Binds, CommandsTakeTheGivenEventTheValueAndAWrap) {
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
+/// A toggle that answers for its own value event and has none, so its wrapper's event must not be taken.
+struct SilentToggle : Toggle, IComponentEvent<bool> {
+  static void Describe(TypeBuilder<SilentToggle>& type) { type.Base<Toggle>(); }
+  Event<bool>* GetComponentEvent() override { return nullptr; }
+};
+
+TEST_F(Binds, AValueCommandAsksOnlyTheFirstThatReportsSuchValues) {
+  const auto toggle = form->Loud->GetSceneObject()->AddComponent<SilentToggle>();
+  int heard = 0;
+  binding.BindCommand(toggle, [&](bool) { ++heard; });
+  toggle->SetIsOn(!toggle->IsOn());
+  EXPECT_EQ(heard, 0);
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
 TEST_F(Binds, APropertyMayEndBeforeItsBind) {
   auto property = std::make_unique<ObservableProperty<bool>>();
   int calls = 0;

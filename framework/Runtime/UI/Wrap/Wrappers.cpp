@@ -48,9 +48,13 @@ FieldChangeCb<std::string> TextWrapper::GetFieldChangeCb(std::type_identity<std:
   return [label = Target()](const std::string& text) { label->SetText(text); };
 }
 
+ButtonWrapper::ButtonWrapper(Handle<Object> component, Object* container)
+    : BaseWrapper(std::move(component), container),
+      text_(Target()->GetComponentInChildren<Label>()),
+      richText_(Target()->GetComponentInChildren<RichLabel>()) {}
+
 FieldChangeCb<std::string> ButtonWrapper::GetFieldChangeCb(std::type_identity<std::string>) {
-  return [label = Target()->GetComponentInChildren<Label>(),
-          richLabel = Target()->GetComponentInChildren<RichLabel>()](const std::string& text) {
+  return [label = text_, richLabel = richText_](const std::string& text) {
     if (label) label->SetText(text);
     if (richLabel) richLabel->SetText(text);
   };
@@ -81,6 +85,7 @@ FieldChangeCb<std::string> ImageWrapper::GetFieldChangeCb(std::type_identity<std
   return [image = Target(), res = custom ? custom->GetRes() : Res::Default()](const std::string& path) {
     if (path.empty()) return;
     res->LoadAssetAsync<Sprite>(path)->Callbackable().OnCallback([image](auto& load) {
+      // Departure: a failed load is also logged, as a missing picture is otherwise hard to trace.
       if (load.Exception()) Log::Error(load.Exception());
       if (image) image->SetSprite(load.Result());
     });

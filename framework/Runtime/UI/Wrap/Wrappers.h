@@ -12,6 +12,8 @@ class Button;
 class Component;
 class Dropdown;
 class Image;
+class Label;
+class RichLabel;
 class Slider;
 class TextGraphic;
 class TextInput;
@@ -19,7 +21,9 @@ class Toggle;
 struct DropdownOption;
 
 /// Gives binds what a component of the engine does not offer itself. Every wrapper of a component shows a `bool`, as
-/// the active flag of its scene object unless it has a better use for it.
+/// the active flag of its scene object unless it has a better use for it. Departure: this is the base of
+/// `BaseWrapper<T>`, which holds the active flag for all, and the wrappers are chosen from a table known to the
+/// compiler, so no constructor is looked up at run time.
 class DefaultWrapper : public IFieldChangeCb<bool> {
  public:
   /// `container` is the view that binds, if any.
@@ -65,14 +69,21 @@ class TextWrapper final : public BaseWrapper<TextGraphic>, public TextOutput {
   FieldChangeCb<std::string> GetFieldChangeCb(std::type_identity<std::string>) override;
 };
 
+// Departure: one wrapper serves both kinds of label, and one both kinds of input field, through their common base.
 using RichTextWrapper = TextWrapper;
 
 /// Shows texts and numbers in a button's labels, and reports its clicks.
 class ButtonWrapper final : public BaseWrapper<Button>, public TextOutput, public IComponentEvent<> {
  public:
-  using BaseWrapper::BaseWrapper;
+  /// Finds the button's first label of each kind, on its object or an active descendant; either may be missing.
+  ButtonWrapper(Handle<Object> component, Object* container);
+
   FieldChangeCb<std::string> GetFieldChangeCb(std::type_identity<std::string>) override;
   Event<>* GetComponentEvent() override;
+
+ private:
+  Handle<Label> text_;
+  Handle<RichLabel> richText_;
 };
 
 /// Shows and reports a toggle's on state.

@@ -26,8 +26,17 @@ class BindCommand final : public BaseBind {
  private:
   /// Completes the event from the component or its wrapper, and connects the command to it.
   void InitEvent(const Handle<Object>& component, ComponentEvent* event, Command command) {
-    if (!event) event = BindTool::FindComponentEvent<TData...>(container_, component);
+    if (!event) event = FindEvent(component);
     if (event) listeners_[0] = event->Add(std::move(command));
+  }
+
+  /// Without a value the wrapper is asked when the component gives no event; with one, only the first of the two
+  /// that reports such values is asked.
+  ComponentEvent* FindEvent(const Handle<Object>& component) {
+    if constexpr (sizeof...(TData) > 0) {
+      if (auto* own = dynamic_cast<Source*>(component.Get())) return own->GetComponentEvent();
+    }
+    return BindTool::FindComponentEvent<TData...>(container_, component);
   }
 };
 
