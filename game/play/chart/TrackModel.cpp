@@ -86,6 +86,7 @@ void TrackModel::CheckPlayerTrack() {
 
 Task<> TrackModel::NoteTrigger(std::shared_ptr<NoteModel> note, NoteTriggerResult result) {
   co_await playerModel_->Trigger(result);
+  // A judgement that waited for the character's attack may end after the run: the view and the combo are gone then.
   if (!run_ || run_->IsDisposed()) co_return;
   note->Trigger(result);
   if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note, result.ActualTriggerResult);

@@ -34,7 +34,8 @@ class TrackModel : public Object, public IGameLoop {
   /// A note between its spawning and its arrival.
   struct LiveNote {
     std::shared_ptr<NoteModel> Model;
-    /// The latest one. While it waits for the character's attack, the note is not judged again.
+    /// The latest one. While it waits for the character's attack, the note is not judged again, and if it arrives
+    /// meanwhile it takes no arrival miss: one note is never both a hit and a miss.
     std::optional<Task<>> Judgement;
   };
 

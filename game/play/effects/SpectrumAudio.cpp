@@ -71,7 +71,7 @@ void SpectrumAudio::Update() {
 
 float SpectrumAudio::HeightOfBar(int index) const {
   const float level = bands_[std::abs(index - std::ssize(bands_) / 2)];
-  return std::min(Multiplier * level * RootSpectrumUI->GetRect().Size().y / 2, MaxOutPout * Multiplier);
+  return std::max(std::min(Multiplier * level * RootSpectrumUI->GetRect().Size().y / 2, MaxOutPout * Multiplier), 0.f);
 }
 
 }  // namespace pulselane

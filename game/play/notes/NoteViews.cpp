@@ -155,6 +155,8 @@ void LongNoteView::GameUpdate(float deltaTime) {
   if (now >= static_cast<float>(Model().Time())) ShowTailFrom(now);
 }
 
+// The tail is never turned inside out: it ends at nothing in the frame of the arrival, and a hold that ends before it
+// starts has none.
 void LongNoteView::ShowTailFrom(float time) {
   const float timeLeft = std::max(static_cast<float>(Model().EndTime()) - time, 0.f);
   TransformExtension::LocalScaleZ(ViewConfig().ExpandTrans, MoveSpeed() * timeLeft);

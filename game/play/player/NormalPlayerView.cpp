@@ -103,6 +103,7 @@ Task<> NormalPlayerView::TriggerSuccess() {
     animator_->Play(kAttack);
     const Routine attack = Await(kAttackSeconds);
     co_await attack;
+    // The run may have ended during the attack, and with it the view and its explosions.
     if (IsGone()) co_return;
   }
   Explode();

@@ -139,6 +139,12 @@ TEST_F(Notes, AHoldWaitsAtTheCharacterWhileItsTailRunsOut) {
   EXPECT_TRUE(NoteViews().empty());
 }
 
+TEST_F(Notes, AHoldThatEndsBeforeItStartsHasNoTail) {
+  Start(R"([{"Time": 1000, "Endtime": 800, "TrackId": 2}])");
+  PlayTo(500);
+  EXPECT_EQ(Piece("Tail")->GetTransform()->LocalScale().z, 0) << "not turned inside out towards the camera";
+}
+
 TEST_F(Notes, AHitSoundsOnItsBeatEvenWhenItsViewHasMovedOn) {
   Start(R"([{"Time": 1000, "TrackId": 2}, {"Time": 1950, "TrackId": 2}, {"Time": 3000, "TrackId": 3, "Obstacle": 1}])");
   const auto isHeardAt = [&](float time) {
