@@ -100,8 +100,8 @@ class SimpleBind : public Behaviour {
  private:
   void Start() override {
     const auto viewModel = std::make_shared<SetupViewModel>();
-    // Departure: the two values are written, not their properties replaced, as a member cannot be; nothing listens
-    // to either yet, so the form starts the same.
+    // Kept on purpose: the two values are written, not their properties replaced, as a member cannot be; nothing
+    // listens to either yet, so the form starts the same.
     viewModel->Visible.SetValue(true);
     viewModel->Name.SetValue("JJ");
 

@@ -17,7 +17,7 @@ class AsyncAndAwaitExample : public LoggingExample {
   explicit AsyncAndAwaitExample(std::string pageUrl) : pageUrl_(std::move(pageUrl)) {}
 
  private:
-  // Departure: a page that has not come after this long is given up, so that a stalled server cannot hold the
+  // Kept on purpose: a page that has not come after this long is given up, so that a stalled server cannot hold the
   // example for ever. A slower page is not logged.
   static constexpr float kPageTimeoutSeconds = 5;
 

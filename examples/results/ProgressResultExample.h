@@ -16,7 +16,7 @@ struct Progress {
   int bytes = 0;
   int TotalBytes = 0;
 
-  /// Truncated, and 0 without a total. Departure: the product is taken in 64 bits, as in 32 it would wrap for
+  /// Truncated, and 0 without a total. Kept on purpose: the product is taken in 64 bits, as in 32 it would wrap for
   /// transfers of more than 21 MB and show a negative share.
   int Percentage() const { return TotalBytes == 0 ? 0 : static_cast<int>(int64_t{bytes} * 100 / TotalBytes); }
 };

@@ -67,15 +67,15 @@ void ScriptedBehaviour::Reset() {
   SetAppDomain(nullptr);
 }
 
-// Departures: creation runs also for a class without a creation method, so that it still hears `OnEnable`; and it runs
-// once, as a later pass would otherwise run the creation method a second time.
+// Kept on purpose: creation runs also for a class without a creation method, so that it still hears `OnEnable`; and it
+// runs once, as a later pass would otherwise run the creation method a second time.
 void ScriptedBehaviour::OnCreate() {
   if (!Instance() || stage_ != Stage::New) return;
   stage_ = Stage::Awakening;
   StartRoutine(AwakenOnceActive());
 }
 
-// Departure: being enabled ends the wait at once, within `SetActive(true)`, rather than at the next poll, so that
+// Kept on purpose: being enabled ends the wait at once, within `SetActive(true)`, rather than at the next poll, so that
 // `Start` and `Update` never overtake creation.
 void ScriptedBehaviour::OnEnable() {
   if (stage_ == Stage::Awakening) return Awaken();

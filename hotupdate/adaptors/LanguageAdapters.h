@@ -108,7 +108,8 @@ class ScriptedException final : public Adapted<Object>, public Error {
   void SetHelpLink(const Any& link) { Forward("set_HelpLink", {&link, 1}); }
   Any Source() { return Forward("get_Source"); }
   void SetSource(const Any& source) { Forward("set_Source", {&source, 1}); }
-  /// What the interpreted `GetType` gives. Departure: named so, as `GetType` is every object's compiled type here.
+  /// What the interpreted `GetType` gives. Kept on purpose: named so, as `GetType` is every object's compiled type
+  /// here.
   Any ReportedType() { return Forward("GetType"); }
 
  private:

@@ -35,7 +35,7 @@ template <std::derived_from<Object> Base>
 class Adapted : public Base, public AdaptorInstance {
  public:
   const Type& GetType() const override { return Instance() ? Instance()->GetType() : Base::GetType(); }
-  /// Departure: a class without its own `ToString` gives its full name, as any object's text does here.
+  /// Kept on purpose: a class without its own `ToString` gives its full name, as any object's text does here.
   std::string ToString() const override { return Instance() ? Instance()->ToString() : Base::ToString(); }
 };
 
@@ -48,8 +48,8 @@ class CrossBindingAdaptor : public Object {
   /// What it stands for: one class or interface, or several interfaces.
   virtual std::vector<const Type*> Bases() const = 0;
   virtual const Type& InstanceType() const = 0;
-  /// `instance` may be null, and be set later. Departure: the instance class is made by reflection, which calls only a
-  /// parameterless constructor, and is then given the domain and the instance.
+  /// `instance` may be null, and be set later. Kept on purpose: the instance class is made by reflection, which calls
+  /// only a parameterless constructor, and is then given the domain and the instance.
   virtual std::shared_ptr<Object> CreateInstance(const std::shared_ptr<ScriptDomain>& domain,
                                                  std::shared_ptr<ScriptInstance> instance) const;
 };

@@ -14,7 +14,7 @@ class View;
 class ViewModel;
 
 /// Mirrors a list of view models as item views under a content, whose single child is their hidden template. Always
-/// owned by a `shared_ptr`. Departure: it has no wrapper base, as a view is not a component that a wrapper could
+/// owned by a `shared_ptr`. Kept on purpose: it has no wrapper base, as a view is not a component that a wrapper could
 /// stand for.
 class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewModel>> {
  public:

@@ -85,7 +85,7 @@ FieldChangeCb<std::string> ImageWrapper::GetFieldChangeCb(std::type_identity<std
   return [image = Target(), res = custom ? custom->GetRes() : Res::Default()](const std::string& path) {
     if (path.empty()) return;
     res->LoadAssetAsync<Sprite>(path)->Callbackable().OnCallback([image](auto& load) {
-      // Departure: a failed load is also logged, as a missing picture is otherwise hard to trace.
+      // Kept on purpose: a failed load is also logged, as a missing picture is otherwise hard to trace.
       if (load.Exception()) Log::Error(load.Exception());
       if (image) image->SetSprite(load.Result());
     });

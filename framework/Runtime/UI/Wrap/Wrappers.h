@@ -21,7 +21,7 @@ class Toggle;
 struct DropdownOption;
 
 /// Gives binds what a component of the engine does not offer itself. Every wrapper of a component shows a `bool`, as
-/// the active flag of its scene object unless it has a better use for it. Departure: this is the base of
+/// the active flag of its scene object unless it has a better use for it. Kept on purpose: this is the base of
 /// `BaseWrapper<T>`, which holds the active flag for all, and the wrappers are chosen from a table known to the
 /// compiler, so no constructor is looked up at run time.
 class DefaultWrapper : public IFieldChangeCb<bool> {
@@ -47,7 +47,7 @@ class BaseWrapper : public DefaultWrapper {
   Handle<T> Target() const { return target_.As<T>(); }
 };
 
-/// Shows texts, and numbers as texts. Departure: numbers are written in the invariant form, not in the current
+/// Shows texts, and numbers as texts. Kept on purpose: numbers are written in the invariant form, not in the current
 /// culture's, as the project has none.
 class TextOutput : public IFieldChangeCb<std::string>,
                    public IFieldChangeCb<int>,
@@ -69,7 +69,8 @@ class TextWrapper final : public BaseWrapper<TextGraphic>, public TextOutput {
   FieldChangeCb<std::string> GetFieldChangeCb(std::type_identity<std::string>) override;
 };
 
-// Departure: one wrapper serves both kinds of label, and one both kinds of input field, through their common base.
+// Kept on purpose: one wrapper serves both kinds of label, and one both kinds of input field, through their common
+// base.
 using RichTextWrapper = TextWrapper;
 
 /// Shows texts and numbers in a button's labels, and reports its clicks.

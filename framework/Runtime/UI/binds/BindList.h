@@ -23,7 +23,7 @@ class BindList final : public BaseBind {
     for (int index = 0; const TData& item : std::vector(list.Items())) mirror(CollectionChange::Add, item, index++);
   }
 
-  /// Departure: copies go with the bind that made them, as each binding pass would otherwise add a full set.
+  /// Kept on purpose: copies go with the bind that made them, as each binding pass would otherwise add a full set.
   void Clear() override {
     BaseBind::Clear();
     if (copies_) std::exchange(copies_, nullptr)->End();

@@ -23,8 +23,8 @@ void ReportMissingWrapper(BindType direction, const Handle<Object>& component, c
 /// an event that is not given comes from the component or its wrapper; without one the bind connects nothing, which
 /// a plain bind reports as an assertion and a converting one (`kConverts`) silently.
 ///
-/// Departure: one class serves every component, which is reached through its wrapper at run time, so binds are pooled
-/// by their value types and not by component class.
+/// Kept on purpose: one class serves every component, which is reached through its wrapper at run time, so binds are
+/// pooled by their value types and not by component class.
 template <class TData, class TResult = TData, bool kConverts = false>
 class BindField final : public BaseBind {
  public:

@@ -34,8 +34,8 @@ void UIBindFactory::BindDropDown(const Handle<Dropdown>& dropdown, ObservablePro
 
 void UIBindFactory::BindDropDown(const Handle<Dropdown>& dropdown, ObservableProperty<int>& index,
                                  const ObservableList<DropdownOption>& options) {
-  // Departure: options first, as a dropdown holds its index to the options that it has, and would clamp an index set
-  // before them.
+  // Kept on purpose: options first, as a dropdown holds its index to the options that it has, and would clamp an index
+  // set before them.
   BindList(dropdown, options);
   BindDropDown(dropdown, index);
 }

@@ -51,7 +51,8 @@ AlertDialog::Shown OpenDialog(std::shared_ptr<View> contentView, std::shared_ptr
     dialog->Show();
     co_return dialog;
   } catch (...) {
-    // Departure: the content-view form cleans up and logs too, as a dialog that failed half-way could never be closed.
+    // Kept on purpose: the content-view form cleans up and logs too, as a dialog that failed half-way could never be
+    // closed.
     if (view) view->Destroy();
     Log::Error(std::current_exception());
     throw;
@@ -100,8 +101,8 @@ void AlertDialogView::OfferButton(const Handle<Button>& button, const std::strin
   ShowText(button->GetComponentInChildren<RichLabel>(), text);
 }
 
-// Departure: only the first press or `Cancel` counts; a later one would run the callback again for a dialog that is
-// gone.
+// Kept on purpose: only the first press or `Cancel` counts; a later one would run the callback again for a dialog that
+// is gone.
 void AlertDialogView::Button_OnClick(int which) {
   if (std::exchange(answered_, true)) return;
   RunBoth([&] { Vm<AlertDialogVM>().OnClick(which); }, [&] { Destroy(); });
@@ -155,8 +156,8 @@ AlertDialog::AlertDialog(std::shared_ptr<AlertDialogView> view, std::shared_ptr<
 
 void AlertDialog::Show() {
   view_->SetVm(viewModel_);
-  // Departure: a content view becomes the dialog's sub view, shown in its content, rather than the dialog becoming a
-  // sub view of it and leaving its own content empty.
+  // Kept on purpose: a content view becomes the dialog's sub view, shown in its content, rather than the dialog
+  // becoming a sub view of it and leaving its own content empty.
   if (contentView_) {
     view_->AddSubView(contentView_);
     contentView_->Go()->GetTransform()->SetParent(view_->Content->GetTransform(), false);

@@ -11,8 +11,8 @@ namespace pulselane {
 class RectTransform;
 class RichLabel;
 
-/// The window of a `Toast`. Departure: toasts that are up at the same time stand one above the other, the first at the
-/// bottom, and move down as those below them go, since one would otherwise hide the other's message.
+/// The window of a `Toast`. Kept on purpose: toasts that are up at the same time stand one above the other, the first
+/// at the bottom, and move down as those below them go, since one would otherwise hide the other's message.
 class ToastView : public View {
  public:
   static void Describe(TypeBuilder<ToastView>& type);

@@ -12,7 +12,7 @@ namespace pulselane {
 /// A value that tells its listeners each time it changes. Use it from one thread at a time.
 ///
 /// A listener is removed by dropping the `Subscription` that adding it gave, which stands for `RemoveListener`: a
-/// callable has no identity to look it up by. Departure: a text property is never null; it starts as "", its
+/// callable has no identity to look it up by. Kept on purpose: a text property is never null; it starts as "", its
 /// `ToString` is "" and its `RawType` the string type, as text here has no null (an optional text would have one).
 template <class T>
 class ObservableProperty final : public Object, public IObservable, public IClearable {

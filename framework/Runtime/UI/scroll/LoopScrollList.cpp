@@ -155,8 +155,8 @@ float LoopScrollList::ShowItem(int item, Side side) {
   return GetSize(*cell);
 }
 
-// Departure: a listener's failure is logged and the refill goes on, so that one bad item cannot leave the list half
-// built.
+// Kept on purpose: a listener's failure is logged and the refill goes on, so that one bad item cannot leave the list
+// half built.
 void LoopScrollList::Announce(const Handle<Transform>& cell, int item) const {
   Debug::GuardEach(OnItemShow, cell, item);
 }
@@ -187,8 +187,8 @@ float LoopScrollList::DeleteLine(Side side) {
   // While the far end of the list is being pulled in, the cells that will spring back into view are kept.
   const bool farEndIsShown = side == Side::Start ? itemEnd_ >= totalCount_ - perLine : itemStart_ < perLine;
   if (IsFinite() && farEndIsShown && (IsDragging() || Velocity() != Vector2())) return 0;
-  // Departure: the last line may be incomplete, so the lines before it could not be found again from where it ends;
-  // it is never taken back from the start.
+  // Kept on purpose: the last line may be incomplete, so the lines before it could not be found again from where it
+  // ends; it is never taken back from the start.
   if (IsFinite() && side == Side::Start && itemStart_ + perLine >= totalCount_) return 0;
 
   float size = 0;
@@ -218,7 +218,8 @@ void LoopScrollList::RefillCells(int offset, bool fillViewRect) {
   const Side ahead = ReverseDirection ? Side::Start : Side::End;
   const int first = ReverseDirection ? totalCount_ - offset : offset;
   Filling filling = BeginRefill(first, ahead);
-  // Departure: filled backwards from inside the last line, which is incomplete, that line itself would be left out.
+  // Kept on purpose: filled backwards from inside the last line, which is incomplete, that line itself would be left
+  // out.
   if (ReverseDirection && itemEnd_ < first) filling.Missing -= NewLine(Side::End);
   Fill(filling, ahead);
   const float lineSize = filling.LineSize;
@@ -268,7 +269,7 @@ bool LoopScrollList::CanRefill() const { return Application::Get().IsPlaying() &
 
 LoopScrollList::Filling LoopScrollList::BeginRefill(int item, Side spareSide) {
   StopMovement();
-  // Departure: the offset is clamped to the list, so cells are never given items beyond its count.
+  // Kept on purpose: the offset is clamped to the list, so cells are never given items beyond its count.
   if (IsFinite()) item = std::clamp(item, 0, totalCount_) / measures_.CellsPerLine * measures_.CellsPerLine;
   itemStart_ = itemEnd_ = item;
   TakeBackAll(spareSide);
@@ -336,7 +337,8 @@ void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
 
   const float skipped = static_cast<float>(lines) * pitch;
   const bool pivotIsBehind = forward != ReverseDirection;
-  // Departure: moving by the content's own length also moves by the spacing after it, or the lines would close up.
+  // Kept on purpose: moving by the content's own length also moves by the spacing after it, or the lines would close
+  // up.
   const float travel = skipped + (pivotIsBehind ? content.Length() + measures_.Spacing : 0);
   ShiftContent(GetVector(forward ? -travel : travel));
   const float seam = forward ? content.End + skipped : content.Start - skipped - measures_.Spacing;
@@ -352,9 +354,9 @@ void LoopScrollList::SrollToCell(int index, float speed) {
   StartRoutine(ScrollRoutine(index, speed));
 }
 
-// Departure: a refill counts its offset from the far end of a reversed list, so passing the index on as it is would
-// show the items before the one asked for. The line of the item is made the last one from the end instead, which puts
-// the item at the view's end, where scrolling to it smoothly brings it too.
+// Kept on purpose: a refill counts its offset from the far end of a reversed list, so passing the index on as it is
+// would show the items before the one asked for. The line of the item is made the last one from the end instead, which
+// puts the item at the view's end, where scrolling to it smoothly brings it too.
 void LoopScrollList::JumpToCell(int index) {
   if (!ReverseDirection) return RefillCells(index);
   const int perLine = measures_.CellsPerLine;

@@ -81,8 +81,8 @@ ViewResult UIManager::OpenAsync(const Type& type, std::shared_ptr<ViewModel> vie
     if (const auto view = done.Result()) Place(type, view);
   });
 
-  // Departure: a kept view that was destroyed directly is passed over and a new one built, since completing the open
-  // with it would give a view that can no longer be shown.
+  // Kept on purpose: a kept view that was destroyed directly is passed over and a new one built, since completing the
+  // open with it would give a view that can no longer be shown.
   if (const auto open = Get(type); open && !open->IsEnded()) {
     result->UpdateProgress(1);
     result->SetResult(open);
@@ -143,7 +143,8 @@ Loading<std::shared_ptr<Template>> UIManager::LoadTemplate(const std::string& pa
   return load;
 }
 
-// Departure: a view that ended before its open completed is neither placed nor kept, and a failing `OnShow` is logged.
+// Kept on purpose: a view that ended before its open completed is neither placed nor kept, and a failing `OnShow` is
+// logged.
 void UIManager::Place(const Type& type, const std::shared_ptr<View>& view) {
   if (view->IsEnded()) return;
   Sort(*view);

@@ -45,8 +45,8 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   /// The canvas of "UIRoot", under which the views are placed.
   const Handle<pulselane::Canvas>& Canvas() const { return canvas_; }
 
-  /// There is no synchronous open: these only say what to use instead. Departure: the message names `OpenAsync`, the
-  /// open that there is, where it used to name a method that no longer exists.
+  /// There is no synchronous open: these only say what to use instead. Kept on purpose: the message names `OpenAsync`,
+  /// the open that there is, where it used to name a method that no longer exists.
   [[deprecated("use OpenAsync replace")]] ViewResult Open(const std::string& path,
                                                           std::shared_ptr<ViewModel> viewModel) = delete;
   [[deprecated]] ViewResult CreateView(const std::string& panelName) = delete;

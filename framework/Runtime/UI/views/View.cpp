@@ -32,9 +32,9 @@ const std::vector<WiredField>& WiredFieldsOf(const Type& type) {
   return entry->second;
 }
 
-/// Nothing when the descendant lacks the component. Departure: the component is found by the field's class, derived
-/// classes included, not by its simple name alone: a `Handle<Transform>` takes the `RectTransform` of a UI object, and
-/// a `Handle<Button>` a `CustomButton`, where a match of names would find nothing.
+/// Nothing when the descendant lacks the component. Kept on purpose: the component is found by the field's class,
+/// derived classes included, not by its simple name alone: a `Handle<Transform>` takes the `RectTransform` of a UI
+/// object, and a `Handle<Button>` a `CustomButton`, where a match of names would find nothing.
 Any ValueFor(const WiredField& wired, const SceneObject& root) {
   const auto child = root.Find(wired.Path);
   if (!child) throw NullReferenceError(root.Name() + " has no child for the field " + wired.Field->Name + ".");
@@ -83,8 +83,8 @@ void View::SetGameObject(const Handle<SceneObject>& object) {
   anchor_->Held = SharedFrom(this);
   WireFields();
   Start();
-  // Departure: a second call replaces the subscription of the first rather than adding one, which `Destroy`, taking
-  // one away, would leave running.
+  // Kept on purpose: a second call replaces the subscription of the first rather than adding one, which `Destroy`,
+  // taking one away, would leave running.
   if (!ended_) update_ = GameLoop::Ins()->OnUpdate.Add([this] { Tick(); });
 }
 
@@ -105,7 +105,7 @@ void View::Tick() {
   Update();
 }
 
-// Departure: an ended view takes no model, so no bind outlives it.
+// Kept on purpose: an ended view takes no model, so no bind outlives it.
 void View::SetVm(std::shared_ptr<ViewModel> viewModel) {
   if (!viewModel || viewModel == viewModel_ || ended_) return;
   if (viewModel_) replaced_.push_back(viewModel_);
@@ -134,8 +134,8 @@ void View::Visible(bool visible) {
 
 void View::Close() { UIManager::Ins().Close(ReflectionHelper::GetHostType(*this)); }
 
-// Departure: the hooks are guarded, because a view that stopped half-way, or the owner of one, could never be closed
-// again; and a second call does nothing, so that hooks and the model hear of the end once.
+// Kept on purpose: the hooks are guarded, because a view that stopped half-way, or the owner of one, could never be
+// closed again; and a second call does nothing, so that hooks and the model hear of the end once.
 void View::Destroy() {
   if (ended_) return;
   Visible(false);

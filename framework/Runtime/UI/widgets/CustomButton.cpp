@@ -80,7 +80,7 @@ void CustomButton::OnPointerDown(const PointerEvent& event) {
 
 void CustomButton::OnPointerUp(const PointerEvent& event) {
   Button::OnPointerUp(event);
-  // Departure: the press ends also when the button is not interactable, or its long presses would go on for good.
+  // Kept on purpose: the press ends also when the button is not interactable, or its long presses would go on for good.
   isPointDown_ = false;
   if (!AcceptsInput()) return;
   const float sinceLastRelease = Since(std::exchange(upTime_, Clock::GameTime()));
