@@ -53,6 +53,7 @@ void AsyncResult<>::SetResult(Any value) { Complete(std::move(value), nullptr, f
 void AsyncResult<>::SetException(std::exception_ptr exception) { Complete({}, std::move(exception), false); }
 
 void AsyncResult<>::SetException(std::string_view error) {
+  if (done_) return;
   SetException(Error(error.empty() ? "unknown error!" : std::string(error)));
 }
 
