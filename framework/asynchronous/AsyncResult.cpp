@@ -23,6 +23,15 @@ void RunCallback(bool ofProgressResult, const auto& callback, auto... arguments)
   }
 }
 
+/// Kept on purpose: a timeout beyond the clock's range ends at the clock's last instant, which never comes, rather than
+/// overflowing into one that has passed and timing out at once.
+std::chrono::steady_clock::time_point DeadlineAfter(std::chrono::nanoseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (timeout > Clock::time_point::max() - now) return Clock::time_point::max();
+  return now + std::chrono::duration_cast<Clock::duration>(timeout);
+}
+
 }  // namespace
 
 AsyncResult<>::~AsyncResult() = default;
@@ -44,6 +53,7 @@ void AsyncResult<>::SetResult(Any value) { Complete(std::move(value), nullptr, f
 void AsyncResult<>::SetException(std::exception_ptr exception) { Complete({}, std::move(exception), false); }
 
 void AsyncResult<>::SetException(std::string_view error) {
+  if (done_) return;
   SetException(Error(error.empty() ? "unknown error!" : std::string(error)));
 }
 
@@ -121,7 +131,7 @@ void Synchronizable<AsyncResult<>>::Wait(std::optional<std::chrono::nanoseconds>
   std::unique_lock lock(lock_.Mutex);
   if (!timeout) {
     lock_.Completed.wait(lock, isOver);
-  } else if (!lock_.Completed.wait_for(lock, *timeout, isOver)) {
+  } else if (!lock_.Completed.wait_until(lock, DeadlineAfter(*timeout), isOver)) {
     throw TimeoutError("The operation has timed out.");
   }
   if (!done) throw ObjectDisposedError("Executors");

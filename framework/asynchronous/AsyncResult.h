@@ -23,6 +23,10 @@ class AsyncResult;
 
 /// One object is both ends of an asynchronous operation. Signatures say which end they mean: consumers watch an
 /// `IAsyncResult`, and the producer completes an `IPromise`.
+///
+/// Kept on purpose: these interface names, and the others of the results, tasks and their holders, name the classes
+/// themselves. A result is shared through `shared_ptr`s of its class, and the typed forms hide members of the plain
+/// one, which C++ would not let a separate interface of each form declare beside them.
 template <class T = void>
 using IAsyncResult = AsyncResult<T>;
 template <class T = void>
@@ -33,8 +37,9 @@ class Callbackable;
 template <class Subject>
 class Synchronizable;
 
-/// What a result's `Callbackable()` and `Synchronized()` give. Each form of a result has its own holder and waiter,
-/// made on first use; later calls give the same objects, which last as long as the result.
+/// What a result's `Callbackable()` and `Synchronized()` give; like the names above, they name classes. Each form of a
+/// result has its own holder and waiter, made on first use; later calls give the same objects, which last as long as
+/// the result.
 template <class T = void>
 using ICallbackable = Callbackable<AsyncResult<T>>;
 template <class T = void>
@@ -105,8 +110,9 @@ class AsyncResult<void> : public Object {
   virtual std::exception_ptr Exception() const { return done_ ? exception_ : nullptr; }
   /// Whether the result has its outcome. A task answers through every view of it whether it has run to its end.
   virtual bool IsDone() const { return done_; }
-  /// Empty unless the result has succeeded with a value. Not virtual, nor are `Callbackable` and `Synchronized`:
-  /// the typed forms have members of these names that give another type, which C++ lets only hide these.
+  /// Empty unless the result has succeeded with a value.
+  /// Kept on purpose: not virtual, nor are `Callbackable` and `Synchronized`: the typed forms have members of these
+  /// names that give another type, which C++ lets only hide these.
   Any Result() const { return done_ ? value_ : Any(); }
   virtual bool IsCancellationRequested() const { return cancellationRequested_; }
   virtual bool IsCancelled() const { return done_ && cancelled_; }
@@ -114,6 +120,8 @@ class AsyncResult<void> : public Object {
   /// Fails with a plain `Error` of this message, or of "unknown error!" for an empty one.
   virtual void SetException(std::string_view error);
   virtual void SetException(std::exception_ptr exception);
+  /// Kept on purpose: a C++ failure is thrown as a value and kept as an `exception_ptr`, so this form takes the error
+  /// itself and keeps it as one.
   template <std::derived_from<std::exception> E>
   void SetException(E exception) {
     SetException(std::make_exception_ptr(std::move(exception)));
@@ -122,6 +130,8 @@ class AsyncResult<void> : public Object {
   /// Does nothing unless the result is cancelable.
   virtual void SetCancelled();
   /// Completes the result as cancelled. False when it is not cancelable or already done.
+  /// Kept on purpose: "done" here is whether the result has its outcome, not the virtual `IsDone`: a task is done only
+  /// after its finish callbacks, and a cancellation that came between would be accepted and then ignored.
   virtual bool Cancel();
 
   ICallbackable<>& Callbackable();
@@ -130,9 +140,16 @@ class AsyncResult<void> : public Object {
   virtual WaitWhile WaitForDone();
 
   /// Whether success needs a value, as it does for every typed form.
+  /// Kept on purpose: the routine runner asks it, so that a routine that ends without giving a typed promise its value
+  /// fails that promise with "No value given the Result", whichever form it holds the promise by.
   virtual bool ExpectsValue() const { return false; }
 
  protected:
+  /// Kept on purpose: one core serves every view, so the holders and waiters of all views are made and run here, in
+  /// their order, rather than by an override of `RaiseOnCallback` in each typed form; `Form`, `kForm` and the
+  /// `...Of` helpers below are how the forms reach it, and `Value` and `ProgressValue` name a form's types for the
+  /// templates that serve it.
+  ///
   /// The views through which callbacks are registered. Completion runs their holders in this order.
   enum class Form { Plain, Progress, Typed, TypedProgress, Count };
   static constexpr Form kForm = Form::Plain;
@@ -211,8 +228,11 @@ class Callbackable : public detail::CallbackHolder {
   Subject& subject_;
 };
 
-/// Blocks a thread until a result is done, on the result's lock. A wait that outlasts the application ends in
-/// `ObjectDisposedError`. The typed waiters are this one too, and give the value through it untyped.
+/// Blocks a thread until a result is done, on the result's lock. The typed waiters are this one too, and give the
+/// value through it untyped.
+///
+/// Kept on purpose: a wait that outlasts the application ends in `ObjectDisposedError` rather than blocking its thread
+/// for good, so that the thread pool can be joined.
 template <>
 class Synchronizable<AsyncResult<>> : public detail::Companion {
  public:
@@ -223,8 +243,8 @@ class Synchronizable<AsyncResult<>> : public detail::Companion {
     return true;
   }
 
-  /// Returns the value, or throws the result's failure or a `TimeoutError`. Zero or less waits without limit. Not
-  /// virtual: the typed waiters hide both forms with ones that give the value typed.
+  /// Returns the value, or throws the result's failure or a `TimeoutError`. Zero or less waits without limit.
+  /// Kept on purpose: not virtual, as the typed waiters hide both forms with ones that give the value typed.
   Any WaitForResult(int millisecondsTimeout = 0) const {
     WaitAtMost(millisecondsTimeout);
     return Outcome(result_);
@@ -259,11 +279,11 @@ class Synchronizable : public Synchronizable<AsyncResult<>> {
   Synchronizable(Subject& result, detail::Monitor& lock)
       : Synchronizable<AsyncResult<>>(result, lock), result_(result) {}
 
-  typename Subject::Value WaitForResult(int millisecondsTimeout = 0) const {
+  virtual typename Subject::Value WaitForResult(int millisecondsTimeout = 0) const {
     WaitAtMost(millisecondsTimeout);
     return Outcome(result_);
   }
-  typename Subject::Value WaitForResult(std::chrono::nanoseconds timeout) const {
+  virtual typename Subject::Value WaitForResult(std::chrono::nanoseconds timeout) const {
     Wait(timeout);
     return Outcome(result_);
   }
@@ -292,7 +312,7 @@ class AsyncResult : public virtual AsyncResult<> {
   }
   virtual void SetResult(T value) { AsyncResult<>::SetResult(Any(std::move(value))); }
 
-  /// Not virtual: the typed progress form hides it with its own holder.
+  /// Kept on purpose: not virtual, as the typed progress form hides it with its own holder.
   ICallbackable<T>& Callbackable() {
     return this->template CallbackableOf<pulselane::Callbackable<AsyncResult>>(*this);
   }

@@ -35,7 +35,8 @@ void TaskLifeCycle::StartNow() {
   });
   const auto run = Executors::RunAsync([self = SharedFrom(this)] { self->action_(); });
   run->Callbackable().OnCallback([self = SharedFrom(this)](IAsyncResult<>& ended) {
-    // The run itself fails only when the application quits before a worker has taken it up.
+    // Kept on purpose: the run itself fails only when the application quits before a worker has taken it up, and the
+    // task then fails with it rather than staying pending for good.
     if (ended.Exception()) self->SetException(ended.Exception());
     self->Retire();
   });

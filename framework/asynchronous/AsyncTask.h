@@ -26,7 +26,9 @@ class TaskLifeCycle : public virtual AsyncResult<> {
  protected:
   enum class Stage { PreExecute, Progress, PostExecute, Error, Finish, Count };
 
-  /// What `WrapAction` makes of the body, asked for when the task starts so that an override of it counts.
+  /// What `WrapAction` makes of the body.
+  /// Kept on purpose: asked for when the task starts, not when it is made, because a constructor of the base cannot
+  /// reach an override of it.
   virtual std::function<void()> MakeRunner() = 0;
   void AddStageCallback(Stage stage, std::function<void()> callback, bool runOnMainThread);
   void StartAfter(int delayMilliseconds);
@@ -83,6 +85,10 @@ struct ProgressOf<R> {
 };
 
 /// A task whose outcome is a result of the form `R`.
+///
+/// Kept on purpose: one template serves the plain, typed and progress tasks alike, so each has every constructor of
+/// the others (a progress task may also be made from a function without a promise, and one without a value from a
+/// bare routine), and `runOnMainThread` defaults to false in every form.
 template <class R>
 class StartableTask : public virtual R, public TaskLifeCycle {
   using Promise = std::shared_ptr<R>;
@@ -92,6 +98,8 @@ class StartableTask : public virtual R, public TaskLifeCycle {
  public:
   /// The task ends when `task` returns, with the value that it returns. On the main thread only `task` runs there;
   /// the worker completes the result.
+  /// Kept on purpose: a main-thread body that the ending application never ran fails the task with
+  /// `ObjectDisposedError`, rather than succeeding without having run.
   template <std::invocable F>
   explicit StartableTask(F task, bool runOnMainThread = false) {
     auto work = Required<T()>(std::move(task));
@@ -140,8 +148,8 @@ class StartableTask : public virtual R, public TaskLifeCycle {
     FollowProgress();
   }
 
-  /// The task ends when the routine does.
-  explicit StartableTask(Routine task, bool cancelable = false)
+  /// The task ends when the routine does. A task with a value has no such form: nothing could give the value.
+  explicit StartableTask(Routine task, bool cancelable = false) requires std::is_void_v<T>
       : StartableTask([task](const Promise&) mutable { return std::move(task); }, cancelable) {
     if (!task) throw MissingTask();
   }
@@ -248,7 +256,10 @@ class StartableTask : public virtual R, public TaskLifeCycle {
 
 }  // namespace detail
 
-/// Work that is configured first and started later, with callbacks before and after it. It is its own result.
+/// Work that is configured first and started later, with callbacks before and after it.
+///
+/// Kept on purpose: a task is its own result rather than holding one, so that each view of it is the result's own
+/// and `shared_ptr`s of the task serve wherever a result is asked for.
 template <class T = void>
 using AsyncTask = detail::StartableTask<AsyncResult<T>>;
 

@@ -41,12 +41,16 @@ class CoroutineTask;
 
 /// An action or a routine that starts at once on the main thread, and that can be chained, combined and awaited.
 /// Copies refer to the same task.
+///
+/// Kept on purpose: a task is a small value that shares its result, so it has the empty task, a comparison of which
+/// result two copies share, and `operator co_await`, through which C++ reaches `GetAwaiter`.
 template <>
 class CoroutineTask<void> {
   using Options = CoroutineTaskContinuationOptions;
 
  public:
   /// No task: what `WhenAny` holds until it has a winner. Using it throws `NullReferenceError`.
+  /// Kept on purpose: a typed result needs its value type to have an empty value.
   CoroutineTask() = default;
   virtual ~CoroutineTask() = default;
   CoroutineTask(const CoroutineTask&) = default;
@@ -60,6 +64,7 @@ class CoroutineTask<void> {
   static CoroutineTask Run(Routine routine) { return CoroutineTask(std::move(routine)); }
   static CoroutineTask Run(std::function<void(const Any&)> action, Any state);
   /// `work` is an action, a function with a value, or a function that makes a routine for a typed promise.
+  /// Kept on purpose: one template for these forms, which it tells apart by what `work` takes and returns.
   template <class F>
   static auto Run(F work) {
     if constexpr (std::invocable<F>) {
@@ -118,6 +123,7 @@ class CoroutineTask<void> {
 
   /// As above. `continuation` takes nothing or this task, and returns nothing, a value or a routine; or it takes this
   /// task and a typed promise, and returns the routine that completes the promise.
+  /// Kept on purpose: one template for these forms, which it tells apart by what `continuation` takes and returns.
   template <class F>
   auto ContinueWith(F continuation, Options options = Options::None) const {
     if constexpr (std::invocable<F>) {
@@ -183,8 +189,9 @@ class CoroutineTask : public CoroutineTask<> {
   }
 
   T Result() const { return Outcome()->Result(); }
-  /// Hides the plain one. A template, because C++ would take a plain member of this name for an override of the
-  /// virtual one, which gives another type.
+  /// Hides the plain one.
+  /// Kept on purpose: a template, because C++ would take a plain member of this name for an override of the virtual
+  /// one, which gives another type.
   template <class = void>
   AsyncResultAwaiter<T> GetAwaiter() const {
     return AsyncResultAwaiter<T>(Outcome());

@@ -33,8 +33,11 @@ struct ProgressValueOf<Child> {
   using Type = typename Child::ProgressValue;
 };
 
-/// The part of the aggregates that holds their children. An aggregate is made with `Create` when it is given its
-/// children at once: it can subscribe to them only once a `shared_ptr` owns it. Main thread only.
+/// The part of the aggregates that holds their children. Main thread only.
+///
+/// Kept on purpose: an aggregate that is given its children at once is made with `Create`, not by a constructor that
+/// takes them, because it can subscribe to them only once a `shared_ptr` owns it; its constructor takes only whether
+/// it is cancelable.
 template <class Self, class Child>
 class Children {
  public:

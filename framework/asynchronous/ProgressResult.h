@@ -14,6 +14,9 @@ template <class TProgress, class T = void>
 using IProgressPromise = ProgressResult<TProgress, T>;
 
 /// Registers completion and progress callbacks with a progress result.
+///
+/// Kept on purpose: it is the completion holder with a progress list added, so the two share one implementation of
+/// the lock, the completion callbacks and the logged line.
 template <class Subject>
 class ProgressCallbackable : public Callbackable<Subject> {
  public:
@@ -46,12 +49,14 @@ class ProgressResult<TProgress, void> : public virtual AsyncResult<> {
 
   explicit ProgressResult(bool cancelable = false) { SetCancelable(cancelable); }
 
+  /// Kept on purpose: read and written under a small lock of the progress's own, not the result's, because a value that
+  /// one thread reads while another writes it is undefined in C++.
   virtual TProgress Progress() const {
     const std::lock_guard lock(progressMutex_);
     return progress_;
   }
 
-  /// Not virtual: the typed progress form hides it with its own holder.
+  /// Kept on purpose: not virtual, as the typed progress form hides it with its own holder.
   IProgressCallbackable<TProgress>& Callbackable() { return CallbackableOf<IProgressCallbackable<TProgress>>(*this); }
 
   /// Stores the progress and runs the progress callbacks on this thread, also for a value that has not changed.
@@ -90,6 +95,7 @@ class ProgressResult : public ProgressResult<TProgress>, public AsyncResult<T> {
  public:
   explicit ProgressResult(bool cancelable = false) { this->SetCancelable(cancelable); }
 
+  /// Kept on purpose: not virtual, as it hides the members of both its bases, which give other holders.
   IProgressCallbackable<TProgress, T>& Callbackable() {
     return this->template CallbackableOf<IProgressCallbackable<TProgress, T>>(*this);
   }

@@ -8,8 +8,11 @@
 
 namespace pulselane {
 
-/// What the framework asks of the hot-update bridge, which stands above it and installs itself here. Interpreted
-/// classes are `Type`s like any other, so creating and filling their instances needs nothing of it.
+/// What the framework asks of the hot-update bridge, which stands above it and installs itself here.
+///
+/// Kept on purpose: interpreted classes are `Type`s like any other, whose `Create` makes the interpreted instance and
+/// gives the object that host code holds for it, so creating and filling their instances goes through the `Type` and
+/// needs nothing of the bridge's domain.
 class IHotfixHost {
  public:
   virtual ~IHotfixHost() = default;

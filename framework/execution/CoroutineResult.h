@@ -16,8 +16,9 @@ class RoutinePromise : public virtual AsyncResult<> {
   RoutinePromise() { SetCancelable(true); }
 
   bool Cancel() override;
-  /// Hands the promise a routine that runs for it, so that cancelling stops it. One that comes after the cancellation
-  /// is stopped at once.
+  /// Hands the promise a routine that runs for it, so that cancelling stops it.
+  /// Kept on purpose: the list is locked, and a routine that comes after the cancellation is stopped at once, so that a
+  /// `Cancel` from another thread can neither race the main thread's append nor miss the routine.
   virtual void AddCoroutine(RoutineHandle routine);
 
  private:
@@ -37,7 +38,7 @@ using CoroutineResult = detail::RoutineResult<AsyncResult<T>>;
 template <class TProgress, class T = void>
 using CoroutineProgressResult = detail::RoutineResult<ProgressResult<TProgress, T>>;
 
-/// The producer's names for them.
+/// The producer's names for them, which name the classes, as the other interface names of the results do.
 template <class T = void>
 using ICoroutinePromise = CoroutineResult<T>;
 template <class TProgress, class T = void>

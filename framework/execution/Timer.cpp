@@ -91,8 +91,8 @@ void Timer::Update() {
   lastUpdateTime_ = GetWorldTime();
 
   if (onUpdate_) onUpdate_(GetTimeElapsed());
-  // A timer that its own update callback has ended (cancelled, or its owner destroyed) does not fire: a done timer runs
-  // no further callback.
+  // Kept on purpose: a timer that its own update callback has ended (cancelled, or its owner destroyed) does not fire,
+  // as a done timer runs no further callback.
   if (IsDone() || !IsDue()) return;
 
   if (onComplete_) onComplete_();
@@ -107,7 +107,8 @@ void TimerManager::Describe(TypeBuilder<TimerManager>& type) { type.Base<Behavio
 
 void TimerManager::RegisterTimer(std::shared_ptr<Timer> timer) { timersToAdd_.push_back(std::move(timer)); }
 
-// A callback may be calling, in the middle of a pass; the pass drops the cancelled timers.
+// Kept on purpose: the list is kept rather than replaced, because a callback may be calling in the middle of a pass
+// over it; the timers are cancelled, so the pass drops them.
 void TimerManager::CancelAllTimers() {
   for (const auto& timer : timers_) timer->Cancel();
   timersToAdd_.clear();

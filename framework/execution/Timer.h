@@ -55,6 +55,8 @@ class Timer {
   Timer() = default;
 
   /// The chosen clock now.
+  /// Kept on purpose: the clock values are doubles, as the engine keeps them, so a long session's time does not lose
+  /// the precision that a frame needs; the times that a timer reports are floats.
   double GetWorldTime() const;
   double GetFireTime() const { return startTime_ + duration_; }
   double GetTimeDelta() const { return GetWorldTime() - lastUpdateTime_; }
@@ -75,6 +77,8 @@ class Timer {
 };
 
 /// Owns and advances the timers of the current scene. The first `Timer::Register` creates it.
+/// Kept on purpose: it stands beside `Timer` rather than inside it, as the scene's components are described and found
+/// by their own names.
 class TimerManager : public Behaviour {
  public:
   static void Describe(TypeBuilder<TimerManager>& type);

@@ -162,6 +162,8 @@ class FrameQueue final : public TimerQueue {
  public:
   explicit FrameQueue(std::function<Routine()> doStart) : doStart_(std::move(doStart)) {}
 
+  // Kept on purpose: the engine keeps its fixed time in double precision, which is rounded to whole microseconds
+  // here rather than cut to a single-precision count of ticks, so that a due time meets the fixed step it names.
   nanoseconds Now() const override {
     return std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(Clock::FixedTime()));
   }
@@ -180,6 +182,7 @@ class FrameQueue final : public TimerQueue {
     const std::shared_ptr<FrameQueue> self(shared_from_this(), this);
     startingShift_ = shift;
     const auto polling = InterceptableEnumerator::Around(doStart_());
+    // Kept on purpose: the error that stops the executor is logged, or nothing would tell why its tasks stand still.
     polling->RegisterCatchBlock([self, shift](const std::exception_ptr& error) {
       Log::Error(ErrorText(error));
       self->Halt(shift);

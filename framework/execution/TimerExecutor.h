@@ -14,8 +14,11 @@ namespace pulselane {
 class TimerJob;
 class TimerQueue;
 
-/// A length of time for the timer executors: a count of milliseconds, or any duration. A span too long for the clock
-/// is held as the longest one, which is never reached: what it delays never falls due, and what it bounds never ends.
+/// A length of time for the timer executors: a count of milliseconds, or any duration.
+///
+/// Kept on purpose: it takes both, so each scheduling operation has one form where a form in milliseconds and one for a
+/// span would take the same arguments. A span too long for the clock is held as the longest one, which is never
+/// reached: what it delays never falls due, and what it bounds never ends.
 struct TimerSpan {
   TimerSpan(int64_t milliseconds) : TimerSpan(std::chrono::milliseconds(milliseconds)) {}
   template <class Rep, class Period>
@@ -55,6 +58,8 @@ class TypedTimerTask : public AsyncResult<T>, public TimerTask {};
 }  // namespace detail
 
 /// Base of whatever hands work to `Executors`: making one sees to it that the main-thread executor exists.
+/// Kept on purpose: each executor that is made asks for it, not only the first, so that the executor is there in each
+/// application that a process runs; `Executors::Create` makes it only when it is missing.
 class AbstractExecutor {
  protected:
   AbstractExecutor();
@@ -63,7 +68,10 @@ class AbstractExecutor {
 
 /// Runs commands after a delay or at a fixed rate. Scheduling on an executor that is not started is an error.
 ///
-/// Destroying an executor does not stop it: it sees its tasks through and then ends by itself.
+/// Kept on purpose: the two executors differ only in their clock and in where they run, so this is the base that they
+/// share, with one task result (`detail::TimerTask`) and one queue (`TimerQueue`) ordered by due time. Both offer the
+/// defaults of `FixedRateAtDuration`. Destroying an executor does not stop it, as C++ has no collector to leave it to:
+/// it sees its tasks through and then ends by itself.
 class ITimerExecutor : public AbstractExecutor {
  public:
   ITimerExecutor(const ITimerExecutor&) = delete;
@@ -78,8 +86,8 @@ class ITimerExecutor : public AbstractExecutor {
   /// Throws "The ScheduledExecutor isn't started." unless the executor runs. Every scheduling operation asks it first.
   virtual void Check();
 
-  /// The result ends with what `command` returns or throws. It can be cancelled until the command is dispatched. Not
-  /// virtual, as no member template can be; the form for an action is.
+  /// The result ends with what `command` returns or throws. It can be cancelled until the command is dispatched.
+  /// Kept on purpose: not virtual, as no member template can be; the form for an action is.
   template <std::invocable F, class T = std::invoke_result_t<F>>
   requires(!std::is_void_v<T>) std::shared_ptr<IAsyncResult<T>> Delay(F command, TimerSpan delay) {
     Check();

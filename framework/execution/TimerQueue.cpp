@@ -107,8 +107,8 @@ std::shared_ptr<TimerJob> TimerQueue::TakeDue() {
   return std::move(jobs_.extract(jobs_.begin()).mapped());
 }
 
-// A run that breaks outside its command's guard would leave its task waiting for good: the task fails, and the error
-// goes on to the loop.
+// Kept on purpose: a run that breaks outside its command's guard would leave its task waiting for good, so the task
+// fails, and the error goes on to the loop.
 void TimerQueue::Run(TimerJob& job) {
   const auto settle = [&] {
     const std::lock_guard lock(mutex_);

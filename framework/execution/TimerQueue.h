@@ -48,7 +48,9 @@ class TimerQueue : public std::enable_shared_from_this<TimerQueue> {
   /// Nothing more will be scheduled, so the loop may end with its last job.
   void Close();
 
-  /// Queues `job` for `step` after its last due time. A stopped queue cancels it instead.
+  /// Queues `job` for `step` after its last due time.
+  /// Kept on purpose: a stopped queue cancels it instead, so that a run that was under way while the executor stopped
+  /// does not queue its task again for a later start.
   void Add(const std::shared_ptr<TimerJob>& job, std::chrono::nanoseconds step);
   bool Remove(const TimerJob& job);
 

@@ -184,6 +184,24 @@ TEST(AsyncResult, ABlockingWaitTimesOutOrRethrows) {
   EXPECT_EQ(untyped.WaitForResult().As<int>(), 6);
 }
 
+// A wait longer than the clock can count waits for good, rather than timing out at once.
+TEST(AsyncResult, AWaitBeyondTheClocksRangeLastsUntilTheEnd) {
+  const std::chrono::nanoseconds timeouts[] = {std::chrono::nanoseconds::max(),
+                                               std::chrono::nanoseconds::max() - std::chrono::seconds(1)};
+  for (const auto timeout : timeouts) {
+    HeadlessApp app;
+    AsyncResult<int> pending;
+    std::latch waiting(1);
+    const auto waiter = Executors::RunAsync([&] {
+      waiting.count_down();
+      return pending.Synchronized().WaitForResult(timeout);
+    });
+    waiting.wait();
+    app.End();
+    EXPECT_TRUE(FailedWith<ObjectDisposedError>(*waiter)) << timeout.count();
+  }
+}
+
 TEST(ProgressResult, ListenersHearEveryUpdateFromRegistrationToCompletion) {
   HeadlessApp app;
   ProgressResult<float> result;
