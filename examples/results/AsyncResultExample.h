@@ -25,6 +25,11 @@ class AsyncResultExample : public LoggingExample {
     }
     promise->SetResult();
   }
+
+  Routine DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+    co_yield WaitForSeconds(3);
+    result->Cancel();
+  }
 };
 
 }  // namespace pulselane
