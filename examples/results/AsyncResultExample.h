@@ -17,7 +17,7 @@ class AsyncResultExample : public LoggingExample {
     PrintState(*result);
   }
 
-  static Routine DoTask(std::shared_ptr<IPromise<>> promise) {
+  Routine DoTask(std::shared_ptr<IPromise<>> promise) {
     for (int i = 0; i < 20; ++i) {
       if (promise->IsCancellationRequested()) co_return promise->SetCancelled();
       Print("i = {0}", i);
