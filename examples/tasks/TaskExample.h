@@ -14,8 +14,9 @@ class TaskExample : public LoggingExample {
   static T& LogStages(T& task, Completed completed) {
     task.OnPreExecute([] { Print("The task has started."); }).OnPostExecute(std::move(completed));
     if constexpr (requires { task.OnProgressUpdate(PrintProgress); }) task.OnProgressUpdate(PrintProgress);
-    task.OnError([](std::exception_ptr error) { Print("An error occurred:{0}", ErrorText(error)); })
-        .OnFinish([] { Print("The task has been finished."); });
+    task.OnError([](std::exception_ptr error) { Print("An error occurred:{0}", ErrorText(error)); }).OnFinish([] {
+      Print("The task has been finished.");
+    });
     return task;
   }
 

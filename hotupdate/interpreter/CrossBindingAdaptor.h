@@ -12,8 +12,8 @@ namespace pulselane {
 
 /// What every counterpart has: the interpreted instance that it stands for. Without one it forwards nothing.
 ///
-/// Kept on purpose: every counterpart, not only a component's, can be given its instance and domain, as reflection makes
-/// it with no arguments.
+/// Kept on purpose: every counterpart, not only a component's, can be given its instance and domain, as reflection
+/// makes it with no arguments.
 class AdaptorInstance {
  public:
   virtual ~AdaptorInstance() = default;
@@ -48,8 +48,8 @@ class CrossBindingAdaptor : public Object {
  public:
   static void Describe(TypeBuilder<CrossBindingAdaptor>&) {}
 
-  /// What it stands for: one class or interface, or several interfaces. Kept on purpose: one question answers both, as a
-  /// list.
+  /// What it stands for: one class or interface, or several interfaces. Kept on purpose: one question answers both, as
+  /// a list.
   virtual std::vector<const Type*> Bases() const = 0;
   virtual const Type& InstanceType() const = 0;
   /// `instance` may be null, and be set later. Kept on purpose: the instance class is made by reflection, which calls
