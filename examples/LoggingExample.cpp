@@ -26,9 +26,4 @@ int LoggingExample::ThreadId() {
   return id;
 }
 
-Routine LoggingExample::DoCancel(std::shared_ptr<IAsyncResult<>> result) {
-  co_yield WaitForSeconds(3);
-  result->Cancel();
-}
-
 }  // namespace pulselane

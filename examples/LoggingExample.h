@@ -12,6 +12,9 @@
 namespace pulselane {
 
 /// A component that shows one facility of the framework by writing to the debug log.
+///
+/// Kept on purpose: the examples derive from it rather than from `Behaviour` itself, so that its helpers are written
+/// once.
 class LoggingExample : public Behaviour {
  protected:
   template <class... Args>
@@ -28,9 +31,6 @@ class LoggingExample : public Behaviour {
   /// A small number that stands for the calling thread: 1 for the main thread, and 2 on for the others in the order in
   /// which they first ask.
   static int ThreadId();
-
-  /// Cancels `result` after three seconds.
-  static Routine DoCancel(std::shared_ptr<IAsyncResult<>> result);
 };
 
 }  // namespace pulselane

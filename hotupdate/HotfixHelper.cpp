@@ -71,8 +71,8 @@ Task<> LoadHotfix() {
     if (module) State().ModuleFile = std::move(module);
 
     const std::string symbolName = settings.DllName + ".pdb";
-    // The file is looked for under the folder itself, without the address prefix that the Windows and Mac editors
-    // put before it, which no file test understands; so the editor loads symbols too.
+    // Kept on purpose: the file is looked for under the folder itself, without the address prefix that the Windows and
+    // Mac editors put before it, which no file test understands; so the editor loads symbols too.
     if (settings.UsePbd && FileExists(Application::Get().StreamingFolder() / symbolName)) {
       const auto fetchSymbols = Fetch(symbolName);
       auto symbols = co_await fetchSymbols;
@@ -94,8 +94,8 @@ void InitializeHotfix(ScriptDomain& domain) {
   if (HotfixSettings().ReleaseBuild) domain.InitializeBindings();
 }
 
-// Kept on purpose: the table is kept only once a domain has types, and without one a lookup gives null rather than
-// failing, so that a name asked for before the module is loaded is still found among the compiled types.
+// Before the first load there is no domain: a look-up then gives nothing and keeps no table, so that a name asked for
+// that early is still found among the compiled types, and the table is filled by the first look-up after a load.
 std::span<const Type* const> GetHotfixTypes() {
   auto& types = State().Types;
   if (!types) {

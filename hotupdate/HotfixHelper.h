@@ -10,7 +10,7 @@
 /// Hosts the hot-update module. Nothing starts it by itself; a start-up that wants the module does this:
 ///
 ///     co_await HotfixHelper::LoadHotfix();
-///     HotfixAdapterHelper::AddStandardAdaptors();
+///     HotfixAdapterHelper::AddAdaptor(TypeOf<ViewAdapter>());  // and each other adaptor that the module needs
 ///     HotfixHelper::InitializeHotfix(*HotfixHelper::Appdomain());
 ///
 /// Main thread only. Every domain lasts until the application ends.

@@ -17,7 +17,7 @@ class ItemViewModel : public ViewModel {
   using ClickCallback = std::function<void(const std::shared_ptr<ItemViewModel>&)>;
 
   ItemViewModel() = default;
-  ItemViewModel(bool last, std::string path, ClickCallback clickCb = {})
+  ItemViewModel(bool last, std::string path, ClickCallback clickCb)
       : Path(std::move(path)), Last(last), itemClickCb_(std::move(clickCb)) {}
 
   void OnItemClick() {

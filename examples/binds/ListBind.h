@@ -97,10 +97,10 @@ class ListBindView : public View {
 /// A set menu of four dishes.
 struct ListPairsBindViewModel : ViewModel {
   ObservableList<std::shared_ptr<ItemViewModel>> Items{
-      std::make_shared<ItemViewModel>(/*last=*/false, "回锅肉"),
-      std::make_shared<ItemViewModel>(/*last=*/false, "辣子鸡丁"),
-      std::make_shared<ItemViewModel>(/*last=*/false, "水煮肉片"),
-      std::make_shared<ItemViewModel>(/*last=*/true, "水煮鱼"),
+      std::make_shared<ItemViewModel>(/*last=*/false, "回锅肉", /*clickCb=*/nullptr),
+      std::make_shared<ItemViewModel>(/*last=*/false, "辣子鸡丁", /*clickCb=*/nullptr),
+      std::make_shared<ItemViewModel>(/*last=*/false, "水煮肉片", /*clickCb=*/nullptr),
+      std::make_shared<ItemViewModel>(/*last=*/true, "水煮鱼", /*clickCb=*/nullptr),
   };
 };
 

@@ -12,6 +12,9 @@
 namespace pulselane {
 
 /// Awaits one thing of each kind: waits, a delay, a web request, work on the pool and a routine.
+///
+/// Kept on purpose: it is given the page to fetch, which the runner's `--url` chooses, so that it can be run against a
+/// server of one's own.
 class AsyncAndAwaitExample : public LoggingExample {
  public:
   explicit AsyncAndAwaitExample(std::string pageUrl) : pageUrl_(std::move(pageUrl)) {}
@@ -49,7 +52,7 @@ class AsyncAndAwaitExample : public LoggingExample {
     Print("DoTask End");
   }
 
-  static std::shared_ptr<IAsyncResult<int>> Calculate() {
+  std::shared_ptr<IAsyncResult<int>> Calculate() {
     return Executors::RunAsync([] {
       Print("Calculate Task ThreadId:{0}", ThreadId());
       int sum = 0;
@@ -65,7 +68,7 @@ class AsyncAndAwaitExample : public LoggingExample {
     });
   }
 
-  static Routine DoTask(int n) {
+  Routine DoTask(int n) {
     co_yield WaitForSeconds(1);
     for (int i = 0; i < n; ++i) co_yield NextFrame;
   }

@@ -21,6 +21,7 @@ class AsyncAndAwaitSwitchThreadsExample : public LoggingExample {
     co_await WaitForMainThread();
     Print("3.After the WaitForMainThread.ThreadID:{0}", ThreadId());
 
+    // Kept on purpose: a pool thread sleeps through the delay, as the framework has no delay that goes on on the pool.
     const auto delayOnThePool = Executors::RunAsync([] { Executors::Sleep(std::chrono::seconds(3)); });
     co_await delayOnThePool;
     Print("4.After the Task.Delay.ThreadID:{0}", ThreadId());

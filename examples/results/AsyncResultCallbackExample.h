@@ -12,7 +12,7 @@ class AsyncResultCallbackExample : public LoggingExample {
     StartRoutine(DoTask(result));
   }
 
-  static Routine DoTask(std::shared_ptr<IPromise<>> promise) {
+  Routine DoTask(std::shared_ptr<IPromise<>> promise) {
     co_yield WaitForSeconds(0.5f);
     promise->SetResult();
   }

@@ -17,13 +17,18 @@ class AsyncResultExample : public LoggingExample {
     PrintState(*result);
   }
 
-  static Routine DoTask(std::shared_ptr<IPromise<>> promise) {
+  Routine DoTask(std::shared_ptr<IPromise<>> promise) {
     for (int i = 0; i < 20; ++i) {
       if (promise->IsCancellationRequested()) co_return promise->SetCancelled();
       Print("i = {0}", i);
       co_yield WaitForSeconds(0.5f);
     }
     promise->SetResult();
+  }
+
+  Routine DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+    co_yield WaitForSeconds(3);
+    result->Cancel();
   }
 };
 

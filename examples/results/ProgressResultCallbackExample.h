@@ -14,7 +14,7 @@ class ProgressResultCallbackExample : public LoggingExample {
     StartRoutine(DoTask(result));
   }
 
-  static Routine DoTask(std::shared_ptr<IProgressPromise<float, bool>> promise) {
+  Routine DoTask(std::shared_ptr<IProgressPromise<float, bool>> promise) {
     constexpr int kSteps = 50;
     for (int i = 0; i < kSteps; ++i) {
       promise->UpdateProgress(static_cast<float>(i) / kSteps);

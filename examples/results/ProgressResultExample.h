@@ -40,7 +40,7 @@ class ProgressResultExample : public LoggingExample {
     Print("IsDone:{0} Result:{1}", result->IsDone(), result->Result());
   }
 
-  static Routine DoTask(std::shared_ptr<IProgressPromise<Progress, std::string>> promise) {
+  Routine DoTask(std::shared_ptr<IProgressPromise<Progress, std::string>> promise) {
     Progress progress{.TotalBytes = 50};
     std::string text;
     for (int i = 0; i < progress.TotalBytes; ++i) {

@@ -10,19 +10,23 @@ class AsyncTaskExample : public TaskExample {
 
   Routine Run() {
     const auto task = std::make_shared<AsyncTask<>>(DoTask(), /*cancelable=*/true);
-    PrintStages(*task);
-    task->OnPostExecute([] { Print("The task has completed."); }).Start();
+    LogStages(*task, [] { Print("The task has completed."); }).Start();
     StartRoutine(DoCancel(task));
 
     co_yield task->WaitForDone();
     PrintState(*task);
   }
 
-  static Routine DoTask() {
+  Routine DoTask() {
     for (int i = 0; i < 10; ++i) {
       Print("i = {0}", i);
       co_yield WaitForSeconds(0.5f);
     }
+  }
+
+  Routine DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+    co_yield WaitForSeconds(3);
+    result->Cancel();
   }
 };
 

@@ -10,8 +10,7 @@ class AsyncTaskExample2 : public TaskExample {
 
   Routine Run() {
     const auto task = std::make_shared<AsyncTask<int>>(DoTask, /*cancelable=*/true);
-    PrintStages(*task);
-    task->OnPostExecute([](int result) { Print("The task has completed.result={0}", result); }).Start();
+    LogStages(*task, [](int result) { Print("The task has completed.result={0}", result); }).Start();
     StartRoutine(DoCancel(task));
 
     co_yield task->WaitForDone();
@@ -19,6 +18,8 @@ class AsyncTaskExample2 : public TaskExample {
           ErrorText(task->Exception()), task->Result());
   }
 
+  // Kept on purpose: static, as the task calls it on its worker, which may be after the component has gone; it needs
+  // nothing of the component.
   static Routine DoTask(std::shared_ptr<IPromise<int>> promise) {
     constexpr int kSteps = 10;
     for (int i = 0; i < kSteps; ++i) {
@@ -27,6 +28,11 @@ class AsyncTaskExample2 : public TaskExample {
       co_yield WaitForSeconds(0.5f);
     }
     promise->SetResult(kSteps);
+  }
+
+  Routine DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+    co_yield WaitForSeconds(3);
+    result->Cancel();
   }
 };
 

@@ -21,8 +21,8 @@ class CoroutineTaskExample : public LoggingExample {
           task.IsFaulted(), task.IsCancelled());
   }
 
-  static Routine DoTask() { return CountToTen("Task:i = {0}"); }
-  static Routine DoContinueTask() { return CountToTen("ContinueTask:i = {0}"); }
+  Routine DoTask() { return CountToTen("Task:i = {0}"); }
+  Routine DoContinueTask() { return CountToTen("ContinueTask:i = {0}"); }
 
   static Routine CountToTen(const char* format) {
     for (int i = 0; i < 10; ++i) {

@@ -26,7 +26,7 @@ class ExecutorExample : public LoggingExample {
     Print(format, static_cast<float>(Clock::GameTime()), Clock::FrameCount());
   }
 
-  static Routine DoRun() {
+  Routine DoRun() {
     for (int i = 0; i < 10; ++i) {
       Print("i = {0}", i);
       co_yield NextFrame;

@@ -12,13 +12,14 @@ class ProgressTaskExample : public TaskExample {
 
   Routine Run() {
     const auto task = std::make_shared<ProgressTask<float>>(DoTask, /*cancelable=*/true);
-    PrintStages(*task);
-    task->OnPostExecute([] { Print("The task has completed."); }).OnProgressUpdate(PrintProgress).Start();
+    LogStages(*task, [] { Print("The task has completed."); }).Start();
 
     co_yield task->WaitForDone();
     PrintState(*task);
   }
 
+  // Kept on purpose: static, as the task calls it on its worker, which may be after the component has gone; it needs
+  // nothing of the component.
   static Routine DoTask(std::shared_ptr<IProgressPromise<float>> promise) {
     constexpr int kSteps = 50;
     std::string text;

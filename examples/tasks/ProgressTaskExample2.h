@@ -14,31 +14,37 @@ class ProgressTaskExample2 : public TaskExample {
   Routine Run() {
     const auto task =
         std::make_shared<ProgressTask<float, std::string>>(DoTask, /*runOnMainThread=*/false, /*cancelable=*/true);
-    PrintStages(*task);
-    task->OnPostExecute([](const std::string& result) { Print("The task has completed. result:{0}", result); })
-        .OnProgressUpdate(PrintProgress)
-        .Start();
+    LogStages(*task, [](const std::string& result) { Print("The task has completed. result:{0}", result); }).Start();
     StartRoutine(DoCancel(task));
 
     co_yield task->WaitForDone();
     PrintState(*task);
   }
 
-  // What the body throws fails the task, and reaches the error callback.
+  // Kept on purpose: static, as it runs on a worker, which may outlive the component; it needs nothing of it.
   static void DoTask(const std::shared_ptr<IProgressPromise<float, std::string>>& promise) {
-    constexpr int kSteps = 50;
-    std::string text;
-    for (int i = 0; i < kSteps; ++i) {
-      if (promise->IsCancellationRequested()) {
-        promise->SetCancelled();
-        break;
+    try {
+      constexpr int kSteps = 50;
+      std::string text;
+      for (int i = 0; i < kSteps; ++i) {
+        if (promise->IsCancellationRequested()) {
+          promise->SetCancelled();
+          break;
+        }
+        text += Format(" {0}", i);
+        promise->UpdateProgress(static_cast<float>(i) / kSteps);
+        Executors::Sleep(std::chrono::milliseconds(200));
       }
-      text += Format(" {0}", i);
-      promise->UpdateProgress(static_cast<float>(i) / kSteps);
-      Executors::Sleep(std::chrono::milliseconds(200));
+      promise->UpdateProgress(1);
+      promise->SetResult(text);  // A cancelled promise ignores this.
+    } catch (...) {
+      promise->SetException(std::current_exception());
     }
-    promise->UpdateProgress(1);
-    promise->SetResult(text);  // A cancelled promise ignores this.
+  }
+
+  Routine DoCancel(std::shared_ptr<IAsyncResult<>> result) {
+    co_yield WaitForSeconds(3);
+    result->Cancel();
   }
 };
 

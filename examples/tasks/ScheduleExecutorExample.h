@@ -9,29 +9,34 @@ namespace pulselane {
 
 /// Ticks every 10 ms for five seconds on each timer executor: one ticks on the pool, the other on the main thread.
 class ScheduleExecutorExample : public LoggingExample {
+  using TaskCell = std::shared_ptr<std::shared_ptr<IAsyncResult<>>>;
   static constexpr int64_t kDurationMilliseconds = 5000;
 
+  // Kept on purpose: neither executor is stopped, but each ends by itself once its task is through, as an executor that
+  // nothing holds does, rather than idling until the application ends.
   void Start() override {
-    Schedule(threadExecutor_);
-    Schedule(coroutineExecutor_);
+    ThreadTimerExecutor threadExecutor;
+    threadExecutor.Start();
+    const auto asyncResult1 = std::make_shared<std::shared_ptr<IAsyncResult<>>>();
+    *asyncResult1 = threadExecutor.FixedRateAtDuration(LogTime(asyncResult1), LogEnd, /*initialDelay=*/{},
+                                                       /*period=*/{}, kDurationMilliseconds);
+
+    CoroutineTimerExecutor coroutineExecutor;
+    coroutineExecutor.Start();
+    const auto asyncResult2 = std::make_shared<std::shared_ptr<IAsyncResult<>>>();
+    *asyncResult2 = coroutineExecutor.FixedRateAtDuration(LogTime(asyncResult2), LogEnd, /*initialDelay=*/{},
+                                                          /*period=*/{}, kDurationMilliseconds);
   }
 
-  static void Schedule(ITimerExecutor& executor) {
-    const auto task = std::make_shared<std::shared_ptr<IAsyncResult<>>>();
-    const auto update = [task](int64_t time) {
+  /// A tick may cancel its own task. At its last tick the task has just reached its end, so nothing changes.
+  static std::function<void(int64_t)> LogTime(TaskCell task) {
+    return [task](int64_t time) {
       Print("time={0}  thread id ={1}", time, ThreadId());
-      // A tick may cancel its own task. This one has just reached its end, so nothing changes.
-      if (time >= kDurationMilliseconds) (*task)->Cancel();
+      if (time > kDurationMilliseconds - 1) (*task)->Cancel();
     };
-    const auto end = [] { Print("结束"); };
-
-    executor.Start();
-    *task = executor.FixedRateAtDuration(update, end, /*initialDelay=*/{}, /*period=*/{}, kDurationMilliseconds);
   }
 
-  // Nobody has to stop an executor: it ends with the application.
-  ThreadTimerExecutor threadExecutor_;
-  CoroutineTimerExecutor coroutineExecutor_;
+  static void LogEnd() { Print("结束"); }
 };
 
 }  // namespace pulselane

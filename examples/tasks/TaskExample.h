@@ -8,13 +8,19 @@ namespace pulselane {
 /// What the examples of startable tasks share: the lines that they log around the body.
 class TaskExample : public LoggingExample {
  protected:
-  /// Callbacks run on the main thread unless their registration says otherwise.
-  static void PrintStages(auto& task) {
-    task.OnPreExecute([] { Print("The task has started."); })
-        .OnError([](std::exception_ptr error) { Print("An error occurred:{0}", ErrorText(error)); })
-        .OnFinish([] { Print("The task has been finished."); });
+  /// Registers, each for the main thread and in this order, the callbacks of the start, the completion, the progress
+  /// (of a task that has one), the error and the finish.
+  template <class T, class Completed>
+  static T& LogStages(T& task, Completed completed) {
+    task.OnPreExecute([] { Print("The task has started."); }).OnPostExecute(std::move(completed));
+    if constexpr (requires { task.OnProgressUpdate(PrintProgress); }) task.OnProgressUpdate(PrintProgress);
+    task.OnError([](std::exception_ptr error) { Print("An error occurred:{0}", ErrorText(error)); }).OnFinish([] {
+      Print("The task has been finished.");
+    });
+    return task;
   }
 
+ private:
   static void PrintProgress(float progress) { Print("The current progress:{0}%", static_cast<int>(progress * 100)); }
 };
 

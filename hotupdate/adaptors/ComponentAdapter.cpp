@@ -92,12 +92,17 @@ Routine ScriptedBehaviour::AwakenOnceActive() {
   if (stage_ == Stage::Awakening) Awaken();
 }
 
+// Enabling is passed on only after the creation method has returned.
+//
+// Kept on purpose: afterwards it is passed on only to a component that is enabled then, as a disabled one hears it
+// from the engine once it is enabled, and not to one that its own creation destroyed.
 void ScriptedBehaviour::Awaken() {
   if (!Application::Get().IsPlaying()) return;
-  stage_ = Stage::Awake;
-  const bool wasRunning = IsActiveAndEnabled();  // if not, the engine's own `OnEnable` is still to come
+  stage_ = Stage::Creating;
   Forward(kOnCreate);
-  if (wasRunning && IsActiveAndEnabled()) Forward(kOnEnable);
+  if (stage_ != Stage::Creating) return;
+  stage_ = Stage::Awake;
+  if (IsActiveAndEnabled()) Forward(kOnEnable);
 }
 
 void ScriptedBehaviour::Forward(const Message& message, Arguments arguments) {

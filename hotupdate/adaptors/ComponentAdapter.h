@@ -23,7 +23,8 @@ class ScriptedBehaviour final : public Adapted<Behaviour> {
   static std::span<const Message, kMessageCount> Messages();
 
   /// Delivers any of the messages, also one that the engine never raises. Throws `ArgumentError` for another name or
-  /// the wrong number of arguments.
+  /// the wrong number of arguments. Kept on purpose: public, with the list of what it takes, as this engine raises only
+  /// some of the messages, and the component-adding redirection starts creation through it.
   ///
   /// Creation waits until the scene object is active, and enabling is passed on only after creation.
   void Deliver(std::string_view message, Arguments arguments = {});
@@ -31,7 +32,7 @@ class ScriptedBehaviour final : public Adapted<Behaviour> {
   void Reset();
 
  private:
-  enum class Stage { New, Awakening, Awake, Destroyed };
+  enum class Stage { New, Awakening, Creating, Awake, Destroyed };
 
   void OnCreate() override;
   void OnEnable() override;

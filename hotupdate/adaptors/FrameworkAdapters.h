@@ -7,7 +7,8 @@
 
 namespace pulselane {
 
-/// Stands for an interpreted view. The hooks are public so that scripts can make their base calls.
+/// Stands for an interpreted view. Kept on purpose: its members are public, where the view's own are protected, so that
+/// the script library can make a script's base calls through them.
 class ScriptedView final : public Adapted<View> {
  public:
   void Start() override;

@@ -10,8 +10,6 @@ namespace HotfixAdapterHelper {
 
 /// False for a type that is no `CrossBindingAdaptor`. One that is listed already is not listed again.
 bool AddAdaptor(const Type& type);
-/// Adds the ten adaptors of this folder.
-void AddStandardAdaptors();
 void RegisterCrossBindingAdaptor(ScriptDomain& domain);
 
 }  // namespace HotfixAdapterHelper

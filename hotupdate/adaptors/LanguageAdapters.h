@@ -68,6 +68,8 @@ class ScriptedIterator final : public Adapted<Object>,
  public:
   Any CurrentObject() const override;
   /// A wait object and an asynchronous result are waited for, and an iterator is nested. Anything else is a frame.
+  /// Kept on purpose: this untyped `Current` gives what a routine makes of the element, as the engine's enumerator
+  /// does; `CurrentObject` gives the element itself.
   const Yielded& Current() const override;
   bool MoveNext() override;
   void Reset() override;
@@ -91,7 +93,8 @@ class ScriptedSequence final : public Adapted<Object>, public IEnumerable {
 using IEnumerableAdapter = AdaptorOf<ScriptedSequence, IEnumerable>;
 
 /// Stands for an interpreted error. Each member gives the interpreted one's result, or nothing; callers that hold it
-/// as a plain `Error` get that class's `what`.
+/// as a plain `Error` get that class's `what`. Kept on purpose: `GetBaseException` and `GetObjectData` are its own, as
+/// `Error` has no such members to override.
 class ScriptedException final : public Adapted<Object>, public Error {
  public:
   // NOLINTNEXTLINE(bugprone-throw-keyword-missing): this initialises the base

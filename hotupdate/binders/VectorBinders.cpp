@@ -5,7 +5,11 @@
 namespace pulselane {
 namespace {
 
-/// What vectors of every length can do, for the binder `B`. Scripts get `~=` from `==`.
+/// What vectors of every length can do, for the binder `B`.
+///
+/// Kept on purpose: operators are the interpreter's own (`__add`, `__eq`), which gives `~=` from `==`, so there is no
+/// inequality of its own; and the 2-vector's conversions, which scripts cannot make implicitly, are `ToVector3` and
+/// `FromVector3`.
 template <class V, class B>
 struct VectorMath {
   static V Add(V left, V right) { return left + right; }

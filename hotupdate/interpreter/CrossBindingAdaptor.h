@@ -11,6 +11,9 @@
 namespace pulselane {
 
 /// What every counterpart has: the interpreted instance that it stands for. Without one it forwards nothing.
+///
+/// Kept on purpose: every counterpart, not only a component's, can be given its instance and domain, as reflection
+/// makes it with no arguments.
 class AdaptorInstance {
  public:
   virtual ~AdaptorInstance() = default;
@@ -45,7 +48,8 @@ class CrossBindingAdaptor : public Object {
  public:
   static void Describe(TypeBuilder<CrossBindingAdaptor>&) {}
 
-  /// What it stands for: one class or interface, or several interfaces.
+  /// What it stands for: one class or interface, or several interfaces. Kept on purpose: one question answers both, as
+  /// a list.
   virtual std::vector<const Type*> Bases() const = 0;
   virtual const Type& InstanceType() const = 0;
   /// `instance` may be null, and be set later. Kept on purpose: the instance class is made by reflection, which calls
@@ -54,8 +58,11 @@ class CrossBindingAdaptor : public Object {
                                                  std::shared_ptr<ScriptInstance> instance) const;
 };
 
-/// Runs one member of interpreted classes for a counterpart. All instances share it; what is running is kept with each
-/// instance, so that one instance's override does not hide another's.
+/// Runs one member of interpreted classes for a counterpart. All instances share it.
+///
+/// Kept on purpose: what is running is kept with each instance, not with the hook, so that an override that calls
+/// another instance's override reaches that one and not its base. An override is found by name alone, as a script's
+/// method has no parameter list, and a plain field of the class or the instance counts as a getter's override.
 class MemberHook {
  public:
   constexpr explicit MemberHook(std::string_view name) : name_(name) {}

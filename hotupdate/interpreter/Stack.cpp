@@ -303,6 +303,8 @@ std::string CallStack(lua_State* lua) {
   return text;
 }
 
+// Kept on purpose: what a script raises is no exception of ours, so it reaches compiled code as a `ScriptError` that
+// carries the raised value and the call stack; a compiled exception that passes through a script stays as it is.
 int CaptureFailure(lua_State* lua) {
   return DomainOf(lua).Serve(lua, [](lua_State* stack) {
     if (const Any* box = ToBox(stack, 1); box && box->Is<std::exception_ptr>()) return 1;

@@ -89,7 +89,8 @@ void ContextGet2(CallFrame& call) {
   call.Return(call.Ref<Context>(0).Get(call.As<std::string>(1), call.As<bool>(2, true)));
 }
 
-/// Takes (cascade), where the flag may be left out. A script that gives a name alone means the named form.
+/// Takes (cascade), where the flag may be left out. Kept on purpose: a script that gives a name alone means the named
+/// form, which it reaches here as it has no flag, rather than failing on a name taken for the flag.
 void ContextGet1(CallFrame& call) {
   if (call.Argument(1).Is<std::string>()) return ContextGet2(call);
   call.Return(call.Ref<Context>(0).Get(KeyOfType(call), call.As<bool>(1, true)));

@@ -9,7 +9,8 @@ class ScriptDomain;
 namespace HotfixRedirectHelper {
 
 void RegisterMethodRedirection(ScriptDomain& domain);
-/// Lets scripts map JSON to and from their own classes.
+/// Lets scripts map JSON to and from their own classes. Kept on purpose: it is here, not with the JSON mapper, as the
+/// framework knows nothing of the interpreter; the host calls it after the binders.
 void RegisterJsonRedirection(ScriptDomain& domain);
 
 }  // namespace HotfixRedirectHelper

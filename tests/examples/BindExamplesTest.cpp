@@ -159,7 +159,7 @@ TEST_F(ListBindExample, FixedRowsArePairedByPosition) {
 }
 
 TEST(ItemViewModel, PlainAccessorsAreTheObservedValues) {
-  ItemViewModel item(/*last=*/true, "回锅肉");
+  ItemViewModel item(/*last=*/true, "回锅肉", /*clickCb=*/nullptr);
   std::vector<std::string> paths;
   const auto listening = item.Path.AddListener([&](const std::string& path) { paths.push_back(path); });
   item.Set_path("水煮鱼");

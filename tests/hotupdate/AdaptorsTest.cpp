@@ -173,6 +173,27 @@ TEST_F(ScriptedComponents, AreCreatedOnlyOnceTheirObjectIsActive) {
   EXPECT_EQ(Notes(), "OnCreate") << "of the disabled one";
 }
 
+TEST_F(ScriptedComponents, HearOfBeingEnabledOnlyAfterTheirCreation) {
+  const struct {
+    const char* creation;
+    const char* heard;
+  } cases[] = {
+      {"", "OnCreate OnEnable"},
+      {"self.Enabled = false self.Enabled = true", "OnCreate OnDisable OnEnable"},
+      {"self.Enabled = false", "OnCreate OnDisable"},
+  };
+  int count = 0;
+  for (const auto& [creation, heard] : cases) {
+    Run(fmt::format(R"(local Toggler = class("Toggler{}", Behaviour)
+      function Toggler:OnEnable() note("OnEnable") end
+      function Toggler:OnDisable() note("OnDisable") end
+      function Toggler:OnCreate() note("OnCreate") {} end
+      go:AddComponent(of(Toggler)))",
+                    ++count, creation));
+    EXPECT_EQ(Notes(), heard) << creation;
+  }
+}
+
 TEST_F(ScriptedComponents, AreClonedWithTheirFields) {
   Run("go:AddComponent(of(Probe)).Speed = 2.5");
   Notes();

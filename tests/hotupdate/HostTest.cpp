@@ -46,7 +46,7 @@ TEST(SampleModule, RunsItsShopFromScript) {
   HotfixSettings().UseHotFix = HotfixSettings().ReleaseBuild = true;
   LoadModuleIn(app);
   ScriptDomain& domain = *HotfixHelper::Appdomain();
-  HotfixAdapterHelper::AddStandardAdaptors();
+  AddEveryAdaptor();
   HotfixHelper::InitializeHotfix(domain);
   CreateCanvas();
   for (IManager* manager : std::initializer_list<IManager*>{&DomainManager::Ins(), &UIManager::Ins()}) {

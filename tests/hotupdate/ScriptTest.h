@@ -7,7 +7,10 @@
 
 #include "base/files/Files.h"
 #include "hotupdate/HotfixHelper.h"
+#include "hotupdate/adaptors/ComponentAdapter.h"
+#include "hotupdate/adaptors/FrameworkAdapters.h"
 #include "hotupdate/adaptors/HotfixAdapterHelper.h"
+#include "hotupdate/adaptors/LanguageAdapters.h"
 #include "hotupdate/redirections/ScriptLibrary.h"
 #include "tests/support/Ui.h"
 
@@ -22,11 +25,21 @@ using testing::Not;
 /// What the protocol-buffer compiler made of messages/catalogue.txt.
 inline std::string CatalogueBytes() { return ReadFile(ExecutableFolder().parent_path() / "tests/catalogue.bin"); }
 
+/// Lists the ten adaptors, as a start-up whose module uses them all would.
+inline void AddEveryAdaptor() {
+  for (const Type* type :
+       {&TypeOf<ViewAdapter>(), &TypeOf<ViewModelAdapter>(), &TypeOf<ContextAdapter>(), &TypeOf<IDomainAdapter>(),
+        &TypeOf<IAsyncStateMachineAdaptor>(), &TypeOf<IEquatableInstanceAdapter>(), &TypeOf<ComponentAdapter>(),
+        &TypeOf<CoroutineAdapter>(), &TypeOf<ExceptionAdapter>(), &TypeOf<IEnumerableAdapter>()}) {
+    HotfixAdapterHelper::AddAdaptor(*type);
+  }
+}
+
 /// A test with an initialised domain that has no module. Its scripts may `note(...)` what happens.
 class ScriptTest : public testing::Test {
  protected:
   ScriptTest() {
-    HotfixAdapterHelper::AddStandardAdaptors();
+    AddEveryAdaptor();
     HotfixHelper::InitializeHotfix(*domain);
     Run("notes = {} function note(text) notes[#notes + 1] = tostring(text) end");
   }
