@@ -55,8 +55,9 @@ void BaseMap::DropTimeGoShow() {
   }
   if (DropTimeMove) {
     const auto toStart = [flier = DropTimeMove] { TransformExtension::PositionZ(flier, 0.0f); };
-    // Kept on purpose: coming back from a pause starts the show again, while the earlier flight may still be under way: it is ended, or
-    // the two would move the flier at once and its completion would set it back in the middle of the new one.
+    // Kept on purpose: coming back from a pause starts the show again, while the earlier flight may still be under way:
+    // it is ended, or the two would move the flier at once and its completion would set it back in the middle of the
+    // new one.
     flight_.Kill();
     toStart();
     flight_ = Tween::MoveZ(DropTimeMove, kFlightDistance, kFlightSeconds).OnComplete(toStart);

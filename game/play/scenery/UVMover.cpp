@@ -33,7 +33,8 @@ void UVMover::GameUpdate() {
 void UVMover::GenMat() {
   for (size_t i = 0; i < Renderers.size(); ++i) {
     Drawable::Materials slots = Renderers[i]->GetMaterials();
-    // Kept on purpose: a template whose slots do not match is refused by name, rather than have a material read past the list's end.
+    // Kept on purpose: a template whose slots do not match is refused by name, rather than have a material read past
+    // the list's end.
     if (i >= MatIndex.size() || MatIndex[i] < 0 || MatIndex[i] >= std::ssize(slots)) {
       throw ArgumentOutOfRangeError(fmt::format("MatIndex of {} names no material of renderer {}.", Owner().Name(), i));
     }

@@ -185,9 +185,8 @@ TEST_F(Scenery, AMoverThatNamesNoMaterialFailsTheMapAndTheRunNeverStarts) {
   app_.WriteResource(path + ".json", broken);
   const std::size_t objects = Scene::Get().ObjectCount();
 
-  EXPECT_THAT([&] { Build("[]"); },
-              testing::ThrowsMessage<FormatError>(
-                  testing::AllOf(testing::HasSubstr(path), testing::HasSubstr("MatIndex of Floor"))));
+  EXPECT_THAT([&] { Build("[]"); }, testing::ThrowsMessage<FormatError>(testing::AllOf(
+                                        testing::HasSubstr(path), testing::HasSubstr("MatIndex of Floor"))));
   run_->RunGame();
   EXPECT_EQ(State(), GameState::Prepare);
   EXPECT_NO_THROW(SetState(GameState::NormalTime));
