@@ -84,12 +84,12 @@ void Window_Game::Start() {
 
 void Window_Game::OnHide() {
   applicationPause_.Reset();
-  if (const auto* vm = dynamic_cast<Window_GameVM*>(GetViewModel().get())) vm->Context().Message().Unregister(*this);
+  if (const auto* vm = dynamic_cast<Window_GameVM*>(GetViewModel().get())) vm->context->Message().Unregister(*this);
 }
 
 void Window_Game::OnVmChange() {
   const auto& vm = Vm<Window_GameVM>();
-  vm.Context().Message().Register(*this);
+  vm.context->Message().Register(*this);
   // Subscribed with the model, not at the first showing, so that a run sent to the background before the window has
   // a model cannot reach a pause without one.
   applicationPause_ = GameLoop::Ins()->OnApplicationPauseEvent.Add([this](bool pause) { OnPause(pause); });

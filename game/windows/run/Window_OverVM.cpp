@@ -75,8 +75,8 @@ void Window_OverVM::Record() const {
 // revive's give-up racing the song's end) would pay twice. The stars and the score are stored here too, not when the
 // overlay is shown: the next song's card is made with the model and shows the stars just won when it offers this song.
 void Window_OverVM::PayOut() {
-  if (Context().Contains(kPaidOut)) return;
-  Context().Set(kPaidOut, true);
+  if (context->Contains(kPaidOut)) return;
+  context->Set(kPaidOut, true);
   // All in one frame, as the store writes a frame's changes together: a crash keeps the whole result or none of it.
   UserManager& user = *UserManager::Ins();
   user.AddCoins(CurrencyNumber.Value());
