@@ -57,8 +57,8 @@ void RunDomain::RequireStillOn(const std::shared_ptr<GameCtrl>& run) const {
   if (gameCtrl_ != run) throw OperationCanceledError();
 }
 
-// Kept on purpose: `IsLoad` goes back to false for the practice run too, so that a later entry does not count as loaded before its run
-// has started.
+// Kept on purpose: `IsLoad` goes back to false for the practice run too, so that a later entry does not count as loaded
+// before its run has started.
 void RunDomain::BeginExit() {
   const auto run = std::exchange(gameCtrl_, nullptr);
   if (!run) return;
