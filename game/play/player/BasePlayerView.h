@@ -22,16 +22,18 @@ class BasePlayerView : public Component, public IPlayerView {
   void Dispose() override;
 
  protected:
+  virtual Task<> TakeDamage();
+  virtual Task<> TriggerSuccess();
   /// Whether the character has moved in this frame.
   virtual bool MoveControl(float deltaTime) = 0;
-  virtual Task<> TriggerSuccess();
-  virtual Task<> TakeDamage();
+
+  // Kept on purpose: `LoadAttachment`, `Explode` and `IsGone` are what the views share for their background loads.
 
   /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
   Task<Handle<SceneObject>> LoadAttachment(std::string key);
+  void Explode();
   /// The template of the explosion of a hit, hidden. Empty if the view has gone meanwhile.
   virtual Task<Handle<ParticlesPlayer>> CreateExplosionParticle();
-  void Explode();
   /// To be asked after every wait.
   bool IsGone() const { return disposed_ || IsDestroyed(); }
 

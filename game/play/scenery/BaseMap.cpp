@@ -45,7 +45,8 @@ void BaseMap::LeaveRun() {
 }
 
 void BaseMap::PrepareDropTimeShow(std::function<void()> onFinish) {
-  if (DropTimeShow) DropTimeShow->GetComponent<ParticlesPlayer>()->Init({.OnFinish = std::move(onFinish)});
+  if (DropTimeShow)
+    DropTimeShow->GetComponent<ParticlesPlayer>()->Init(std::nullopt, 1, 1, false, std::move(onFinish), false);
 }
 
 void BaseMap::DropTimeGoShow() {
