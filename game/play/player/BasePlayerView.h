@@ -43,8 +43,9 @@ class BasePlayerView : public Component, public IPlayerView {
   Handle<ITrackContent> trackContent_;
   int currentTrack_ = 0;
   bool disposed_ = false;
-  /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character;
-  /// and it is not the scene's root, so that the explosions still playing when the run is left go with it.
+  /// The parent of all explosions, pooled or playing. Kept on purpose: an object of its own. They stay where they go
+  /// off, so it is not below the character; and it is not the scene's root, so that the explosions still playing when
+  /// the run is left go with it.
   Handle<SceneObject> explosions_;
   std::optional<PrefabPool<ParticlesPlayer>> particlePool_;
 };

@@ -40,7 +40,8 @@ class BaseMap : public Behaviour, public IMap {
   void OnCreate() override;
   void OnDestroy() override { LeaveRun(); }
 
-  /// `onFinish` runs each time the show's particles have played.
+  /// `onFinish` runs each time the show's particles have played. Kept on purpose: the one preparation of the show that
+  /// both maps share.
   void PrepareDropTimeShow(std::function<void()> onFinish = {});
 
   /// The run's context; empty outside a run. Kept on purpose: weak, as the map must not keep its run alive.
