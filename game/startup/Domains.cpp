@@ -55,8 +55,9 @@ void CheckResDomain::Describe(TypeBuilder<CheckResDomain>& type) {
 
 void CheckResDomain::BeginEnter(Any) { CheckResources(); }
 
-// The tables load in frames of their own, and a song list read from the device can be ready sooner: the menu or the
-// first run would then read an empty `OtherConfig` and place every note at time 0. So the move on waits for them too.
+// Kept on purpose: the tables load in frames of their own, and a song list read from the device can be ready sooner:
+// the menu or the first run would then read an empty `OtherConfig` and place every note at time 0. So the move on waits
+// for them too.
 Task<> CheckResDomain::CheckResources() {
   co_await SongManager::InitSong();
   ConfigManager& tables = ConfigManager::Ins();
@@ -82,10 +83,10 @@ void MainSceneDomain::OpenMenu() {
   UIManager::Ins().OpenAsync<Window_Main>();
 }
 
-// A last song that has left the catalogue would fail the run at every start, so it is forgotten, and the menu opens as
-// at a later entry. One that is not on the device is fetched first, under the overlay, as the menu would. The in-game
-// window's template is read during the wait, which it outlasts, so that the run opens the window at once; left to the
-// run, its reading would delay the run by two frames.
+// Kept on purpose: a last song that has left the catalogue would fail the run at every start, so it is forgotten, and
+// the menu opens as at a later entry. One that is not on the device is fetched first, under the overlay, as the menu
+// would. The in-game window's template is read during the wait, which it outlasts, so that the run opens the window at
+// once; left to the run, its reading would delay the run by two frames.
 //
 // Kept on purpose: a curtain with the turning logo stands in for the splash, which is gone as this entry begins, until
 // the waiting overlay is up. Without it a player sees, at every launch, six frames of bare backdrop and then the
@@ -125,7 +126,8 @@ Task<> MainSceneDomain::EnterGame() {
   Destroy(curtain);
 }
 
-// Windows still loading are closed as soon as they open, so that none of the menu appears over the run that follows.
+// Kept on purpose: windows still loading are closed as soon as they open, so that none of the menu appears over the run
+// that follows.
 void MainSceneDomain::BeginExit() {
   UIManager& windows = UIManager::Ins();
   windows.CloseOnceOpen<Window_Main>();

@@ -26,7 +26,8 @@ class Launch : public Component {
   /// managers and navigates. The first failure ends it.
   void ParseTypes() const;
 
-  /// The lists of one class scan, each in the order of the classes: the game's, then the framework's.
+  /// The lists of one class scan, each in the order of the classes: the game's, then the framework's. Kept on purpose:
+  /// public, with the scan below, so that a test can check what the game's own modules yield.
   struct ClassLists {
     /// The managers that start-up drives, in the order in which it initialises and starts them.
     std::vector<IManager*> Managers;

@@ -29,6 +29,8 @@ void RetreatToMenu() {
 
 }  // namespace
 
+// Kept on purpose: the controller is made and held before the window opens, so that an exit during the opening finds
+// the run and removes its context; and a run that cannot be built leads to the menu with a toast.
 Task<> RunDomain::Enter(EnterGameConfig config) {
   const auto context = std::make_shared<GameContext>();
   Context::AddContext(context);
@@ -55,8 +57,8 @@ void RunDomain::RequireStillOn(const std::shared_ptr<GameCtrl>& run) const {
   if (gameCtrl_ != run) throw OperationCanceledError();
 }
 
-// `IsLoad` goes back to false for the practice run too, so that a later entry does not count as loaded before its run
-// has started.
+// Kept on purpose: `IsLoad` goes back to false for the practice run too, so that a later entry does not count as loaded
+// before its run has started.
 void RunDomain::BeginExit() {
   const auto run = std::exchange(gameCtrl_, nullptr);
   if (!run) return;

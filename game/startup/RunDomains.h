@@ -9,6 +9,7 @@ namespace pulselane {
 class GameCtrl;
 struct EnterGameConfig;
 
+/// Kept on purpose: one implementation for both domains that own a run, whose protected steps are its own.
 /// Base of the domains that own a run: entering builds it and leaving disposes it, at whatever stage it is. A run that
 /// cannot be built is logged, and leads to the main menu with a toast.
 class RunDomain : public DomainBase {
@@ -39,7 +40,8 @@ class GameDomain : public RunDomain {
  public:
   static void Describe(TypeBuilder<GameDomain>& type);
 
-  /// Navigates to a run of the song, with the profile's scene and character. A present run is replaced.
+  /// Navigates to a run of the song, with the profile's scene and character. A present run is replaced. Kept on
+  /// purpose, with `IsBuilding`: the menu, the result and the first entry start runs and wait for them through these.
   static void Play(int songId);
 
   /// True from the entry until the run is loaded, has failed or has been left: what a waiting overlay waits out.

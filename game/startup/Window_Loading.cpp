@@ -7,7 +7,8 @@ void Window_Loading::Describe(TypeBuilder<Window_Loading>& type) {
 }
 
 void Window_Loading::MyPingPong() {
-  if (!StartGameBtn) return;  // `Ins` makes a bare splash when the real one has gone
+  // Kept on purpose: a bare splash, which `Ins` makes when the real one has gone, has nothing to spin.
+  if (!StartGameBtn) return;
   const auto spinner = StartGameBtn->GetTransform();
   spinner->SetLocalEulerAngles({});
   spinTween = Tween::LocalRotate(spinner, {0, 0, 360}, 1).SetEase(Ease::Linear).OnComplete([self = Handle(this)] {

@@ -4,12 +4,17 @@
 #include "framework/asynchronous/Await.h"
 #include "game/data/services/AnalyzeMgr.h"
 #include "game/data/songs/SongData.h"
+#include "game/startup/Domains.h"
 #include "game/startup/RunDomains.h"
 #include "game/windows/Window_Await.h"
 
 namespace pulselane {
 
 void StartRun(int songId, const std::string& position, const std::string& sceneId) {
+  // A run in place is left before the events are sent, and the new one is entered after them.
+  if (IsCurrentDomain(DomainEnum::Game) || IsCurrentDomain(DomainEnum::Sensitivity)) {
+    DomainManager::Ins().BeginNavTo(DomainEnum::Empty);
+  }
   AnalyzeMgr::LogEvent("gt_btn_play", {{"position", position}});
   AnalyzeMgr::LogEvent("show_Ingame", {{"song_id", SongData::AnalyticsIdOf(songId)}, {"scene_id", sceneId}});
   GameDomain::Play(songId);

@@ -20,7 +20,8 @@ struct Visits {
   /// "pause_3" during the third visit.
   std::string SceneId() const { return fmt::format("{}_{}", Prefix, Number()); }
 
-  /// Sends an event about a song from the present visit.
+  /// Sends an event about a song from the present visit. Kept on purpose: a song that the catalogue lacks is named by
+  /// its bare id, rather than fail for want of its record.
   void LogEvent(std::string_view key, int songId) const {
     AnalyzeMgr::LogEvent(key, {{"song_id", SongData::AnalyticsIdOf(songId)}, {"scene_id", SceneId()}});
   }

@@ -58,11 +58,12 @@ void Window_Await::Describe(TypeBuilder<Window_Await>& type) {
 void Window_Await::OnVmChange() {
   const auto& vm = Vm<Window_AwaitVM>();
   Content->SetText(vm.Content);
-  ImgProgress->GetTransform()->Parent()->GetSceneObject()->SetActive(vm.Progress.has_value());
-  if (vm.Progress) Binding.BindData(*vm.Progress, [this](float share) { ImgProgress->SetFillAmount(share); });
+  // Kept on purpose: a model that finished while the overlay was loading closes it once it is open.
   Binding.BindData(vm.Finish, [](bool finish) {
     if (finish) UIManager::Ins().CloseOnceOpen<Window_Await>();
   });
+  ImgProgress->GetTransform()->Parent()->GetSceneObject()->SetActive(vm.Progress.has_value());
+  if (vm.Progress) Binding.BindData(*vm.Progress, [this](float share) { ImgProgress->SetFillAmount(share); });
 }
 
 }  // namespace pulselane

@@ -31,6 +31,7 @@ void Window_TopInfo::OnVmChange() {
 
 void Window_TopInfo::OnFreeGold() {
   AdsMgr::ShowVideo(kVideoPosition, [] {
+    // Kept on purpose: added through `AddCoins`, which holds the coins to the range of an int.
     UserManager::Ins()->AddCoins(kFreeCoins);
     return kVideoPosition;
   });

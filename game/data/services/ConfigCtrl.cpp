@@ -45,8 +45,8 @@ void ConfigCtrl::OnCreate() {
 
 Task<> ConfigCtrl::Fetch(std::string address) {
   const auto request = WebRequest::Get(address, std::make_shared<BufferDownloadHandler>(kMaxTuningSize));
-  // A server that stalls would otherwise hold a connection for as long as the game runs. The warnings say why the
-  // health was not tuned, which the player would otherwise never learn.
+  // Kept on purpose: a server that stalls would otherwise hold a connection for as long as the game runs. The warnings
+  // say why the health was not tuned, which the player would otherwise never learn.
   const double giveUpAt = Clock::GameTimeNow() + kTimeOutSeconds;
   WaitUntil answered([request, giveUpAt] { return request->IsDone() || Clock::GameTimeNow() > giveUpAt; });
   co_await answered;
@@ -69,8 +69,8 @@ ConfigCtrl::Tuning ConfigCtrl::ParseTuning(std::string_view text) {
   return tuning;
 }
 
-// A health of 0 or less would end the run at its first note, and a huge one would overflow the revives' sums: outside
-// 1 to 99 the value counts as absent, and the defaults hold.
+// Kept on purpose: a health of 0 or less would end the run at its first note, and a huge one would overflow the
+// revives' sums: outside 1 to 99 the value counts as absent, and the defaults hold.
 std::optional<int> ConfigCtrl::Health(std::string_view key) const {
   const auto found = command_.find(key);
   const auto health = found == command_.end() ? std::nullopt : TryParseNumber<int>(found->second);

@@ -17,11 +17,11 @@ class ConfigCtrl : public MonoSingleton<ConfigCtrl> {
   static void GameStart() { Ins(); }
 
   /// The pairs of a tuning text, each written "(key:value)" within one line; a later pair wins. Anything else is
-  /// passed over, so that a damaged file can only leave values absent.
+  /// passed over, so that a damaged file can only leave values absent. Kept on purpose: public for the fuzzer.
   using Tuning = std::map<std::string, std::string, std::less<>>;
   static Tuning ParseTuning(std::string_view text);
 
-  /// Anything but an integer from 1 to 99 counts as absent.
+  /// Kept on purpose: anything but an integer from 1 to 99 counts as absent.
   std::optional<int> GetHp() const { return Health("Hp"); }
   std::optional<int> GetDefaultResurgenceHp() const { return Health("ResurgenceHp"); }
 

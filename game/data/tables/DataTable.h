@@ -26,7 +26,7 @@ class DataTable {
  public:
   using Records = OrderedMap<int, Record>;
 
-  /// Null until the table has been loaded.
+  /// Null until the table has been loaded. Kept on purpose: read-only, as nothing but `Load` may fill a table.
   static const Records* Data() { return Slot() ? &*Slot() : nullptr; }
 
   /// Null for an id that the table lacks.
@@ -35,14 +35,15 @@ class DataTable {
     return records && records->contains(id) ? &records->at(id) : nullptr;
   }
 
-  /// Throws `KeyNotFoundError`, naming the table and the id, where `GetById` gives null.
+  /// Throws `KeyNotFoundError`, naming the table and the id, where `GetById` gives null. Kept on purpose: the readers
+  /// fail with a message rather than on a null record.
   static const Record& Require(int id) {
     if (const Record* record = GetById(id)) return *record;
     detail::ThrowNoRecord(TypeOf<Record>(), id);
   }
 
-  /// Only the first call counts, even when it fails. A record that the JSON mapping refuses is left out, and of two
-  /// with one id the later stays, each with a warning.
+  /// Only the first call counts, even when it fails. Kept on purpose: a record that the JSON mapping refuses is left
+  /// out, and of two with one id the later stays, each with a warning.
   static void Load(std::string_view content) {
     if (Slot()) return;
     Records& records = Slot().emplace();

@@ -11,6 +11,7 @@ void Language::Describe(TypeBuilder<Language>& type) { type.Base<Component>().Fi
 void Language::OnCreate() {
   Handle<TextGraphic> label = GetComponent<RichLabel>();
   if (!label) label = GetComponent<Label>();
+  // Kept on purpose: a key on an object without a label is a fault of the template, and is named.
   if (!label) throw InvalidOperationError("\"" + Name() + "\" has a Language component but no label.");
   label->SetText(LanguageData::GetStr(Key));
 }

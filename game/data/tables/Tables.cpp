@@ -89,6 +89,7 @@ void LanguageData::Load(std::string_view content) {
 void LanguageData::EndInit() {
   if (!Data()) return;
   auto& key2Data = Global<Localisation>::Get().Key2Data;
+  key2Data = {};
   for (const auto& [id, record] : *Data()) key2Data.insert_or_assign(record.Key, &record);
 }
 

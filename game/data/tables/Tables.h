@@ -21,7 +21,8 @@ struct OtherConfig : DataTable<OtherConfig> {
 
   static void Describe(TypeBuilder<OtherConfig>& type);
 
-  /// These throw, naming the id, for a value that is missing or is no such number.
+  /// These throw, naming the id, for a value that is missing or is no such number. Kept on purpose, with the ids
+  /// above: every reader parses its value the same way.
   static int Int(int id);
   static float Float(int id);
 

@@ -16,7 +16,7 @@ constexpr std::pair<std::string_view, int SoundNoteConfig::*> kFields[] = {
     {"Change", &SoundNoteConfig::Change},
 };
 
-// By hand, because the table mapper would read a time such as "1200" or 1200.5 as 0.
+// Kept on purpose: by hand, because the table mapper would read a time such as "1200" or 1200.5 as 0.
 SoundNoteConfig ReadRecord(const Json& record, const std::function<bool(int)>& hasLane) {
   if (!record.IsObject()) throw FormatError("it is not an object");
   SoundNoteConfig note;

@@ -22,8 +22,8 @@ struct SoundNoteConfig {
 };
 
 /// The records of a chart file, which is a JSON array of them or an object with one in each member, in the order of the
-/// text. Throws `FormatError`, naming the record, for one that could not be played: a field that is no integer, or a
-/// lane that `hasLane` denies. A hold that ends before it starts is taken as it is: it arrives unjudged.
+/// text. Kept on purpose: throws `FormatError`, naming the record, for one that could not be played: a field that is no
+/// integer, or a lane that `hasLane` denies. A hold that ends before it starts is taken as it is: it arrives unjudged.
 std::vector<SoundNoteConfig> ParseChart(std::string_view text, const std::function<bool(int)>& hasLane);
 
 }  // namespace pulselane

@@ -39,6 +39,7 @@ class NoteModel : public IGameLoop {
   virtual void Trigger(NoteTriggerResult result);
 
  protected:
+  // Kept on purpose: what both kinds of note share, for the hold note's own rules.
   bool IsOpen() const { return !triggerFinish_ && !arrived_ && CanTrigger(); }
   void Finish() { triggerFinish_ = true; }
   void ShowOnView(NoteTriggerResult result) const;

@@ -23,13 +23,14 @@ TrackModel::TrackModel(Handle<ITrackContent> content, std::shared_ptr<PlayerMode
       difficulty_(difficulty),
       run_(RunHandle::Current()),
       noteMaxShowTime_(OtherConfig::Int(OtherConfig::kShowAheadTime)) {
-  // A chart cannot be played without the window's opening, so a missing record fails the build, not the first note.
+  // Kept on purpose: a chart cannot be played without the window's opening, so a missing record fails the build, not
+  // the first note.
   OtherConfig::Float(OtherConfig::kEarlyWindow);
 }
 
-// The records are kept, and a note's model is made when it spawns: a chart of many thousand notes then loads without a
-// model, a view binding and an allocation for each. A later record of a time already present replaces the earlier one,
-// and the time is listed once.
+// Kept on purpose: the records are kept, and a note's model is made when it spawns: a chart of many thousand notes then
+// loads without a model, a view binding and an allocation for each. A later record of a time already present replaces
+// the earlier one, and the time is listed once.
 void TrackModel::AddNote(const SoundNoteConfig& config) {
   const auto [entry, isNew] = indexOfTime_.try_emplace(config.Time, notes_.size());
   if (isNew) {
@@ -86,7 +87,8 @@ void TrackModel::CheckPlayerTrack() {
 
 Task<> TrackModel::NoteTrigger(std::shared_ptr<NoteModel> note, NoteTriggerResult result) {
   co_await playerModel_->Trigger(result);
-  // A judgement that waited for the character's attack may end after the run: the view and the combo are gone then.
+  // Kept on purpose: a judgement that waited for the character's attack may end after the run: the view and the combo
+  // are gone then.
   if (!run_ || run_->IsDisposed()) co_return;
   note->Trigger(result);
   if (result.TriggerView && trackContent_) trackContent_->NoteTrigger(*note, result.ActualTriggerResult);

@@ -22,7 +22,7 @@ class TrackModel : public Object, public IGameLoop {
   TrackModel(Handle<ITrackContent> content, std::shared_ptr<PlayerModel> playerModel, SoundDifficulty difficulty);
 
   SoundDifficulty Difficulty() const { return difficulty_; }
-  /// In the order in which they are spawned.
+  /// In the order in which they are spawned. Kept on purpose: the playtest's bot reads them to know where to go.
   const std::vector<SoundNoteConfig>& Notes() const { return notes_; }
 
   /// A record takes the place of an earlier one with the same time.
@@ -34,8 +34,8 @@ class TrackModel : public Object, public IGameLoop {
   /// A note between its spawning and its arrival.
   struct LiveNote {
     std::shared_ptr<NoteModel> Model;
-    /// The latest one. While it waits for the character's attack, the note is not judged again, and if it arrives
-    /// meanwhile it takes no arrival miss: one note is never both a hit and a miss.
+    /// The latest one. Kept on purpose: while it waits for the character's attack, the note is not judged again, and if
+    /// it arrives meanwhile it takes no arrival miss: one note is never both a hit and a miss.
     std::optional<Task<>> Judgement;
   };
 

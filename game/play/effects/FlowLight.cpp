@@ -27,7 +27,7 @@ void FlowLight::OnCreate() {
   graphic_ = GetComponent<Graphic>();
   const auto image = graphic_.As<Image>();
   if (!image) return;
-  // A template without the light's material keeps the image's own rather than draw with none.
+  // Kept on purpose: a template without the light's material keeps the image's own rather than draw with none.
   if (FlowMat) image->SetMaterial(FlowMat->Copy());
   if (image->GetSprite()) spriteArea_ = image->GetSprite()->Uv();
 }

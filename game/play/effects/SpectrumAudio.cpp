@@ -42,6 +42,7 @@ void SpectrumAudio::Describe(TypeBuilder<SpectrumAudio>& type) {
 
 void SpectrumAudio::Start() {
   if (m_Samples <= 0) return;
+  // Kept on purpose: a spectrum without its bar template fails with a message.
   if (!SpectrumPrefab) throw NullReferenceError("A spectrum needs a SpectrumPrefab.");
   bands_.assign(m_Samples, 0);
   const float width = (RootSpectrumUI->GetRect().Size().x - Space * m_Samples) / m_Samples;

@@ -10,7 +10,7 @@ void SpectrumUI::Describe(TypeBuilder<SpectrumUI>& type) {
 }
 
 Handle<RectTransform> SpectrumUI::RootRect() {
-  if (!ContainRect) ContainRect = GetComponent<RectTransform>();
+  if (!ContainRect) ContainRect = GetComponent<pulselane::RectTransform>();
   return ContainRect;
 }
 

@@ -12,10 +12,13 @@ class SpectrumUI : public Component {
   static void Describe(TypeBuilder<SpectrumUI>& type);
 
   /// `ContainRect`, or else the component's own rectangle.
-  Handle<RectTransform> RootRect();
+  Handle<pulselane::RectTransform> RootRect();
+  /// `MainBar`.
+  const Handle<pulselane::RectTransform>& RectTransform() const { return MainBar; }
   /// The image on `MainBar`.
   Handle<Image> SpectrumImage();
 
+  // Kept on purpose: the bar's position and size are read and written as the engine's rectangles name them.
   Vector2 AnchoredPosition() const { return MainBar->AnchoredPosition(); }
   void SetAnchoredPosition(Vector2 position) { MainBar->SetAnchoredPosition(position); }
   Vector2 SizeDelta() const { return MainBar->SizeDelta(); }
@@ -24,9 +27,9 @@ class SpectrumUI : public Component {
   void SetSpectrumColor(Color color);
 
   /// The rectangle that grows.
-  Handle<RectTransform> MainBar;
+  Handle<pulselane::RectTransform> MainBar;
   /// The rectangle that takes the bar's place in the row.
-  Handle<RectTransform> ContainRect;
+  Handle<pulselane::RectTransform> ContainRect;
 
  private:
   Handle<Image> image_;

@@ -41,6 +41,7 @@ Routine Move(Handle<Transform> transform, Vector3 target, float time) {
 
 std::shared_ptr<IAsyncResult<>> FadeMatColor(std::shared_ptr<Material> material, Color target, float time,
                                              ColorWriter changeColorAction, ColorReader getColorAction) {
+  // Kept on purpose: a fade without a material fails at the call, naming it, rather than at its first step.
   if (!material) throw ArgumentNullError("material");
   return Executors::RunOnCoroutine(
       Fade(std::move(material), target, time, std::move(changeColorAction), std::move(getColorAction)));

@@ -32,7 +32,8 @@ class ITrackContent : public IGameLoop, public IDisposable {
   /// Keeps the run's timeline; `noteId` is the `NoteData` record of the note templates.
   virtual void Init(std::shared_ptr<TrackModel> trackModel, int noteId) = 0;
 
-  /// Empty for an id that the layout lacks.
+  /// Empty for an id that the layout lacks. Kept on purpose: the build checks by it that a chart names only lanes
+  /// that the layout has.
   virtual Handle<ITrack> FindTrack(int trackId) const = 0;
   /// The first lane that holds the position; 1 when none does.
   virtual int GetTrackIdByPos(Vector2 pos) const = 0;

@@ -56,8 +56,8 @@ int TrackContent::GetTrackIdByPos(Vector2 pos) const {
 void TrackContent::GenNote(const std::shared_ptr<NoteModel>& noteModel) { GenerateNote(noteModel); }
 
 Handle<BaseNoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>& noteModel) {
-  // The lane is looked up before a view is taken from the pool, so that a note on a lane that the layout lacks leaves
-  // no view behind, bound to it and in no list.
+  // Kept on purpose: the lane is looked up before a view is taken from the pool, so that a note on a lane that the
+  // layout lacks leaves no view behind, bound to it and in no list.
   RequireTrack(noteModel->TrackId());
   const Handle<BaseNoteView> view = notePool_.value().Create(*noteModel);
   noteModel->SetNoteView(view);

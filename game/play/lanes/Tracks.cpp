@@ -65,7 +65,7 @@ Rect FiveTrack::MeasureRegion() const {
 }
 
 void NineTrack::Describe(TypeBuilder<NineTrack>& type) {
-  type.Base<BaseTrack>().Field("Width", &NineTrack::Width).Field("Height", &NineTrack::Height);
+  type.Base<BaseTrack>().Field("width", &NineTrack::width).Field("height", &NineTrack::height);
 }
 
 Handle<pulselane::Transform> NineTrack::BorderRoot() const { return GetTransform()->GetChild(0); }
@@ -74,7 +74,7 @@ Rect NineTrack::MeasureRegion() const {
   if (TrackId() < 1 || TrackId() > 9) return {};
   const int column = (TrackId() - 1) % 3;
   const int row = (TrackId() - 1) / 3;
-  const Vector2 half = Vector2(Width, Height) / 2.f;
+  const Vector2 half = Vector2(width, height) / 2.f;
   const Vector2 leftAndDown(column != 0, row != 2);
   const Vector2 rightAndUp(column != 2, row != 0);
   return Rect::FromCorners(Place() - half * leftAndDown, Place() + half * rightAndUp);

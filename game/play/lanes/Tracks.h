@@ -20,7 +20,8 @@ class BaseTrack : public Component, public ITrack {
   int TrackId() const override { return trackId_; }
   void SetTrackId(int trackId) override { trackId_ = trackId; }
   Handle<pulselane::Transform> Transform() const override { return GetTransform(); }
-  /// The rectangle around the lane's region; an empty one at the origin for an id that the layout does not have.
+  /// The rectangle around the lane's region; an empty one at the origin for an id that the layout does not have. Kept
+  /// on purpose: the content measures its bounds by it.
   const Rect& Region() const { return region_; }
   /// Edges count, so neighbours share them.
   bool IsInRange(Vector2 targetPos) const override;
@@ -80,8 +81,8 @@ class NineTrack : public BaseTrack {
   NineTrack() : BaseTrack(0.3f) {}
 
   /// The size of a cell.
-  int Width = 1;
-  int Height = 1;
+  int width = 1;
+  int height = 1;
 
  private:
   Handle<pulselane::Transform> BorderRoot() const override;

@@ -23,7 +23,8 @@ class NotePool : public IDisposable {
   NotePool(const NotePool&) = delete;
   NotePool& operator=(const NotePool&) = delete;
 
-  /// Starts to load a lane's template, so that its first note does not read a file in the middle of the song.
+  /// Kept on purpose: starts to load a lane's template, when the run is built, so that its first note does not read a
+  /// file in the middle of the song.
   void Preload(int trackId) const;
 
   /// A view that is ready for `Init`.

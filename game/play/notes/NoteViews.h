@@ -22,7 +22,8 @@ class BaseNoteView : public Component, public INoteView {
   const NoteModel& Model() const override;
   bool Arrived() const override;
   int Track() const override;
-  /// Nothing: the hit sound was started at the hit, on the song's timeline at the note's time (see `SoundIfHit`).
+  /// Kept on purpose: nothing, as the hit sound was started at the hit, on the song's timeline at the note's time (see
+  /// `SoundIfHit`).
   void OnArrived() override {}
   void GameUpdate(float deltaTime) override;
 
@@ -60,10 +61,14 @@ class ShortNoteView : public BaseNoteView {
   static void Describe(TypeBuilder<ShortNoteView>& type);
 
   void Init(std::shared_ptr<const NoteModel> model) override;
-  /// It is the character that shows hits and misses.
+  /// It is the character that shows hits and misses. Kept on purpose: a hit starts the hit sound here.
   void Trigger(bool playerInRightPos) override { SoundIfHit(playerInRightPos); }
   void GameUpdate(float deltaTime) override;
   Task<> OnPoolFree() override;
+
+  const Handle<pulselane::Transform>& Border() const { return ViewConfig().Border; }
+  const std::vector<Handle<Drawable>>& BorderRenderers() const { return ViewConfig().BorderRenderers; }
+  const std::vector<Handle<Drawable>>& NormalFadeRenderers() const { return ViewConfig().NormalFadeRenderers; }
 
  protected:
   void OnCreate() override;

@@ -68,9 +68,10 @@ Task<> BasePlayerView::CreateExplosionPool() {
   original->GetTransform()->SetParent(explosions_->GetTransform());
 
   const auto prepare = [this](const Handle<ParticlesPlayer>& explosion) {
-    explosion->Init({.OnFinish = [view = Handle(this), explosion] {
+    const auto backToPool = [view = Handle(this), explosion] {
       if (view) view->particlePool_->Free(explosion);
-    }});
+    };
+    explosion->Init(std::nullopt, 1, 1, false, backToPool, false);
   };
   particlePool_.emplace(original, 1, prepare);
 }

@@ -22,16 +22,18 @@ class BasePlayerView : public Component, public IPlayerView {
   void Dispose() override;
 
  protected:
+  virtual Task<> TakeDamage();
+  virtual Task<> TriggerSuccess();
   /// Whether the character has moved in this frame.
   virtual bool MoveControl(float deltaTime) = 0;
-  virtual Task<> TriggerSuccess();
-  virtual Task<> TakeDamage();
+
+  // Kept on purpose: `LoadAttachment`, `Explode` and `IsGone` are what the views share for their background loads.
 
   /// Instantiates a template for this view. Empty, with nothing left in the scene, if the view has gone meanwhile.
   Task<Handle<SceneObject>> LoadAttachment(std::string key);
+  void Explode();
   /// The template of the explosion of a hit, hidden. Empty if the view has gone meanwhile.
   virtual Task<Handle<ParticlesPlayer>> CreateExplosionParticle();
-  void Explode();
   /// To be asked after every wait.
   bool IsGone() const { return disposed_ || IsDestroyed(); }
 
@@ -41,8 +43,9 @@ class BasePlayerView : public Component, public IPlayerView {
   Handle<ITrackContent> trackContent_;
   int currentTrack_ = 0;
   bool disposed_ = false;
-  /// The parent of all explosions, pooled or playing. They stay where they go off, so it is not below the character;
-  /// and it is not the scene's root, so that the explosions still playing when the run is left go with it.
+  /// The parent of all explosions, pooled or playing. Kept on purpose: an object of its own. They stay where they go
+  /// off, so it is not below the character; and it is not the scene's root, so that the explosions still playing when
+  /// the run is left go with it.
   Handle<SceneObject> explosions_;
   std::optional<PrefabPool<ParticlesPlayer>> particlePool_;
 };

@@ -14,9 +14,8 @@ class Transform;
 /// The character that the player moves from lane to lane.
 class IPlayerView : public IGameLoop, public IDisposable {
  public:
-  virtual void Init(Handle<ITrackContent> trackContent) = 0;
-
   virtual Handle<pulselane::Transform> Transform() const = 0;
+  virtual void Init(Handle<ITrackContent> trackContent) = 0;
   /// The lane that it stands on; 0 until it first moves.
   virtual int CurrentTrack() const = 0;
 

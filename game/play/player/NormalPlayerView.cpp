@@ -59,8 +59,8 @@ bool NormalPlayerView::MoveControl(float deltaTime) {
 }
 
 bool NormalPlayerView::Drag(const Pointer& pointer, float seconds) {
-  // Presses are told apart by their number, as the release between two may have come while the run was paused: taken
-  // for one drag, they would make the character jump by the whole way that the pointer went meanwhile.
+  // Kept on purpose: presses are told apart by their number, as the release between two may have come while the run was
+  // paused: taken for one drag, they would make the character jump by the whole way that the pointer went meanwhile.
   const std::optional<Grip> last = std::exchange(grip_, Grip{pointer.Presses, pointer.Position});
   if (!last || last->Press != pointer.Presses) return false;
 
@@ -103,7 +103,7 @@ Task<> NormalPlayerView::TriggerSuccess() {
     animator_->Play(kAttack);
     const Routine attack = Await(kAttackSeconds);
     co_await attack;
-    // The run may have ended during the attack, and with it the view and its explosions.
+    // Kept on purpose: the run may have ended during the attack, and with it the view and its explosions.
     if (IsGone()) co_return;
   }
   Explode();

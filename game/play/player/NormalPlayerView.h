@@ -16,7 +16,8 @@ struct Pointer;
 /// The character that follows a drag anywhere on the screen, leans into it, and flashes when it is hurt.
 class NormalPlayerView : public BasePlayerView {
  public:
-  /// The pixels of a drag that move the character by one unit, at a sensitivity of 1.
+  /// The pixels of a drag that move the character by one unit, at a sensitivity of 1. Kept on purpose: public, as the
+  /// playtest's bot drags by it.
   static constexpr float kPixelsPerUnit = 1000;
 
   static void Describe(TypeBuilder<NormalPlayerView>& type);
@@ -35,7 +36,8 @@ class NormalPlayerView : public BasePlayerView {
   Task<> TakeDamage() override;
 
   /// Starts the attack wait of `timer` seconds of game time, whose handle is in `attackWait_` from the call on. The
-  /// routine ends when the time has passed or the handle has been cancelled.
+  /// routine ends when the time has passed or the handle has been cancelled. Kept on purpose: a frame-stepped routine
+  /// that stores its handle, as a coroutine cannot hand back a value before its first wait.
   Routine Await(float timer);
 
  private:

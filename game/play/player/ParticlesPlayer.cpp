@@ -24,21 +24,22 @@ void ParticlesPlayer::Describe(TypeBuilder<ParticlesPlayer>& type) {
       .Field("DropTimeColorDic", &ParticlesPlayer::DropTimeColorDic);
 }
 
-void ParticlesPlayer::Init(Options options) {
-  if (isInit_ && !options.ForceInit) return;
+void ParticlesPlayer::Init(std::optional<float> time, float scale, float speed, bool autoDestroy,
+                           std::function<void()> onFinish, bool forceInit) {
+  if (isInit_ && !forceInit) return;
   if (!isInit_) particleSystems_ = Owner().GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true);
   isInit_ = true;
-  onFinish_ = std::move(options.OnFinish);
-  autoDestroy_ = options.AutoDestroy;
+  onFinish_ = std::move(onFinish);
+  autoDestroy_ = autoDestroy;
 
-  duration_ = options.Time.value_or(0);
+  duration_ = time.value_or(0);
   for (const auto& system : particleSystems_) {
-    system->StartSizeMultiplier *= options.Scale;
-    if (options.Time) continue;
+    system->StartSizeMultiplier *= scale;
+    if (time) continue;
     duration_ = std::max(duration_, system->Duration);
-    system->VelocityMultiplier.x += options.Speed;
+    system->VelocityMultiplier.x += speed;
   }
-  GetTransform()->SetLocalScale(GetTransform()->LocalScale() * options.Scale);
+  GetTransform()->SetLocalScale(GetTransform()->LocalScale() * scale);
   Owner().SetActive(false);
   JoinRun();
 }
@@ -51,7 +52,7 @@ void ParticlesPlayer::JoinRun() {
 }
 
 void ParticlesPlayer::PlayParticle() {
-  Init({.AutoDestroy = true});
+  Init(std::nullopt, 1, 1, /*autoDestroy=*/true, nullptr, /*forceInit=*/false);
   if (run_) {
     OnGameStateChanged(state_);
     OnColorThemeChanged(run_->CurrentColorThemeIndex.Value());

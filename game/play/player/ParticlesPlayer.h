@@ -33,23 +33,13 @@ class ParticlesPlayer : public Behaviour {
     pulselane::Color Color;
   };
 
-  /// How an effect is prepared.
-  struct Options {
-    /// The seconds that a play lasts. By default the longest `Duration` among the systems.
-    std::optional<float> Time;
-    float Scale = 1;
-    /// Added to the x of each system's velocity multiplier, unless there is a `Time`.
-    float Speed = 1;
-    bool AutoDestroy = false;
-    std::function<void()> OnFinish;
-    /// Prepares the effect even if it has been before.
-    bool ForceInit = false;
-  };
-
   static void Describe(TypeBuilder<ParticlesPlayer>& type);
 
-  /// Prepares the effect, the first time, and hides it.
-  void Init(Options options);
+  /// Prepares the effect, the first time or when `forceInit` is set, and hides it. A play lasts `time` seconds, by
+  /// default the longest `Duration` among the systems; `speed` is then added to the x of each system's velocity
+  /// multiplier. `onFinish` runs at the end of each play.
+  void Init(std::optional<float> time, float scale, float speed, bool autoDestroy, std::function<void()> onFinish,
+            bool forceInit);
   /// Shows the effect from its start. One that was never prepared destroys itself afterwards.
   void PlayParticle();
   /// Destroys the effect.

@@ -34,7 +34,8 @@ PlayerModel::PlayerModel(Handle<IPlayerView> playerView, int songId)
   MaxHp.SetValue(health.Max);
   CurrentHp.SetValue(health.Max);
   resurgenceHp_ = health.Resurgence;
-  // A run that was restarted has not ended, and has left its count behind, which would raise this run's revives.
+  // Kept on purpose: a run that was restarted has not ended, and has left its count behind, which would raise this
+  // run's revives.
   ConfigCtrl::Ins()->ResurgenceCount = 0;
 }
 
@@ -49,8 +50,8 @@ Task<> PlayerModel::Trigger(NoteTriggerResult result) {
 void PlayerModel::Resurgence() {
   ConfigCtrl& tuning = *ConfigCtrl::Ins();
   const int gain = std::min(tuning.CalcResurgenceHp(resurgenceHp_), MaxHp.Value());
-  // Health at the death may be below 0 after several misses in one frame; a revive that left it there would be
-  // followed by another death at the next judgement, so it gives at least 1.
+  // Kept on purpose: health at the death may be below 0 after several misses in one frame; a revive that left it there
+  // would be followed by another death at the next judgement, so it gives at least 1.
   CurrentHp.SetValue(std::max(CurrentHp.Value() + gain, 1));
   ++tuning.ResurgenceCount;
 }

@@ -10,13 +10,13 @@ namespace pulselane {
 
 class GameContext;
 
-/// The player's health in the current run. `PlayerFactory` makes it, and puts it on the run's bus: the bus holds its
-/// subscribers weakly, through the `shared_ptr` that owns them, which a constructor cannot reach yet.
+/// The player's health in the current run. Kept on purpose: `PlayerFactory` makes it, and puts it on the run's bus, as
+/// the bus holds its subscribers weakly, through the `shared_ptr` that owns them, which a constructor cannot reach yet.
 class PlayerModel : public Object, public IGameLoop {
  public:
   static void Describe(TypeBuilder<PlayerModel>& type);
 
-  /// The view may be empty.
+  /// The view may be empty. Throws `InvalidOperationError` outside a run.
   PlayerModel(Handle<IPlayerView> playerView, int songId);
 
   const Handle<IPlayerView>& PlayerView() const { return playerView_; }
@@ -34,13 +34,14 @@ class PlayerModel : public Object, public IGameLoop {
 
   void GameUpdate(float deltaTime) override;
 
+  /// The subscriber of "GameEnd": the run's revives are counted from 0 again.
+  void OnGameEnd(bool win);
+
   ObservableProperty<int> MaxHp;
   /// Several misses in one frame can take it below 0.
   ObservableProperty<int> CurrentHp;
 
  private:
-  void OnGameEnd(bool win);
-
   Handle<IPlayerView> playerView_;
   std::weak_ptr<GameContext> context_;
   int resurgenceHp_ = 0;

@@ -48,13 +48,14 @@ EnergyCounter::EnergyCounter(const ObservableProperty<int>& hitCount, SoundDiffi
       hitListener_(hitCount.AddListener([this](int count) { OnHitCountChanged(count); })),
       stateListener_(gameState.AddListener([this](GameState state) { OnGameStateChanged(state); })) {}
 
-// The counters live as long as the run, yet the drain timer outlives neither of them: a tick after the run is gone
-// would reach a destroyed counter.
+// Kept on purpose: the counters live as long as the run, yet the drain timer outlives neither of them: a tick after the
+// run is gone would reach a destroyed counter.
 EnergyCounter::~EnergyCounter() { Timer::Cancel(timer_); }
 
 void EnergyCounter::OnHitCountChanged(int hitCount) {
-  // Energy comes in normal time only, not in every state but drop time: a hit can still land after the run has
-  // stopped, while it is paused or before it has begun, and were it to fill the bar, drop time would undo the pause.
+  // Kept on purpose: energy comes in normal time only, not in every state but drop time: a hit can still land after the
+  // run has stopped, while it is paused or before it has begun, and were it to fill the bar, drop time would undo the
+  // pause.
   if (hitCount > 1 && gameState_.Value() == GameState::NormalTime) ChangeEnergy(addCount_);
 }
 

@@ -36,8 +36,8 @@ int RandomSong() {
   for (const auto* songs : {&locked, &improvable, &all}) {
     if (!songs->empty()) return IEnumerableExtension::GetRandomItem(*songs);
   }
-  // A catalogue emptied by a refresh during the build has nothing to draw from: 0 names no song, so nothing is fetched
-  // and the result offers no card.
+  // Kept on purpose: a catalogue emptied by a refresh during the build has nothing to draw from: 0 names no song, so
+  // nothing is fetched and the result offers no card.
   return 0;
 }
 
@@ -49,10 +49,13 @@ void DisposeOnce(Handle<T>& piece) {
 }  // namespace
 
 void GameCtrl::Describe(TypeBuilder<GameCtrl>& type) {
-  type.Method(
-          "OnGameEnd", [](GameCtrl& run, bool /*finish*/) { run.Pause(); }, SubscriberAttribute(GameContext::kGameEnd))
-      .Method("PlayerDead", &GameCtrl::Pause, SubscriberAttribute(GameContext::kPlayerDead));
+  type.Method("OnGameEnd", &GameCtrl::OnGameEnd, SubscriberAttribute(GameContext::kGameEnd))
+      .Method("PlayerDead", &GameCtrl::PlayerDead, SubscriberAttribute(GameContext::kPlayerDead));
 }
+
+void GameCtrl::OnGameEnd(bool /*finish*/) { Pause(); }
+
+void GameCtrl::PlayerDead() { Pause(); }
 
 Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
   RequireNotDisposed();
@@ -61,9 +64,9 @@ Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
   enterGameConfig_ = std::move(enterGameConfig);
   UserManager::Ins()->LastSongId.SetValue(SongId());
 
-  // Decoding the song takes longer than all the rest, so it begins first and the rest is built meanwhile: awaited in
-  // its turn, after the models, it would add its whole length to the wait for the start hint. A build that fails
-  // before it ends leaves the sounds to finish loading, and their own errors are logged too.
+  // Kept on purpose: decoding the song takes longer than all the rest, so it begins first and the rest is built
+  // meanwhile: awaited in its turn, after the models, it would add its whole length to the wait for the start hint. A
+  // build that fails before it ends leaves the sounds to finish loading, and their own errors are logged too.
   const Task<> sounds = LoadSound(enterGameConfig_.Song().SongLocalPathWithPrefix());
   co_await CreateViews();
   CreateModels();
@@ -144,7 +147,7 @@ void GameCtrl::Pause() {
   GameState.SetValue(GameState::Pause);
   if (!ended_) Application::Get().SetFramesUnwatched(true);
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
-  // A hit sound that waits for its note's beat holds with the song.
+  // Kept on purpose: a hit sound that waits for its note's beat holds with the song.
   if (hitAudioPlayer) hitAudioPlayer->Pause();
   if (clock_) clock_->Pause();
   StopLoop();
@@ -188,8 +191,8 @@ int GameCtrl::AudioTime() const { return bgAudioPlayer_ ? bgAudioPlayer_->Time()
 
 void GameCtrl::StartLoop() {
   loop_ = Executors::RunOnCoroutineReturn(Loop());
-  // The first step has run before there was a handle to stop it by, and a death in it has paused the run: left
-  // running, the loop would go on stepping a paused run.
+  // Kept on purpose: the first step has run before there was a handle to stop it by, and a death in it has paused the
+  // run: left running, the loop would go on stepping a paused run.
   if (IsPaused() || disposed_) StopLoop();
 }
 

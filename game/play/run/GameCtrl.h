@@ -28,25 +28,32 @@ class GameCtrl : public Object, public IDisposable {
  public:
   static void Describe(TypeBuilder<GameCtrl>& type);
 
-  /// Builds the run, once, and leaves it in `Prepare`. Throws whatever keeps it from being built, and
-  /// `OperationCanceledError` when it is disposed meanwhile.
+  /// Builds the run, once, and leaves it in `Prepare`. Throws whatever keeps it from being built. Kept on purpose:
+  /// throws `OperationCanceledError` when it is disposed meanwhile, and disposes what arrives after that.
   Task<> Play(EnterGameConfig enterGameConfig);
-  /// Starts the song. Does nothing unless the run is built, and has neither started nor ended: a second tap on the
-  /// start hint, or one after the end, would otherwise start the song and the loop again.
+  /// Starts the song. Kept on purpose: does nothing unless the run is built, and has neither started nor ended: a
+  /// second tap on the start hint, or one after the end, would otherwise start the song and the loop again.
   void RunGame();
-  /// Ignored while paused: a second pause would overwrite the state to return to with `Pause` itself, and the run
-  /// could never go on.
+  /// Kept on purpose: ignored while paused, as a second pause would overwrite the state to return to with `Pause`
+  /// itself, and the run could never go on.
   void Pause();
-  /// Does nothing unless the run is paused, and has neither ended nor been disposed, so that a stray resume cannot set
-  /// a state that is not the run's or start a loop over a run that is gone.
+  /// Kept on purpose: does nothing unless the run is paused, and has neither ended nor been disposed, so that a stray
+  /// resume cannot set a state that is not the run's or start a loop over a run that is gone.
   void UnPause();
   /// Stops the song for good and posts "GameEnd". `finish` says whether it was played to its end.
   void GameEnd(bool finish);
   /// Frees whatever has been built. It may come at any time, and more than once.
   void Dispose() override;
 
+  /// The subscribers of "GameEnd" and "PlayerDead" on the run's bus: both pause the run.
+  void OnGameEnd(bool finish);
+  void PlayerDead();
+
   /// Plays the hit sound once, at once. The note views play `hitAudioPlayer` along the song's timeline instead.
   void PlayHitSound();
+
+  // Kept on purpose: these readers are for the note views, the run's windows and domains, and the playtest and bench
+  // tools, which must tell a built, paused, ended or disposed run apart and reach its song, lanes and player.
   /// The song, on whose timeline the hit sound is played. Null until the build has begun.
   const std::shared_ptr<AudioPlayer>& BgAudioPlayer() const { return bgAudioPlayer_; }
 

@@ -12,7 +12,8 @@ Task<Handle<Component>> InstantiateCarrier(std::string key, const Type* type);
 
 }  // namespace detail
 
-/// Instantiates a template and gives the `T` on its root. Without one it throws, and leaves nothing in the scene.
+/// Instantiates a template and gives the `T` on its root. Kept on purpose: without one it throws `MissingMemberError`,
+/// and leaves nothing in the scene, rather than give an empty handle that would fail later.
 template <class T>
 Task<Handle<T>> InstantiateAs(std::string key) {
   const Task<Handle<Component>> loading = detail::InstantiateCarrier(std::move(key), &TypeOf<T>());

@@ -18,10 +18,20 @@ void BaseMap::Describe(TypeBuilder<BaseMap>& type) {
 }
 
 void BaseMap::OnCreate() {
-  const RunHandle run = RunHandle::Current();
-  if (!run) return;
-  stateListener_ = run->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
-  themeListener_ = run->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
+  made_ = true;
+  const std::shared_ptr<GameContext> run = GameContext::Current();
+  context = run;
+  // Kept on purpose: a context that holds no controller yet is joined as no run at all, rather than fail.
+  const std::shared_ptr<GameCtrl> controller = run ? run->Get<GameCtrl>() : nullptr;
+  if (!controller) return;
+  try {
+    stateListener_ = controller->GameState.AddListener([this](GameState state) { OnGameStateChanged(state); });
+    themeListener_ = controller->CurrentColorThemeIndex.AddListener([this](int index) { OnColorThemeChanged(index); });
+  } catch (...) {
+    // Left half made, the map would throw again out of the run's next change of state.
+    LeaveRun();
+    failure_ = std::current_exception();
+  }
 }
 
 void BaseMap::Dispose() {
@@ -35,7 +45,8 @@ void BaseMap::LeaveRun() {
 }
 
 void BaseMap::PrepareDropTimeShow(std::function<void()> onFinish) {
-  if (DropTimeShow) DropTimeShow->GetComponent<ParticlesPlayer>()->Init({.OnFinish = std::move(onFinish)});
+  if (DropTimeShow)
+    DropTimeShow->GetComponent<ParticlesPlayer>()->Init(std::nullopt, 1, 1, false, std::move(onFinish), false);
 }
 
 void BaseMap::DropTimeGoShow() {
@@ -45,8 +56,9 @@ void BaseMap::DropTimeGoShow() {
   }
   if (DropTimeMove) {
     const auto toStart = [flier = DropTimeMove] { TransformExtension::PositionZ(flier, 0.0f); };
-    // Coming back from a pause starts the show again, while the earlier flight may still be under way: it is ended, or
-    // the two would move the flier at once and its completion would set it back in the middle of the new one.
+    // Kept on purpose: coming back from a pause starts the show again, while the earlier flight may still be under way:
+    // it is ended, or the two would move the flier at once and its completion would set it back in the middle of the
+    // new one.
     flight_.Kill();
     toStart();
     flight_ = Tween::MoveZ(DropTimeMove, kFlightDistance, kFlightSeconds).OnComplete(toStart);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -8,8 +9,11 @@
 #include "engine/tween/Tween.h"
 #include "game/play/run/GameState.h"
 #include "game/play/scenery/IMap.h"
+#include "game/play/scenery/MapFactory.h"
 
 namespace pulselane {
+
+class GameContext;
 
 /// What all maps share: following the run's state and colour theme, and the show that opens drop time. Outside a run a
 /// map follows nothing.
@@ -31,16 +35,26 @@ class BaseMap : public Behaviour, public IMap {
   Handle<Transform> DropTimeMove;
 
  protected:
-  /// Joins the run.
+  /// Joins the run. A listener that fails at once, as a mover that names no material does, leaves it again, and the
+  /// failure is kept for `MapFactory::Create`, which refuses the map.
   void OnCreate() override;
   void OnDestroy() override { LeaveRun(); }
 
-  /// `onFinish` runs each time the show's particles have played.
+  /// `onFinish` runs each time the show's particles have played. Kept on purpose: the one preparation of the show that
+  /// both maps share.
   void PrepareDropTimeShow(std::function<void()> onFinish = {});
 
+  /// The run's context; empty outside a run. Kept on purpose: weak, as the map must not keep its run alive.
+  std::weak_ptr<GameContext> context;
+
  private:
+  friend Task<Handle<IMap>> MapFactory::Create(int id);
+
   void LeaveRun();
 
+  // Whether the creation came through the joining, and what went wrong in it.
+  bool made_ = false;
+  std::exception_ptr failure_;
   Subscription stateListener_;
   Subscription themeListener_;
   Tween flight_;

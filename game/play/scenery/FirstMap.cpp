@@ -105,7 +105,8 @@ void FirstMap::OnGameStateChanged(GameState state) {
 }
 
 // The parts take the background's entry, whose list is the shortest: theme 4 of three background colours is entry 1
-// of every list. A part list shorter than that still cycles by its own length, rather than read past its end.
+// of every list. Kept on purpose: a part list shorter than that still cycles by its own length, rather than read past
+// its end.
 void FirstMap::ChangeMatColor(int index) {
   if (!BeijingColors.empty()) index %= static_cast<int>(BeijingColors.size());
   if (background_) MapTint::FadeToTheme(background_, BeijingColors, index);

@@ -16,7 +16,7 @@ Color Get(const Material& material);
 void Set(Material& material, Color color);
 
 void FadeTo(const std::shared_ptr<Material>& material, Color color);
-/// A list cycles by its own length, and an empty one changes nothing.
+/// A list cycles by its own length. Kept on purpose: an empty one changes nothing, rather than divide by its length.
 void FadeToTheme(const std::shared_ptr<Material>& material, std::span<const Color> themeColors, int themeIndex);
 
 }  // namespace MapTint

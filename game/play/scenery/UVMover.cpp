@@ -33,7 +33,8 @@ void UVMover::GameUpdate() {
 void UVMover::GenMat() {
   for (size_t i = 0; i < Renderers.size(); ++i) {
     Drawable::Materials slots = Renderers[i]->GetMaterials();
-    // A template whose slots do not match is refused by name, rather than have a material read past the list's end.
+    // Kept on purpose: a template whose slots do not match is refused by name, rather than have a material read past
+    // the list's end.
     if (i >= MatIndex.size() || MatIndex[i] < 0 || MatIndex[i] >= std::ssize(slots)) {
       throw ArgumentOutOfRangeError(fmt::format("MatIndex of {} names no material of renderer {}.", Owner().Name(), i));
     }
@@ -57,7 +58,7 @@ void UVMover::OnGameStateChanged(GameState state) {
   if (state == GameState::NormalTime) {
     OnColorThemeChanged(themeIndex_);
   } else if (state == GameState::DropTime) {
-    // A shorter list of drop colours tints only the first materials, rather than read past its end.
+    // Kept on purpose: a shorter list of drop colours tints only the first materials, rather than read past its end.
     const size_t count = std::min(materials_.size(), DropColor.size());
     for (size_t i = 0; i < count; ++i) MapTint::FadeTo(materials_[i], DropColor[i]);
   }

@@ -14,7 +14,8 @@ class Material;
 /// Scrolls and tints one material of each of its renderers, as its `UVMap` tells it to.
 class UVMover : public Behaviour {
  public:
-  /// The colours of one material, one for each theme.
+  /// The colours of one material, one for each theme. Kept on purpose: named `ThemeColors`, as a type named `Colors`
+  /// beside the field `Colors` would be hidden by it.
   struct ThemeColors {
     static void Describe(TypeBuilder<ThemeColors>& type);
 

@@ -57,6 +57,7 @@ void Item_Sound::OnVmChange() {
   });
   Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
   Binding.BindCommand(StartBtn, [&vm] { vm.OnStartClick(); });
+  // Kept on purpose: set either way, as a card that is given another song must not keep the last one's mark.
   CollectToggle->SetIsOn(vm.IsCollected());
   Binding.BindCommand(CollectToggle, [&vm](bool collect) { vm.CollectSong(collect); });
   Binding.BindData(vm.Active, [this](bool active) { Go()->SetActive(active); });

@@ -19,7 +19,8 @@ class Item_SoundVM : public ViewModel {
   using StartCallback = std::function<void(DownloadResult)>;
   using PlayCallback = std::function<void(const std::string& clipPath)>;
 
-  /// Without `onPlay` the card offers no preview. Throws `KeyNotFoundError` for a song that the catalogue lacks.
+  /// Without `onPlay` the card offers no preview. Kept on purpose: throws `KeyNotFoundError` for a song that the
+  /// catalogue lacks, as the card would show nothing and its start would fail.
   Item_SoundVM(int songId, StartCallback onStartClick, PlayCallback onPlay = {}, std::function<void()> onPause = {});
 
   /// Takes the song's present record, and has its cover loaded again.
@@ -30,12 +31,14 @@ class Item_SoundVM : public ViewModel {
   DownloadResult Download();
 
   bool CanPlaySong() const { return static_cast<bool>(onPlay_); }
-  /// Downloads the song if need be, and then previews it, unless any card has been played or started since.
+  /// Downloads the song if need be, and then previews it. Kept on purpose: not if any card has been played or started
+  /// since.
   Task<> OnPlayClick();
   void OnPauseClick() { PauseSong(); }
   void PlaySong();
   void PauseSong();
 
+  /// Kept on purpose: the card and the collected tab read it.
   bool IsCollected() const;
   void CollectSong(bool collect);
   void SetActive(bool active) { Active.SetValue(active); }

@@ -16,13 +16,15 @@ enum class SoundType { AllMusic, HotMusic, CollectMusic };
 /// The main menu's songs: lists and filters them, previews them one after another, and starts the chosen one.
 class Window_MainVM : public ViewModel {
  public:
-  /// A model that lists the catalogue, follows its changes and has begun to preview.
+  /// A model that lists the catalogue, follows its changes and has begun to preview. Kept on purpose: made here rather
+  /// than by a constructor, as its start keeps a weak reference to it, which an object under construction cannot give.
   static std::shared_ptr<Window_MainVM> Create();
 
   /// Shows the songs of a tab, as they are now: collecting a song does not filter again.
   void RefreshSound(SoundType type);
 
-  /// The preview player, which the song-delay window keeps silent while it is open.
+  /// The preview player, which the song-delay window keeps silent while it is open. Kept on purpose: a `SongPreview`,
+  /// which makes the audio player follow the latest wish once nothing stands in the way.
   const std::shared_ptr<SongPreview>& AudioPlayer() const { return preview_; }
 
   void OnViewDestroy() override;

@@ -10,7 +10,7 @@
 
 namespace pulselane {
 
-RunVM::RunVM() : context_(GameContext::Require()), run_(context_->Get<GameCtrl>()) {}
+RunVM::RunVM() : context(GameContext::Require()), run_(context->Get<GameCtrl>()) {}
 
 // Beyond the in-game window and the result, the run's overlays close too: one left open would outlive its run, and its
 // buttons would act on a run that is gone. Windows still loading are closed once open, so none appears after the exit.

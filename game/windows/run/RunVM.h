@@ -12,15 +12,18 @@ class GameCtrl;
 /// Base of the models of a run's windows. Each acts on the run that was current when it was made, never on a later one.
 class RunVM : public ViewModel {
  public:
-  GameContext& Context() const { return *context_; }
+  /// The context's controller.
   const std::shared_ptr<GameCtrl>& Run() const { return run_; }
 
+  /// The run's context, never null.
+  const std::shared_ptr<GameContext> context;
+
  protected:
-  /// Throws `InvalidOperationError` outside a run.
+  /// Kept on purpose: throws `InvalidOperationError` outside a run, where the commands of the window would have no run
+  /// to act on.
   RunVM();
 
  private:
-  std::shared_ptr<GameContext> context_;
   std::shared_ptr<GameCtrl> run_;
 };
 

@@ -13,11 +13,6 @@ void Window_Countdown::Describe(TypeBuilder<Window_Countdown>& type) {
       .Field("CountdownText", &Window_Countdown::CountdownText, TransformPath("CountdownText"));
 }
 
-void Window_Countdown::ResumeRun(std::shared_ptr<GameCtrl> run) {
-  UIManager::Ins().OpenAsync<Window_Countdown>(
-      std::make_shared<Window_CountdownVM>(GameContext::Current(), [run = std::move(run)] { run->UnPause(); }));
-}
-
 void Window_Countdown::OnVmChange() { Binding.Bind(CountdownText, Vm<Window_CountdownVM>().CountDown); }
 
 void Window_Countdown::Update() {

@@ -8,7 +8,6 @@
 namespace pulselane {
 
 class GameContext;
-class GameCtrl;
 class RichLabel;
 
 /// Three seconds, and what happens after them.
@@ -28,9 +27,6 @@ class Window_CountdownVM : public ViewModel {
 class Window_Countdown : public View {
  public:
   static void Describe(TypeBuilder<Window_Countdown>& type);
-
-  /// Opens a countdown that resumes the run.
-  static void ResumeRun(std::shared_ptr<GameCtrl> run);
 
   Handle<RichLabel> CountdownText;
 

@@ -84,14 +84,14 @@ void Window_Game::Start() {
 
 void Window_Game::OnHide() {
   applicationPause_.Reset();
-  if (const auto* vm = dynamic_cast<Window_GameVM*>(GetViewModel().get())) vm->Context().Message().Unregister(*this);
+  if (const auto* vm = dynamic_cast<Window_GameVM*>(GetViewModel().get())) vm->context->Message().Unregister(*this);
 }
 
 void Window_Game::OnVmChange() {
   const auto& vm = Vm<Window_GameVM>();
-  vm.Context().Message().Register(*this);
-  // Subscribed with the model, not at the first showing, so that a run sent to the background before the window has
-  // a model cannot reach a pause without one.
+  vm.context->Message().Register(*this);
+  // Kept on purpose: subscribed with the model, not at the first showing, so that a run sent to the background before
+  // the window has a model cannot reach a pause without one.
   applicationPause_ = GameLoop::Ins()->OnApplicationPauseEvent.Add([this](bool pause) { OnPause(pause); });
 
   BindEnergy(vm);
@@ -99,8 +99,8 @@ void Window_Game::OnVmChange() {
   BindHealth(vm);
   Binding.BindData(vm.Progress, [this](float share) { ImgGameProgress->SetFillAmount(share); });
   Binding.BindData(vm.GameState, [this](GameState state) {
-    // A run that is paused before its start puts its hint away, which the countdown would cover, until it is back:
-    // a tap on a hint showing through would start the song under the pause overlay.
+    // Kept on purpose: a run that is paused before its start puts its hint away, which the countdown would cover, until
+    // it is back: a tap on a hint showing through would start the song under the pause overlay.
     if (state == GameState::Pause) ActiveHide(HandleHint);
     if (state == GameState::Prepare) ActiveShow(HandleHint);
     if (state == GameState::DropTime) MoveIn(ImgDropTime);
@@ -129,7 +129,7 @@ void Window_Game::BindScore(const Window_GameVM& vm) {
   });
   Binding.BindData(vm.Score, [this](int score) {
     TxtScore->SetText(fmt::to_string(score));
-    // The bind itself reports the score the run starts with; only a gain is worth a pop.
+    // Kept on purpose: the bind itself reports the score the run starts with; only a gain is worth a pop.
     const int gain = score - std::exchange(shownScore_, score);
     if (gain != 0) TxtAddScorePop(fmt::format("+{}", gain));
   });
@@ -141,7 +141,8 @@ void Window_Game::BindHealth(const Window_GameVM& vm) {
   const int count = vm.MaxHp.Value();
   for (int point = 0; point < count; ++point) {
     const auto icon = hpIcons_.emplace_back(ActiveShow(Instantiate(Item_HpTemplate, row)));
-    // The tuning may give more health than the row has room for: the icons shrink, or they would run off the screen.
+    // Kept on purpose: the tuning may give more health than the row has room for: the icons shrink, or they would run
+    // off the screen.
     RectTransform& rect = *icon->GetTransform()->AsRect();
     rect.SetSize(glm::min(rect.GetRect().Size(), row->AsRect()->GetRect().width / static_cast<float>(count)));
   }
@@ -210,6 +211,7 @@ void Window_Game::OnPause(bool pause) {
   if (pause && !AdsMgr::JustPlayAds()) Pause();
 }
 
+// Kept on purpose: the result replaces every window of the run, also an overlay that is still loading.
 void Window_Game::EndGame(bool finish) {
   if (finish) Window_Over::ReplaceRunWindows(Vm<Window_GameVM>().musicId.Value());
 }
@@ -217,7 +219,8 @@ void Window_Game::EndGame(bool finish) {
 void Window_Game::PlayerDead() {
   const auto& vm = Vm<Window_GameVM>();
   if (vm.Run()->HasEnded()) return;
-  // A judgement that waits for the character's animation can land after a pause.
+  // Kept on purpose: a death after the end is ignored, and one that comes under the pause overlay or the countdown
+  // replaces it, as a judgement that waits for the character's animation can land after a pause.
   UIManager::Ins().CloseOnceOpen<Window_Pause, Window_Countdown>();
   UIManager::Ins().OpenAsync<Window_Resurgence>(
       std::make_shared<Window_ResurgenceVM>(vm.Progress.Value(), vm.musicId.Value()));

@@ -38,6 +38,7 @@ class Window_GameVM : public RunVM {
   ObservableProperty<int> musicId;
 
  private:
+  // Kept on purpose: the mirrors end with the model, so that no listener outlives what it writes to.
   std::vector<Subscription> mirrors_;
 };
 
@@ -49,10 +50,12 @@ class Window_Game : public View {
   Window_Game();
   ~Window_Game() override;
 
-  /// Starts the song, unless the run is paused: a tap on the hint under the pause overlay would start it unseen.
+  /// Starts the song. Kept on purpose: not while the run is paused, as a tap on the hint under the pause overlay would
+  /// start it unseen.
   void CloseHint();
-  /// Opens the pause overlay, in place of a running countdown. Does nothing while the player is dead, or after the
-  /// end, where the revive or the result overlay stands and a pause would cover it with a run that cannot go on.
+  /// Opens the pause overlay, in place of a running countdown. Kept on purpose: does nothing while the player is dead,
+  /// or after the end, where the revive or the result overlay stands and a pause would cover it with a run that cannot
+  /// go on.
   void Pause();
 
   /// The combo badge's pulse: it grows and settles back.

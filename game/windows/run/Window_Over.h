@@ -17,7 +17,8 @@ class Window_Over : public View {
  public:
   static void Describe(TypeBuilder<Window_Over>& type);
 
-  /// Opens the result of the current run, in place of the in-game window and its overlays.
+  /// Opens the result of the current run, in place of the in-game window and its overlays. Kept on purpose: public, as
+  /// the in-game window opens the result by it.
   static void ReplaceRunWindows(int songId);
 
   Handle<RichLabel> Name;

@@ -43,14 +43,15 @@ void EnterSong(int songId) { StartRun(songId, "result_song", kResultVisits.Scene
 
 }  // namespace
 
-// The song is the run's own record: a refresh may have taken it out of the catalogue while it was played.
+// Kept on purpose: the song is the run's own record, as a refresh may have taken it out of the catalogue while it was
+// played.
 Window_OverVM::Window_OverVM(int musicId)
     : Progres(Clamp01(Run()->CurrentSoundTime.Value() / Run()->TotalSoundTime.Value())),
       name(Run()->Song().SongName),
       score(Run()->Score.Value()),
+      SongId(musicId),
       percent(fmt::format("{}%", WholePercent(Progres.Value()))),
       CurrencyNumber(GetMusicCurrency()),
-      SongId(musicId),
       Data(Run()->SongRecord()) {
   PayOut();
   kResultVisits.Count();
@@ -71,12 +72,13 @@ void Window_OverVM::Record() const {
                                               {"stars", fmt::to_string(Stars())}});
 }
 
-// Once for each run, marked in its context, rather than by each model: a result that opens again for the same run (the
-// revive's give-up racing the song's end) would pay twice. The stars and the score are stored here too, not when the
-// overlay is shown: the next song's card is made with the model and shows the stars just won when it offers this song.
+// Kept on purpose: once for each run, marked in its context, rather than by each model: a result that opens again for
+// the same run (the revive's give-up racing the song's end) would pay twice. The stars and the score are stored here
+// too, not when the overlay is shown: the next song's card is made with the model and shows the stars just won when it
+// offers this song.
 void Window_OverVM::PayOut() {
-  if (Context().Contains(kPaidOut)) return;
-  Context().Set(kPaidOut, true);
+  if (context->Contains(kPaidOut)) return;
+  context->Set(kPaidOut, true);
   // All in one frame, as the store writes a frame's changes together: a crash keeps the whole result or none of it.
   UserManager& user = *UserManager::Ins();
   user.AddCoins(CurrencyNumber.Value());
@@ -96,8 +98,8 @@ Task<> Window_OverVM::Restart(int songId) {
   EnterSong(songId);
 }
 
-// No card is offered for a next song that has left the catalogue since the run began: its card would show nothing,
-// and its start would fail.
+// Kept on purpose: no card is offered for a next song that has left the catalogue since the run began: its card would
+// show nothing, and its start would fail.
 std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
   const int songId = Run()->NextSongId();
   if (!SongData::GetById(songId)) return nullptr;
@@ -110,7 +112,7 @@ std::shared_ptr<Item_SoundVM> Window_OverVM::GetSoundVM() {
 void Window_OverVM::Continue() {
   if (!TakeWayOut()) return;
   const std::vector<int> candidates = NextSongCandidates();
-  // A catalogue emptied while the run was played has nothing to pick from: the menu opens instead.
+  // Kept on purpose: a catalogue emptied while the run was played has nothing to pick from: the menu opens instead.
   if (candidates.empty()) return GoToMenu();
   const int songId = IEnumerableExtension::GetRandomItem(candidates);
   kResultVisits.LogEvent("click_Settlement_next", songId);

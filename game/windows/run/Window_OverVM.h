@@ -18,6 +18,7 @@ class Window_OverVM : public RunVM {
   explicit Window_OverVM(int musicId);
 
   int GetMusicCurrency() const;
+  // Kept on purpose: the overlay fills the stars by these, and reports its showing by them.
   int Stars() const;
   /// Reports the result to analytics.
   void Record() const;
@@ -27,20 +28,21 @@ class Window_OverVM : public RunVM {
   /// the download fails.
   Task<> Restart(int songId);
 
-  // The ways on: to a song that still lacks stars, to the same song, to the menu. Only the first one taken counts: a
+  // The ways on: to a song that still lacks stars, to the same song, to the menu. Kept on purpose: only the first one
+  // taken counts: a
   // second tap while the first waits would start another navigation, and replace the run that the first begins.
   void Continue();
   void OnAgain();
   void OnBack();
 
-  /// The share of the song that was played, 0 to 1.
+  /// The share of the song that was played, 0 to 1. Kept on purpose: read once, as the run's clock stands still by now.
   ObservableProperty<float> Progres;
   ObservableProperty<std::string> name;
   ObservableProperty<int> score;
+  ObservableProperty<int> SongId;
   ObservableProperty<std::string> percent;
   /// The coins earned.
   ObservableProperty<int> CurrencyNumber;
-  ObservableProperty<int> SongId;
   /// The run's own record of the song: a refresh may have taken the song out of the catalogue while it was played.
   std::shared_ptr<const SongData> Data;
 

@@ -3,13 +3,16 @@
 #include "engine/host/Clock.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Label.h"
+#include "framework/Runtime/UI/views/UIManager.h"
 #include "framework/Runtime/UI/widgets/CustomButton.h"
 #include "game/data/services/AdsMgr.h"
 #include "game/play/player/PlayerModel.h"
 #include "game/play/run/GameCtrl.h"
 #include "game/windows/Visits.h"
 #include "game/windows/run/Window_Countdown.h"
+#include "game/windows/run/Window_Game.h"
 #include "game/windows/run/Window_Over.h"
+#include "game/windows/run/Window_Pause.h"
 
 namespace pulselane {
 namespace {
@@ -51,7 +54,7 @@ void Window_Resurgence::SetTimes() {
   auto& vm = Vm<Window_ResurgenceVM>();
   stepLeft_ -= Clock::DeltaTime();
   offerLeft_ -= Clock::DeltaTime();
-  vm.Progress.SetValue(offerLeft_ / Window_ResurgenceVM::kOfferSeconds);
+  vm.Progress.SetValue(offerLeft_ / kOfferSeconds);
   if (stepLeft_ > 0) return;
   if (vm.Times.Value() <= 0) {
     vm.Times.SetValue(0);
@@ -64,14 +67,21 @@ void Window_Resurgence::SetTimes() {
 
 void Window_Resurgence::close() {
   const auto& vm = Vm<Window_ResurgenceVM>();
-  vm.Run()->GameEnd(false);
-  vm.Run()->GameState.SetValue(GameState::End);
-  Window_Over::ReplaceRunWindows(vm.musicId.Value());
+  const std::shared_ptr<GameCtrl> run = vm.Run();
+  const int songId = vm.musicId.Value();
+  Close();
+  run->GameEnd(false);
+  run->GameState.SetValue(GameState::End);
+  UIManager::Ins().OpenAsync<Window_Over>(std::make_shared<Window_OverVM>(songId));
+  // Kept on purpose: with the in-game window go the run's other overlays, also one still loading, as each would act
+  // on a run that has ended.
+  UIManager::Ins().CloseOnceOpen<Window_Game, Window_Pause, Window_Countdown>();
 }
 
 void Window_Resurgence::PlayVideo() {
   kReviveVisits.LogEvent("click_adrevive", Vm<Window_ResurgenceVM>().musicId.Value());
   AdsMgr::ShowVideo(kVideoPosition, [weakOffer = WeakFrom(this)]() -> std::string {
+    // Kept on purpose: a reward that comes once the offer has ended would revive a run that is over.
     const auto offer = weakOffer.lock();
     if (!offer || offer->IsEnded()) return {};
     offer->Revive();
@@ -86,10 +96,13 @@ void Window_Resurgence::Revive() {
                                                   {"scene_id", kReviveVisits.SceneId()}});
   PlayerModel& player = *vm.Run()->Player();
   player.Resurgence();
-  // Given here rather than in the countdown's action: only play uses it up, so it outlasts the countdown, and a pause
-  // that cuts the countdown short, and drops its action, does not leave the revived player without it.
+  // Kept on purpose: given here rather than in the countdown's action: only play uses it up, so it outlasts the
+  // countdown, and a pause that cuts the countdown short, and drops its action, does not leave the revived player
+  // without it.
   player.SetInvincible(kInvincibleMs);
-  Window_Countdown::ResumeRun(vm.Run());
+  const std::shared_ptr<GameCtrl> run = vm.Run();
+  UIManager::Ins().OpenAsync<Window_Countdown>(
+      std::make_shared<Window_CountdownVM>(vm.context, [run] { run->UnPause(); }));
   Close();
 }
 

@@ -36,7 +36,7 @@ std::shared_ptr<Window_AdjustSongDelayVM> Window_AdjustSongDelayVM::Create() {
 }
 
 Task<> Window_AdjustSongDelayVM::LoadSong() {
-  // Held from before the load, so that closing the window releases a track that is still on its way.
+  // Kept on purpose: held from before the load, so that closing the window releases a track that is still on its way.
   audioPlayer_ = std::make_shared<AudioPlayer>(nullptr, true);
   const Task<> loading =
       audioPlayer_->ResetClip(FApplication::streamingAssetsPath() + "/MusicAdjustment.mp3", AudioType::Mpeg);
@@ -76,15 +76,15 @@ void Window_AdjustSongDelay::Describe(TypeBuilder<Window_AdjustSongDelay>& type)
 }
 
 void Window_AdjustSongDelay::Start() {
-  musicBgHeight_ = imgOriginLine->GetTransform()->Parent()->AsRect()->GetRect().Size().y;
   SetVm(Window_AdjustSongDelayVM::Create());
+  musicBgHeight_ = imgOriginLine->GetTransform()->Parent()->AsRect()->GetRect().Size().y;
 }
 
 void Window_AdjustSongDelay::OnVmChange() {
   auto& vm = Vm<Window_AdjustSongDelayVM>();
   Binding.Bind(TxtDelay, vm.Adjust, [](int delay) { return NumberText(static_cast<float>(delay) / 1000, "0.00"); });
-  Binding.BindData(vm.TotalSongDuration, vm.Adjust, [this](float, int delay) {
-    PlaceLine(imgOriginLine, static_cast<float>(Window_AdjustSongDelayVM::OriginSongPos + delay));
+  Binding.BindData(vm.TotalSongDuration, vm.Adjust, [this, &vm](float, int delay) {
+    PlaceLine(imgOriginLine, static_cast<float>(vm.OriginSongPos() + delay));
   });
   Binding.BindData(vm.SoundPlayTime, [this](float time) { PlaceLine(imgMovingLine, time); });
   Binding.BindCommand(BtnLeft, [&vm] { vm.Adjust.SetValue(vm.Adjust - kStepMs); });
@@ -96,7 +96,7 @@ void Window_AdjustSongDelay::OnVmChange() {
 void Window_AdjustSongDelay::PlaceLine(const Handle<Image>& line, float time) const {
   const float duration = Vm<Window_AdjustSongDelayVM>().TotalSongDuration;
   if (duration == 0) return;
-  // The template hides the lines until they have a place.
+  // Kept on purpose: the template hides the lines until they have a place.
   TransformExtension::LocalPositionY(GameObjectExtension::ActiveShow(line), CalcPosByLerp(time / duration));
 }
 

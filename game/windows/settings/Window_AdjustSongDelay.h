@@ -20,10 +20,11 @@ class SongPreview;
 class Window_AdjustSongDelayVM : public ViewModel {
  public:
   /// Where the beat is in the calibration track.
-  static constexpr int OriginSongPos = 1073;
+  int OriginSongPos() const { return 1073; }
 
-  /// Takes the song delay from the profile, stores each change of it there, and holds the menu's preview. The track
-  /// is not loaded here: the load outlives this call, and a model under construction cannot keep itself alive for it.
+  /// Takes the song delay from the profile, stores each change of it there, and holds the menu's preview. Kept on
+  /// purpose: the track is not loaded here, but by `Create`, as the load outlives this call, and a model under
+  /// construction cannot keep itself alive for it.
   Window_AdjustSongDelayVM();
 
   /// A model whose track is loading: how the window makes its model.

@@ -18,7 +18,8 @@ constexpr float kStep = 0.1f;
 Window_SensitivityVM::Window_SensitivityVM()
     : Sensitivity(UserManager::Ins()->PlayerMoveSensitivity),
       oldSensitivity_(Sensitivity.Value()),
-      // Also at a quit with the panel still open: a value that was only being tried must not be kept unconfirmed.
+      // Kept on purpose: also at a quit with the panel still open: a value that was only being tried must not be kept
+      // unconfirmed.
       quitting_(GameLoop::Ins()->OnApplicationQuitEvent.Add([this] { RevertUnlessConfirmed(); })) {}
 
 void Window_SensitivityVM::Confirm() {

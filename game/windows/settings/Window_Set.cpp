@@ -44,7 +44,8 @@ void Window_Set::OnVmChange() {
   Binding.BindCommand(AboutBtn, [this] { OnAbout(); });
   Binding.BindCommand(LoginStatusBtn, [this] { OnLoginStatus(); });
   Binding.BindCommand(LanguageBtn, [this] { OnLanguage(); });
-  // The indicators follow the flag from the start, not only after a toggle, so that they never show the wrong state.
+  // Kept on purpose: the indicators follow the flag from the start, not only after a toggle, so that they never show
+  // the wrong state.
   Binding.BindData(UserManager::Ins()->Shake, [this](bool) { RefreshVibrate(); });
 }
 

@@ -20,17 +20,16 @@ class Window_Set : public View {
 
   Handle<CustomButton> MusicBtn;
   Handle<CustomButton> SensitivtyBtn;
-  Handle<CustomButton> VibrateBtn;
   /// Shown while vibration is off.
   Handle<Image> VibrateOpenBtn;
   /// Shown while vibration is on.
   Handle<Image> VibrateCloseBtn;
+  Handle<CustomButton> VibrateBtn;
 
   // These only write a line to the log.
   Handle<CustomButton> RateBtn;
   Handle<CustomButton> AboutBtn;
   Handle<CustomButton> LoginStatusBtn;
-  Handle<CustomButton> LanguageBtn;
 
   // The language chooser. Nothing drives it: the language is the system's.
   Handle<RichLabel> LanguageTxt;
@@ -39,6 +38,8 @@ class Window_Set : public View {
   Handle<Toggle> ChineseToggle;
   Handle<Toggle> EnglishToggle;
   Handle<RectTransform> Node;
+  /// Only writes a line to the log.
+  Handle<CustomButton> LanguageBtn;
 
   /// Opens the song-delay calibration.
   void OnMusic();

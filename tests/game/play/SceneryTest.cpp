@@ -1,5 +1,6 @@
 #include "engine/render/motion/ParticleSystem.h"
 #include "engine/render/world/Drawable.h"
+#include "engine/scene/Scene.h"
 #include "game/data/UserManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/scenery/IMap.h"
@@ -175,6 +176,23 @@ TEST_F(Scenery, ADisposedMapNoLongerFollowsTheRun) {
   EXPECT_FALSE(map_->Find("Show")->ActiveSelf());
   Step();
   EXPECT_FALSE(map_);
+}
+
+TEST_F(Scenery, AMoverThatNamesNoMaterialFailsTheMapAndTheRunNeverStarts) {
+  const std::string path = SceneData::Require(UserManager::Ins()->SceneId.Value()).Path;
+  std::string broken(kSmallPlain);
+  broken.replace(broken.find(R"("MatIndex": [1])"), 15, R"("MatIndex": [2])");
+  app_.WriteResource(path + ".json", broken);
+  const std::size_t objects = Scene::Get().ObjectCount();
+
+  EXPECT_THAT([&] { Build("[]"); }, testing::ThrowsMessage<FormatError>(testing::AllOf(
+                                        testing::HasSubstr(path), testing::HasSubstr("MatIndex of Floor"))));
+  run_->RunGame();
+  EXPECT_EQ(State(), GameState::Prepare);
+  EXPECT_NO_THROW(SetState(GameState::NormalTime));
+  Leave();
+  EXPECT_EQ(Scene::Get().ObjectCount(), objects);
+  EXPECT_THAT(app_.Log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(Scenery, EveryShippedMapPlaysThroughAllThemesAndDropTime) {
