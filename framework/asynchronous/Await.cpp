@@ -25,12 +25,18 @@ std::shared_ptr<CoroutineAwaiter<>> CoroutineAwaiterExtensions::RunOnCoroutine(R
 }
 
 void CoroutineAwaiter<>::Complete(std::exception_ptr exception, const std::function<void()>& store) {
-  const std::lock_guard lock(lock_);
-  if (done_) return;
-  store();
-  exception_ = std::move(exception);
-  done_ = true;
-  for (const auto& continuation : std::exchange(continuation_, {})) {
+  std::vector<std::function<void()>> continuations;
+  {
+    const std::lock_guard lock(lock_);
+    if (done_) return;
+    store();
+    exception_ = std::move(exception);
+    done_ = true;
+    continuations = std::exchange(continuation_, {});
+  }
+  // Kept on purpose: they run after the lock is left, not under it. A continuation that waits for another thread,
+  // which asks this awaiter for its outcome, would otherwise wait for good.
+  for (const auto& continuation : continuations) {
     try {
       continuation();
     } catch (...) {
@@ -41,9 +47,16 @@ void CoroutineAwaiter<>::Complete(std::exception_ptr exception, const std::funct
 
 void CoroutineAwaiter<>::UnsafeOnCompleted(std::function<void()> continuation) {
   if (!continuation) throw ArgumentNullError("continuation");
-  const std::lock_guard lock(lock_);
-  if (!done_) return continuation_.push_back(std::move(continuation));
-  if (resumeOnMainThread_ && !Executors::IsMainThread()) return Executors::RunOnMainThread(std::move(continuation));
+  // The continuation may resume, or drop, the method that holds the last reference to this awaiter. It runs out of
+  // the lock, as in `Complete`.
+  const std::shared_ptr<const Object> self = weak_from_this().lock();
+  bool toMainThread = false;
+  {
+    const std::lock_guard lock(lock_);
+    if (!done_) return continuation_.push_back(std::move(continuation));
+    toMainThread = resumeOnMainThread_ && !Executors::IsMainThread();
+  }
+  if (toMainThread) return Executors::RunOnMainThread(std::move(continuation));
   continuation();
 }
 

@@ -75,7 +75,8 @@ class CoroutineAwaiter<void> : public Object {
   virtual bool IsCompleted() const { return done_; }
   /// Throws "The task is not finished yet" before completion, and then the failure, if there is one.
   virtual void GetResult() const;
-  /// Runs `continuation` on the thread that completes the awaiter, or at once when it is done already.
+  /// Runs `continuation` on the thread that completes the awaiter, or at once when it is done already; never under
+  /// the awaiter's lock.
   virtual void UnsafeOnCompleted(std::function<void()> continuation);
   virtual void OnCompleted(std::function<void()> continuation) { UnsafeOnCompleted(std::move(continuation)); }
 
@@ -93,8 +94,8 @@ class CoroutineAwaiter<void> : public Object {
   /// Throws unless the awaiter has succeeded.
   void RequireSuccess() const;
 
-  // Re-entrant, because a continuation runs under it and may await this awaiter again.
-  mutable std::recursive_mutex lock_;
+  // Held only to change or read the state; no continuation runs under it.
+  mutable std::mutex lock_;
 
  private:
   std::atomic<bool> done_ = false;
