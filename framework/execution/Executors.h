@@ -17,23 +17,6 @@ class MainThreadExecutor;
 
 namespace detail {
 
-/// The main-thread executor as another thread holds it: the component is not destroyed while the lease lasts.
-class ExecutorLease {
- public:
-  ExecutorLease(std::unique_lock<std::mutex> lock, MainThreadExecutor* executor)
-      : lock_(std::move(lock)), executor_(executor) {}
-
-  explicit operator bool() const { return executor_ != nullptr; }
-  MainThreadExecutor* operator->() const { return executor_; }
-
- private:
-  std::unique_lock<std::mutex> lock_;
-  MainThreadExecutor* executor_;
-};
-
-/// Called by the executor as it goes, so that no other thread reaches it afterwards.
-void ForgetExecutor(const MainThreadExecutor* executor);
-
 template <class R, class... Parameters>
 auto LastParameterOf(std::function<R(Parameters...)>) -> decltype((std::type_identity<Parameters>(), ...));
 
@@ -86,14 +69,10 @@ void OnRuntimeCreate();
 void Destroy();
 void CheckDisposed();
 
-/// Whether the queue is drained in each fixed step or in each frame.
+/// Whether the queue is drained in each fixed step or in each frame. Main thread only.
 bool UseFixedUpdate();
 void SetUseFixedUpdate(bool useFixedUpdate);
 bool IsMainThread();
-
-/// The main-thread executor, empty while there is none. Any thread may hand it work or stops; keep the lease only for
-/// that.
-detail::ExecutorLease Executor();
 
 /// Raised when the application ends. Whatever blocks a pool thread must wake on it.
 std::stop_token QuitToken();
@@ -103,9 +82,10 @@ void Sleep(std::chrono::nanoseconds duration);
 /// With `waitForExecution` the caller blocks until `action` has run, and receives its exception.
 void RunOnMainThread(std::function<void()> action, bool waitForExecution = false);
 
-/// Completes `promise` with what `work` returns or throws.
+/// Completes `promise` with what `work` returns or throws. Without a promise `work` runs as an action of its own.
 template <std::invocable F, ResultType R>
 void RunOnMainThread(F work, std::shared_ptr<R> promise) {
+  if (!promise) return RunOnMainThread(std::function<void()>([work = std::move(work)]() mutable { work(); }));
   detail::CompleteOnMainThread([work = std::move(work), promise]() mutable { detail::Fulfil(*promise, work); },
                                promise);
 }
@@ -155,7 +135,8 @@ std::shared_ptr<detail::PromiseOf<F>> RunOnCoroutine(F func) {
   return result;
 }
 
-/// Runs `routine` for the caller's promise. It ends at its next step once cancellation has been requested.
+/// Runs `routine` for the caller's promise. It ends at its next step once cancellation has been requested. Without a
+/// promise the routine runs wrapped all the same, and what it throws is logged.
 void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 }  // namespace Executors

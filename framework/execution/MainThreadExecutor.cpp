@@ -31,8 +31,13 @@ void RunOrWarn(std::string_view what, const auto& step) {
 MainThreadQueue& MainThreadQueue::Ins() { return Global<MainThreadQueue>::Get(); }
 
 bool MainThreadQueue::Execute(Work work) {
+  Work refused;  // Goes after the lock is released, as what it holds may run outside code as it goes.
   const std::lock_guard lock(mutex_);
-  if (isOpen_ && (work.Action || work.Routine)) pending_.push_back(std::move(work));
+  if (isOpen_ && (work.Action || work.Routine)) {
+    pending_.push_back(std::move(work));
+  } else {
+    refused = std::move(work);
+  }
   Recount();
   return isOpen_;
 }
@@ -82,6 +87,12 @@ void MainThreadQueue::TakeWork(std::vector<Work>& batch) {
 
 void MainThreadExecutor::Describe(TypeBuilder<MainThreadExecutor>& type) { type.Base<Behaviour>(); }
 
+void MainThreadExecutor::Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise) {
+  if (!action) return;
+  if (MainThreadQueue::Ins().Execute({.Action = std::move(action), .Promise = promise})) return;
+  if (promise) promise->SetException(ObjectDisposedError("Executors"));
+}
+
 void MainThreadExecutor::OnCreate() { MainThreadQueue::Ins().Open(); }
 
 void MainThreadExecutor::FixedUpdate() {
@@ -99,7 +110,6 @@ void MainThreadExecutor::OnQuit() {
 }
 
 void MainThreadExecutor::OnDestroy() {
-  detail::ForgetExecutor(this);
   MainThreadQueue::Ins().Close();
 }
 
