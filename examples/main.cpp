@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "base/Debug.h"
-#include "engine/device/Heap.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
 #include "examples/Examples.h"
@@ -74,6 +73,5 @@ int Main(int argc, char** argv) {
 }  // namespace pulselane
 
 int main(int argc, char** argv) {
-  pulselane::Heap::SetUp();
   return pulselane::Main(argc, argv);
 }
