@@ -202,4 +202,17 @@ void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise) {
 }
 
 }  // namespace Executors
+
+namespace {
+
+// `Executors` offers the operations of `ICoroutineExecutor` as free functions: what forwards to them meets it.
+struct ForwardsToExecutors {
+  static void RunOnCoroutineNoReturn(Routine routine) { Executors::RunOnCoroutineNoReturn(std::move(routine)); }
+  static auto RunOnCoroutine(auto&& routineOrMaker) {
+    return Executors::RunOnCoroutine(std::forward<decltype(routineOrMaker)>(routineOrMaker));
+  }
+};
+static_assert(ICoroutineExecutor<ForwardsToExecutors>);
+
+}  // namespace
 }  // namespace pulselane

@@ -143,7 +143,7 @@ void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 /// What runs routines on the main thread for results of every form: the bare routine, and a routine for a plain, a
 /// typed, a progress and a typed progress promise. No class implements it; `Executors` offers these operations as
-/// free functions, which are what code calls.
+/// free functions, which are what code calls, and `Executors.cpp` checks that what forwards to them meets it.
 template <class E>
 concept ICoroutineExecutor = requires(E& executor, Routine routine) {
   executor.RunOnCoroutineNoReturn(routine);
