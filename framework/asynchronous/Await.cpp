@@ -6,7 +6,7 @@
 namespace pulselane {
 void detail::RunFor(Routine routine, const std::shared_ptr<CoroutineAwaiter<>>& awaiter,
                     std::function<void(std::exception_ptr)> onException, std::function<void()> onFinally) {
-  if (!routine) throw ArgumentNullError("routine");
+  // An empty routine fails the awaiter at its first step, as the wrapper finds nothing to step.
   awaiter->ResumeOnMainThread();
   const auto steps = InterceptableEnumerator::Around(std::move(routine));
   steps->RegisterCatchBlock(std::move(onException));
@@ -74,7 +74,8 @@ void detail::ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::corouti
   result->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) { resume(); });
 }
 
-// A task goes on to its post and finish callbacks after its outcome is set, and those who wait for it go on meanwhile.
+// Kept on purpose: done is the outcome of the result itself, not a task's `IsDone`, which waits for its post and finish
+// callbacks too. A method that awaits a task goes on as soon as the outcome is set.
 void detail::RequireSuccess(const IAsyncResult<>& result) {
   if (!result.AsyncResult<>::IsDone()) throw Error("The task is not finished yet");
   if (result.Exception()) std::rethrow_exception(result.Exception());
@@ -95,7 +96,16 @@ void detail::ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coro
 
 const WaitForMainThread WaitForMainThread::Default;
 
-bool WaitForMainThread::await_ready() const { return Executors::IsMainThread(); }
+// After the end nothing runs on the main thread any more: the method never goes on, there or anywhere else.
+bool WaitForMainThread::await_ready() const {
+  if (!Executors::IsMainThread()) return false;
+  try {
+    Executors::CheckDisposed();
+  } catch (const ObjectDisposedError&) {
+    return false;
+  }
+  return true;
+}
 
 void WaitForMainThread::await_suspend(std::coroutine_handle<> method) const {
   Executors::RunOnMainThread(Continuation(method));

@@ -215,6 +215,9 @@ namespace CoroutineAwaiterExtensions {
 std::shared_ptr<CoroutineAwaiter<>> RunOnCoroutine(Routine routine);
 
 /// As above; the awaiter's value is what `getter` reads on the main thread when the routine has ended.
+///
+/// Kept on purpose: a missing getter throws `ArgumentNullError` at the call, as the awaiter would otherwise never be
+/// completed and the await never go on.
 template <class TResult>
 std::shared_ptr<CoroutineAwaiter<TResult>> RunOnCoroutine(Routine routine, std::function<TResult()> getter) {
   if (!getter) throw ArgumentNullError("getter");

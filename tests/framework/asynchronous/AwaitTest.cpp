@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/host/Clock.h"
@@ -239,6 +240,29 @@ TEST(CoroutineAwaiter, NeitherRunsAContinuationNorIsDestroyedUnderItsLock) {
     run();
     for (const auto& note : *notes) EXPECT_THAT(note, testing::Not(testing::HasSubstr("under"))) << what;
     EXPECT_FALSE(notes->empty()) << what;
+  }
+}
+
+TEST(Await, AnEmptyRoutineFailsItsAwaiter) {
+  HeadlessApp app;
+  const auto awaiter = CoroutineAwaiterExtensions::RunOnCoroutine(Routine());
+  EXPECT_TRUE(awaiter->IsCompleted());
+  EXPECT_THROW(awaiter->GetResult(), ArgumentNullError);
+}
+
+TEST(Await, AfterTheEndNoMethodGoesOnToTheMainThread) {
+  HeadlessApp app;
+  Executors::Destroy();
+  const struct {
+    const char* where;
+    std::function<void(const std::function<void()>&)> run;
+  } cases[] = {{"on the main thread", [](const auto& work) { work(); }}, {"from a worker", OnAnotherThread}};
+  for (const auto& [where, run] : cases) {
+    const auto local = std::make_shared<int>();
+    std::optional<Task<>> method;
+    run([&] { method = Await(WaitForMainThread(), local); });
+    EXPECT_FALSE(method->IsDone()) << where;
+    EXPECT_EQ(local.use_count(), 1) << where << ": the method is destroyed where it waits";
   }
 }
 
