@@ -21,7 +21,7 @@ struct ExecutorsState {
   std::mutex CreationMutex;
   std::atomic<bool> Disposed = false;
   std::atomic<std::thread::id> MainThread;
-  Handle<MainThreadExecutor> Executor;  // For the main thread only; the others go through the queue.
+  Handle<Executors::MainThreadExecutor> Executor;  // For the main thread only; the others go through the queue.
 };
 
 ExecutorsState& State() { return Global<ExecutorsState>::Get(); }

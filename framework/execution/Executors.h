@@ -13,7 +13,9 @@
 
 namespace pulselane {
 
+namespace Executors {
 class MainThreadExecutor;
+}
 
 namespace detail {
 

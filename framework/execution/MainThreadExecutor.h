@@ -59,6 +59,8 @@ class MainThreadQueue {
   std::vector<Stopping> stopping_;
 };
 
+namespace Executors {
+
 /// The hidden component behind `Executors`: it carries their routines and drains the `MainThreadQueue`. Its scene
 /// object is kept across scenes and hidden from scene queries.
 ///
@@ -96,5 +98,7 @@ class MainThreadExecutor : public Behaviour {
   std::vector<MainThreadQueue::Work> running_;
   std::vector<MainThreadQueue::Stopping> stopping_;
 };
+
+}  // namespace Executors
 
 }  // namespace pulselane

@@ -113,14 +113,14 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   const Routine neverRuns = Count(&unstarted);
   const Routine stopsLater = Count(&started);
   OnAnotherThread([&] {
-    MainThreadExecutor::Execute(neverRuns);
-    MainThreadExecutor::Execute(stopsLater);
-    MainThreadExecutor::Stop(neverRuns);
+    Executors::MainThreadExecutor::Execute(neverRuns);
+    Executors::MainThreadExecutor::Execute(stopsLater);
+    Executors::MainThreadExecutor::Stop(neverRuns);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(unstarted, 0);
   EXPECT_EQ(started, 1);
-  OnAnotherThread([&] { MainThreadExecutor::Stop(stopsLater); });
+  OnAnotherThread([&] { Executors::MainThreadExecutor::Stop(stopsLater); });
   StepOneFixedStep(app);
   StepOneFixedStep(app);
   EXPECT_EQ(started, 1);
@@ -130,7 +130,7 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   EXPECT_TRUE(result->IsDone() && generic == 1);
 
   EXPECT_FALSE(Scene::Get().Find("MainThreadExecutor"));
-  EXPECT_FALSE(Scene::Get().FindComponent<MainThreadExecutor>());
+  EXPECT_FALSE(Scene::Get().FindComponent<Executors::MainThreadExecutor>());
 }
 
 // A drain stops before it runs, whatever the order in which another thread queued the two.
@@ -141,8 +141,8 @@ TEST(MainThreadExecutor, ADrainStopsBeforeItRunsWhatWasQueuedWithTheStop) {
   const RoutineHandle running = Executors::RunOnCoroutineReturn(Count(&steps));
   std::optional<bool> stoppedFirst;
   OnAnotherThread([&] {
-    MainThreadExecutor::Execute([&] { stoppedFirst = !running->IsRunning(); });
-    MainThreadExecutor::Stop(running);
+    Executors::MainThreadExecutor::Execute([&] { stoppedFirst = !running->IsRunning(); });
+    Executors::MainThreadExecutor::Stop(running);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(stoppedFirst, true);
@@ -154,11 +154,11 @@ TEST(MainThreadExecutor, WorkHandedOverIsQueuedOrItsPromiseFails) {
   HeadlessApp app;
   Journal journal;
   OnAnotherThread([&] {
-    MainThreadExecutor::Execute(journal.Noting("handed"), std::make_shared<AsyncResult<>>());
+    Executors::MainThreadExecutor::Execute(journal.Noting("handed"), std::make_shared<AsyncResult<>>());
     Executors::RunOnMainThread(journal.Noting("posted"));
   });
   const auto waited = Executors::RunAsync([&] {
-    MainThreadExecutor::Execute(journal.Noting("from the pool"));
+    Executors::MainThreadExecutor::Execute(journal.Noting("from the pool"));
     Executors::RunOnMainThread(journal.Noting("waited for"), true);
   });
   ASSERT_TRUE(app.StepUntil([&] { return waited->IsDone(); }));
@@ -167,7 +167,7 @@ TEST(MainThreadExecutor, WorkHandedOverIsQueuedOrItsPromiseFails) {
 
   Executors::Destroy();
   const auto late = std::make_shared<AsyncResult<>>();
-  OnAnotherThread([&] { MainThreadExecutor::Execute(journal.Noting("late"), late); });
+  OnAnotherThread([&] { Executors::MainThreadExecutor::Execute(journal.Noting("late"), late); });
   EXPECT_TRUE(FailedWith<ObjectDisposedError>(*late));
   StepOneFixedStep(app);
   EXPECT_THAT(journal.Entries(), testing::Not(testing::Contains(testing::HasSubstr("late"))));
