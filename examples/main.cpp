@@ -72,6 +72,4 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace pulselane
 
-int main(int argc, char** argv) {
-  return pulselane::Main(argc, argv);
-}
+int main(int argc, char** argv) { return pulselane::Main(argc, argv); }

@@ -38,6 +38,9 @@ void ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_ha
 }  // namespace detail
 
 /// What `co_await` drives: it asks whether the work is done, hands over the method if not, and then takes the outcome.
+///
+/// Kept on purpose: a concept of the three members that `co_await` asks, which stand for `IsCompleted`,
+/// `UnsafeOnCompleted` and `GetResult`; the value comes from `await_resume`, so there is no typed form.
 template <class A>
 concept IAwaiter = requires(A awaiter, std::coroutine_handle<> method) {
   { awaiter.await_ready() } -> std::same_as<bool>;
@@ -161,7 +164,7 @@ class YieldInstructionAwaiter : public SharedAwaiter<CoroutineAwaiter<W*>> {
 };
 
 /// Resumes on the main thread when an engine operation is done, or goes straight on, on any thread, when it is done
-/// already. One that has a `Result()` gives it.
+/// already. Kept on purpose: one that has a `Result()` gives it, so no getter is needed.
 template <class Operation>
 class AsyncOperationAwaiter {
  public:
@@ -273,7 +276,8 @@ Awaiter operator co_await(Awaited&& awaited) {
   return CoroutineAwaiterExtensions::GetAwaiter(std::forward<Awaited>(awaited));
 }
 
-/// Awaited from any thread, this resumes on the main thread after a span of real time, whatever the time scale.
+/// Awaited from any thread, this resumes on the main thread after a span of real time, whatever the time scale. Kept on
+/// purpose: the delay that a method awaits, which the language does not bring.
 Routine RealTimeDelay(std::chrono::duration<float> delay);
 
 /// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation.

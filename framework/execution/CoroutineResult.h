@@ -16,8 +16,8 @@ class RoutinePromise : public virtual AsyncResult<> {
   RoutinePromise() { SetCancelable(true); }
 
   bool Cancel() override;
-  /// Hands the promise a routine that runs for it, so that cancelling stops it. One that comes after the cancellation
-  /// is stopped at once.
+  /// Hands the promise a routine that runs for it, so that cancelling stops it. Kept on purpose: under a lock, and one
+  /// that comes after the cancellation is stopped at once, so that a `Cancel` from another thread may overlap it.
   virtual void AddCoroutine(RoutineHandle routine);
 
  private:
@@ -37,7 +37,7 @@ using CoroutineResult = detail::RoutineResult<AsyncResult<T>>;
 template <class TProgress, class T = void>
 using CoroutineProgressResult = detail::RoutineResult<ProgressResult<TProgress, T>>;
 
-/// The producer's names for them.
+/// The producer's names for them. Kept on purpose: aliases, as `IPromise` names the result class itself.
 template <class T = void>
 using ICoroutinePromise = CoroutineResult<T>;
 template <class TProgress, class T = void>

@@ -26,6 +26,7 @@ struct ExecutorsState {
 
 ExecutorsState& State() { return Global<ExecutorsState>::Get(); }
 
+// Kept on purpose: the end of the thread pool counts too, so that pool work that wakes at the end starts nothing.
 bool IsDisposed() { return State().Disposed || Executors::QuitToken().stop_requested(); }
 
 bool IsAvailable() { return !IsDisposed() && MainThreadQueue::Ins().IsOpen(); }
@@ -105,11 +106,12 @@ namespace Executors {
 void Create(bool dontDestroy, bool useFixedUpdate) {
   ExecutorsState& state = State();
   const std::lock_guard lock(state.CreationMutex);
+  // Kept on purpose: nothing is created again once the application has ended.
   if (MainThreadQueue::Ins().IsOpen() || IsDisposed()) return;
   try {
     state.MainThread = std::this_thread::get_id();
     const auto object = SceneObject::Create("MainThreadExecutor");
-    object->HideFromQueries();
+    object->HideFromQueries();  // Kept on purpose: what hide flags 61 come to in this engine.
     if (dontDestroy) object->KeepAcrossScenes();
     state.Executor = object->AddComponent<MainThreadExecutor>();
     state.Executor->UseFixedUpdate = useFixedUpdate;
@@ -120,6 +122,8 @@ void Create(bool dontDestroy, bool useFixedUpdate) {
 
 void OnRuntimeCreate() { Create(); }
 
+// Kept on purpose: it also closes the queue, failing the promises of what is still queued, so that no thread waits for
+// them for good.
 void Destroy() {
   State().Disposed = true;
   MainThreadQueue::Ins().Close();
@@ -191,7 +195,8 @@ std::shared_ptr<IAsyncResult<>> RunOnCoroutine(Routine routine) {
 
 void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise) {
   if (!promise) {
-    // Nothing to fail: the routine runs as a bare one does, but its failure is still caught and logged.
+    // Kept on purpose: with nothing to fail, the routine runs as a bare one does after the end and without an executor,
+    // and its failure is still logged.
     if (IsDisposed()) return;
     if (!IsAvailable()) throw ArgumentNullError("executor");
     const auto steps = InterceptableEnumerator::Around(std::move(routine));

@@ -66,7 +66,8 @@ namespace Executors {
 
 /// Creates the main-thread executor, unless it exists. The calling thread becomes the main thread.
 void Create(bool dontDestroy = true, bool useFixedUpdate = true);
-/// The start hook: runs before the first scene loads.
+/// The start hook: runs before the first scene loads. Kept on purpose: the framework's module calls it, as there is no
+/// static initialiser.
 void OnRuntimeCreate();
 void Destroy();
 void CheckDisposed();
@@ -76,7 +77,7 @@ bool UseFixedUpdate();
 void SetUseFixedUpdate(bool useFixedUpdate);
 bool IsMainThread();
 
-/// Raised when the application ends. Whatever blocks a pool thread must wake on it.
+/// Kept on purpose, with `Sleep`: raised when the application ends. Whatever blocks a pool thread must wake on it.
 std::stop_token QuitToken();
 /// Sleeps on a pool thread. Throws `ObjectDisposedError` as soon as the application ends.
 void Sleep(std::chrono::nanoseconds duration);
@@ -84,7 +85,8 @@ void Sleep(std::chrono::nanoseconds duration);
 /// With `waitForExecution` the caller blocks until `action` has run, and receives its exception.
 void RunOnMainThread(std::function<void()> action, bool waitForExecution = false);
 
-/// Completes `promise` with what `work` returns or throws. Without a promise `work` runs as an action of its own.
+/// Completes `promise` with what `work` returns or throws. Kept on purpose: without a promise `work` runs as an action
+/// of its own.
 template <std::invocable F, ResultType R>
 void RunOnMainThread(F work, std::shared_ptr<R> promise) {
   if (!promise) return RunOnMainThread(std::function<void()>([work = std::move(work)]() mutable { work(); }));

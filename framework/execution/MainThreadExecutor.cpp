@@ -85,7 +85,9 @@ void MainThreadQueue::TakeWork(std::vector<Work>& batch) {
   Recount();
 }
 
-void Executors::MainThreadExecutor::Describe(TypeBuilder<Executors::MainThreadExecutor>& type) { type.Base<Behaviour>(); }
+void Executors::MainThreadExecutor::Describe(TypeBuilder<Executors::MainThreadExecutor>& type) {
+  type.Base<Behaviour>();
+}
 
 void Executors::MainThreadExecutor::Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise) {
   if (!action) return;
@@ -109,9 +111,7 @@ void Executors::MainThreadExecutor::OnQuit() {
   Destroy(GetSceneObject());
 }
 
-void Executors::MainThreadExecutor::OnDestroy() {
-  MainThreadQueue::Ins().Close();
-}
+void Executors::MainThreadExecutor::OnDestroy() { MainThreadQueue::Ins().Close(); }
 
 void Executors::MainThreadExecutor::Drain() {
   if (MainThreadQueue::Ins().IsEmpty()) return;

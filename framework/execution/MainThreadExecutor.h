@@ -11,7 +11,8 @@
 
 namespace pulselane {
 
-/// What other threads have left for the main thread. It outlives the executor's component, which they may not touch.
+/// What other threads have left for the main thread. Kept on purpose: one queue for the process rather than lists of
+/// the component, as it outlives the executor's component, which they may not touch.
 class MainThreadQueue {
  public:
   /// An action or a routine that another thread has posted.

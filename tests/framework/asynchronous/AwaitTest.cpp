@@ -1,7 +1,7 @@
-#include <gmock/gmock.h>
-
 #include <optional>
 #include <thread>
+
+#include <gmock/gmock.h>
 
 #include "engine/host/Clock.h"
 #include "framework/asynchronous/Await.h"
