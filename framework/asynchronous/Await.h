@@ -150,7 +150,8 @@ class SharedAwaiter {
   std::shared_ptr<A> awaiter_;
 };
 
-/// Waits on the main thread for a wait object, and gives that object itself.
+/// Waits on the main thread for a wait object, and gives that object itself. Kept on purpose: every wait of this
+/// engine is such an object, a timed wait too, so there is no form without a value.
 template <class W>
 class YieldInstructionAwaiter : public SharedAwaiter<CoroutineAwaiter<W*>> {
  public:
