@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "base/Debug.h"
-#include "engine/device/Heap.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
 #include "examples/Examples.h"
@@ -73,7 +72,4 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace pulselane
 
-int main(int argc, char** argv) {
-  pulselane::Heap::SetUp();
-  return pulselane::Main(argc, argv);
-}
+int main(int argc, char** argv) { return pulselane::Main(argc, argv); }

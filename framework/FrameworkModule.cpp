@@ -30,7 +30,7 @@ Module FrameworkModule() {
       .Types =
           {
               // Execution
-              &TypeOf<MainThreadExecutor>(),
+              &TypeOf<Executors::MainThreadExecutor>(),
               &TypeOf<TimerManager>(),
 
               // Scroll lists

@@ -11,6 +11,8 @@ Usage Measure() {
           .Mapped = static_cast<std::int64_t>(figures.hblkhd)};
 }
 
+namespace {
+
 void SetUp() {
   // Above what a graphics driver takes and gives back in every frame, which would otherwise be paged in anew each time.
   constexpr int kLargeBlock = 1 << 20;
@@ -20,6 +22,10 @@ void SetUp() {
   // that all share costs nothing that shows; a pool for each thread kept a few megabytes free in each.
   mallopt(M_ARENA_MAX, 1);
 }
+
+[[maybe_unused]] const bool isSetUp = (SetUp(), true);
+
+}  // namespace
 
 void Trim() { malloc_trim(0); }
 

@@ -17,11 +17,10 @@ struct Usage {
 
 Usage Measure();
 
-/// Makes every large block go back to the system when it is freed, and has all threads share one pool. Left to itself
-/// the allocator soon takes even a decoded picture from a pool of the thread that asks, and each worker then keeps
-/// what it once decoded. Each program calls it once, first of all, as the allocator fixes its number of pools when
-/// the first other threads ask.
-void SetUp();
+/// Every program that links the engine has its heap set up as it loads, before `main`: every large block goes back to
+/// the system when it is freed, and all threads share one pool. Left to itself the allocator soon takes even a decoded
+/// picture from a pool of the thread that asks, and each worker then keeps what it once decoded. It is done that
+/// early because the allocator fixes its number of pools when the first other threads ask.
 
 /// Gives the free memory of the pools back to the system.
 void Trim();

@@ -118,14 +118,26 @@ void Application::GiveBackWhatLoadsLeft() {
     loadedSinceTrim_ = true;
     return;
   }
-  if (!loadedSinceTrim_ || isTrimming_ || !(framesUnwatched_ || IsPaused())) return;
+  if (!loadedSinceTrim_ || isTrimming_ || !(*unwatchedHolders_ > 0 || IsPaused())) return;
   loadedSinceTrim_ = false;
   isTrimming_ = true;
-  if (trimming_.joinable()) trimming_.join();
-  trimming_ = std::thread([this] {
+  if (!trimming_.joinable()) trimming_ = std::jthread([this](std::stop_token stop) { TrimWhenAsked(stop); });
+  {
+    const std::lock_guard lock(trimMutex_);
+    trimWanted_ = true;
+  }
+  trimAsked_.notify_one();
+}
+
+void Application::TrimWhenAsked(std::stop_token stop) {
+  std::unique_lock lock(trimMutex_);
+  while (trimAsked_.wait(lock, stop, [this] { return trimWanted_; })) {
+    trimWanted_ = false;
+    lock.unlock();
     host_->TrimHeap();
     isTrimming_ = false;
-  });
+    lock.lock();
+  }
 }
 
 void Application::SetPaused(PauseReason reason, bool paused) {
@@ -185,7 +197,10 @@ void Application::End() {
   Debug::GuardEach(Quitting);
   playing_ = false;
   ThreadPool::Get().Shutdown();
-  if (trimming_.joinable()) trimming_.join();
+  if (trimming_.joinable()) {
+    trimming_.request_stop();
+    trimming_.join();
+  }
 
   const auto dropPendingWork = [this] {
     TakePosted();

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -78,10 +80,25 @@ class Application {
   bool IsFocused() const { return focused_; }
   void SetFocused(bool focused);
 
-  /// Whether the frames drawn now are watched by no one, as in a pause or on a screen that waits for a tap; the
+  /// Held while the frames drawn are watched by no one, as in a pause or on a screen that waits for a tap; the
   /// application's own pause counts as such a time. Only then is the heap trimmed of what loads left, as a trim holds
-  /// the allocator's lock for tens of milliseconds, which every thread that allocates then waits for.
-  void SetFramesUnwatched(bool unwatched) { framesUnwatched_ = unwatched; }
+  /// the allocator's lock for tens of milliseconds, which every thread that allocates then waits for. The frames are
+  /// watched again once no token is left. Main thread only; a token may outlive the application.
+  class UnwatchedFrames {
+   public:
+    UnwatchedFrames(UnwatchedFrames&&) noexcept = default;
+    UnwatchedFrames& operator=(UnwatchedFrames&&) noexcept = default;
+    ~UnwatchedFrames() {
+      if (holders_) --*holders_;
+    }
+
+   private:
+    friend class Application;
+    explicit UnwatchedFrames(std::shared_ptr<int> holders) : holders_(std::move(holders)) { ++*holders_; }
+
+    std::shared_ptr<int> holders_;
+  };
+  [[nodiscard]] UnwatchedFrames LeaveFramesUnwatched() { return UnwatchedFrames(unwatchedHolders_); }
 
   /// For the engine's systems; raised after the behaviours' hooks, so that it sees what they did.
   Event<bool> PauseChanged;
@@ -119,6 +136,7 @@ class Application {
   void TakePosted();
   void RunPosted();
   void GiveBackWhatLoadsLeft();
+  void TrimWhenAsked(std::stop_token stop);
   void End();
 
   static inline Application* current_ = nullptr;
@@ -137,10 +155,14 @@ class Application {
   std::atomic<bool> playing_ = true;
   unsigned pauseReasons_ = 0;
   bool focused_ = true;
-  bool framesUnwatched_ = false;
+  std::shared_ptr<int> unwatchedHolders_ = std::make_shared<int>(0);
   bool loadedSinceTrim_ = true;  // the start-up is the first load
+  // The trims run on a thread of their own, one at a time, each when the main thread asks for one.
   std::atomic<bool> isTrimming_ = false;
-  std::thread trimming_;
+  std::mutex trimMutex_;
+  std::condition_variable_any trimAsked_;
+  bool trimWanted_ = false;
+  std::jthread trimming_;
 };
 
 }  // namespace pulselane

@@ -89,4 +89,25 @@ std::unique_ptr<SoundOutput> HeadlessHost::OpenSoundOutput() {
                           [device = soundDevice_](SoundFeed& feed) { return device->Open(feed); });
 }
 
+void HeadlessHost::TrimHeap() {
+  std::unique_lock lock(trimMutex_);
+  ++heapTrims_;
+  trimReleased_.wait(lock, [this] { return !holdTrims_; });
+  lock.unlock();
+  Host::TrimHeap();
+}
+
+void HeadlessHost::HoldHeapTrims(bool hold) {
+  {
+    const std::lock_guard lock(trimMutex_);
+    holdTrims_ = hold;
+  }
+  trimReleased_.notify_all();
+}
+
+int HeadlessHost::HeapTrims() const {
+  const std::lock_guard lock(trimMutex_);
+  return heapTrims_;
+}
+
 }  // namespace pulselane

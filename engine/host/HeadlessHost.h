@@ -57,7 +57,18 @@ class HeadlessHost : public Host {
   std::unique_ptr<SoundOutput> OpenSoundOutput() override;
   SimulatedSoundDevice& SimulatedDevice() const { return *soundDevice_; }
 
+  // Kept on purpose as a seam for the tests, which this host serves: a trim of the heap can be held, as a long one
+  // holds the allocator, and the trims begun are counted.
+  void TrimHeap() override;
+  void HoldHeapTrims(bool hold);
+  int HeapTrims() const;
+
  private:
+  mutable std::mutex trimMutex_;
+  std::condition_variable trimReleased_;
+  bool holdTrims_ = false;
+  int heapTrims_ = 0;
+
   std::atomic<double> now_ = 0;
   // Shared with a try to open it, which may outlast the output.
   std::shared_ptr<SimulatedSoundDevice> soundDevice_ = std::make_shared<SimulatedSoundDevice>();

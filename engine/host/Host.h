@@ -41,7 +41,8 @@ class Host {
   /// Null when there is none.
   virtual std::unique_ptr<VibrationMotor> OpenVibrationMotor() { return nullptr; }
 
-  /// Gives the free memory of the heap back to the system. On a thread of its own.
+  /// Gives the free memory of the heap back to the system. On a thread of its own. Virtual for the headless host alone,
+  /// whose tests hold trims and count them.
   virtual void TrimHeap() { Heap::Trim(); }
 };
 

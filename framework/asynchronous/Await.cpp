@@ -6,7 +6,7 @@
 namespace pulselane {
 void detail::RunFor(Routine routine, const std::shared_ptr<CoroutineAwaiter<>>& awaiter,
                     std::function<void(std::exception_ptr)> onException, std::function<void()> onFinally) {
-  if (!routine) throw ArgumentNullError("routine");
+  // An empty routine fails the awaiter at its first step, as the wrapper finds nothing to step.
   awaiter->ResumeOnMainThread();
   const auto steps = InterceptableEnumerator::Around(std::move(routine));
   steps->RegisterCatchBlock(std::move(onException));
@@ -25,12 +25,18 @@ std::shared_ptr<CoroutineAwaiter<>> CoroutineAwaiterExtensions::RunOnCoroutine(R
 }
 
 void CoroutineAwaiter<>::Complete(std::exception_ptr exception, const std::function<void()>& store) {
-  const std::lock_guard lock(lock_);
-  if (done_) return;
-  store();
-  exception_ = std::move(exception);
-  done_ = true;
-  for (const auto& continuation : std::exchange(continuation_, {})) {
+  std::vector<std::function<void()>> continuations;
+  {
+    const std::lock_guard lock(lock_);
+    if (done_) return;
+    store();
+    exception_ = std::move(exception);
+    done_ = true;
+    continuations = std::exchange(continuation_, {});
+  }
+  // Kept on purpose: they run after the lock is left, not under it. A continuation that waits for another thread,
+  // which asks this awaiter for its outcome, would otherwise wait for good.
+  for (const auto& continuation : continuations) {
     try {
       continuation();
     } catch (...) {
@@ -41,9 +47,16 @@ void CoroutineAwaiter<>::Complete(std::exception_ptr exception, const std::funct
 
 void CoroutineAwaiter<>::UnsafeOnCompleted(std::function<void()> continuation) {
   if (!continuation) throw ArgumentNullError("continuation");
-  const std::lock_guard lock(lock_);
-  if (!done_) return continuation_.push_back(std::move(continuation));
-  if (resumeOnMainThread_ && !Executors::IsMainThread()) return Executors::RunOnMainThread(std::move(continuation));
+  // The continuation may resume, or drop, the method that holds the last reference to this awaiter. It runs out of
+  // the lock, as in `Complete`.
+  const std::shared_ptr<const Object> self = weak_from_this().lock();
+  bool toMainThread = false;
+  {
+    const std::lock_guard lock(lock_);
+    if (!done_) return continuation_.push_back(std::move(continuation));
+    toMainThread = resumeOnMainThread_ && !Executors::IsMainThread();
+  }
+  if (toMainThread) return Executors::RunOnMainThread(std::move(continuation));
   continuation();
 }
 
@@ -61,7 +74,8 @@ void detail::ResumeWhenDone(std::shared_ptr<IAsyncResult<>> result, std::corouti
   result->Callbackable().OnCallback([resume = Continuation(method)](IAsyncResult<>&) { resume(); });
 }
 
-// A task goes on to its post and finish callbacks after its outcome is set, and those who wait for it go on meanwhile.
+// Kept on purpose: done is the outcome of the result itself, not a task's `IsDone`, which waits for its post and finish
+// callbacks too. A method that awaits a task goes on as soon as the outcome is set.
 void detail::RequireSuccess(const IAsyncResult<>& result) {
   if (!result.AsyncResult<>::IsDone()) throw Error("The task is not finished yet");
   if (result.Exception()) std::rethrow_exception(result.Exception());
@@ -82,7 +96,16 @@ void detail::ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coro
 
 const WaitForMainThread WaitForMainThread::Default;
 
-bool WaitForMainThread::await_ready() const { return Executors::IsMainThread(); }
+// After the end nothing runs on the main thread any more: the method never goes on, there or anywhere else.
+bool WaitForMainThread::await_ready() const {
+  if (!Executors::IsMainThread()) return false;
+  try {
+    Executors::CheckDisposed();
+  } catch (const ObjectDisposedError&) {
+    return false;
+  }
+  return true;
+}
 
 void WaitForMainThread::await_suspend(std::coroutine_handle<> method) const {
   Executors::RunOnMainThread(Continuation(method));

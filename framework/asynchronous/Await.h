@@ -38,6 +38,9 @@ void ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_ha
 }  // namespace detail
 
 /// What `co_await` drives: it asks whether the work is done, hands over the method if not, and then takes the outcome.
+///
+/// Kept on purpose: a concept of the three members that `co_await` asks, which stand for `IsCompleted`,
+/// `UnsafeOnCompleted` and `GetResult`; the value comes from `await_resume`, so there is no typed form.
 template <class A>
 concept IAwaiter = requires(A awaiter, std::coroutine_handle<> method) {
   { awaiter.await_ready() } -> std::same_as<bool>;
@@ -75,7 +78,8 @@ class CoroutineAwaiter<void> : public Object {
   virtual bool IsCompleted() const { return done_; }
   /// Throws "The task is not finished yet" before completion, and then the failure, if there is one.
   virtual void GetResult() const;
-  /// Runs `continuation` on the thread that completes the awaiter, or at once when it is done already.
+  /// Runs `continuation` on the thread that completes the awaiter, or at once when it is done already; never under
+  /// the awaiter's lock.
   virtual void UnsafeOnCompleted(std::function<void()> continuation);
   virtual void OnCompleted(std::function<void()> continuation) { UnsafeOnCompleted(std::move(continuation)); }
 
@@ -93,8 +97,8 @@ class CoroutineAwaiter<void> : public Object {
   /// Throws unless the awaiter has succeeded.
   void RequireSuccess() const;
 
-  // Re-entrant, because a continuation runs under it and may await this awaiter again.
-  mutable std::recursive_mutex lock_;
+  // Held only to change or read the state; no continuation runs under it.
+  mutable std::mutex lock_;
 
  private:
   std::atomic<bool> done_ = false;
@@ -146,7 +150,8 @@ class SharedAwaiter {
   std::shared_ptr<A> awaiter_;
 };
 
-/// Waits on the main thread for a wait object, and gives that object itself.
+/// Waits on the main thread for a wait object, and gives that object itself. Kept on purpose: every wait of this
+/// engine is such an object, a timed wait too, so there is no form without a value.
 template <class W>
 class YieldInstructionAwaiter : public SharedAwaiter<CoroutineAwaiter<W*>> {
  public:
@@ -160,7 +165,7 @@ class YieldInstructionAwaiter : public SharedAwaiter<CoroutineAwaiter<W*>> {
 };
 
 /// Resumes on the main thread when an engine operation is done, or goes straight on, on any thread, when it is done
-/// already. One that has a `Result()` gives it.
+/// already. Kept on purpose: one that has a `Result()` gives it, so no getter is needed.
 template <class Operation>
 class AsyncOperationAwaiter {
  public:
@@ -214,6 +219,9 @@ namespace CoroutineAwaiterExtensions {
 std::shared_ptr<CoroutineAwaiter<>> RunOnCoroutine(Routine routine);
 
 /// As above; the awaiter's value is what `getter` reads on the main thread when the routine has ended.
+///
+/// Kept on purpose: a missing getter throws `ArgumentNullError` at the call, as the awaiter would otherwise never be
+/// completed and the await never go on.
 template <class TResult>
 std::shared_ptr<CoroutineAwaiter<TResult>> RunOnCoroutine(Routine routine, std::function<TResult()> getter) {
   if (!getter) throw ArgumentNullError("getter");
@@ -269,7 +277,8 @@ Awaiter operator co_await(Awaited&& awaited) {
   return CoroutineAwaiterExtensions::GetAwaiter(std::forward<Awaited>(awaited));
 }
 
-/// Awaited from any thread, this resumes on the main thread after a span of real time, whatever the time scale.
+/// Awaited from any thread, this resumes on the main thread after a span of real time, whatever the time scale. Kept on
+/// purpose: the delay that a method awaits, which the language does not bring.
 Routine RealTimeDelay(std::chrono::duration<float> delay);
 
 /// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation.

@@ -38,7 +38,8 @@ using CoroutineResult = detail::RoutineResult<AsyncResult<T>>;
 template <class TProgress, class T = void>
 using CoroutineProgressResult = detail::RoutineResult<ProgressResult<TProgress, T>>;
 
-/// The producer's names for them, which name the classes, as the other interface names of the results do.
+/// The producer's names for them. Kept on purpose: aliases, which name the classes, as the other interface names
+/// of the results do.
 template <class T = void>
 using ICoroutinePromise = CoroutineResult<T>;
 template <class TProgress, class T = void>

@@ -21,13 +21,12 @@ struct ExecutorsState {
   std::mutex CreationMutex;
   std::atomic<bool> Disposed = false;
   std::atomic<std::thread::id> MainThread;
-  Handle<MainThreadExecutor> Executor;  // For the main thread only; the others take a lease.
-  std::mutex LeaseMutex;
-  MainThreadExecutor* Leased = nullptr;
+  Handle<Executors::MainThreadExecutor> Executor;  // For the main thread only; the others go through the queue.
 };
 
 ExecutorsState& State() { return Global<ExecutorsState>::Get(); }
 
+// Kept on purpose: the end of the thread pool counts too, so that pool work that wakes at the end starts nothing.
 bool IsDisposed() { return State().Disposed || Executors::QuitToken().stop_requested(); }
 
 bool IsAvailable() { return !IsDisposed() && MainThreadQueue::Ins().IsOpen(); }
@@ -35,9 +34,7 @@ bool IsAvailable() { return !IsDisposed() && MainThreadQueue::Ins().IsOpen(); }
 /// Runs `action` at once on the main thread, and queues it from any other.
 void Dispatch(std::function<void()> action, const std::shared_ptr<IPromise<>>& promise) {
   if (Executors::IsMainThread()) return action();
-  if (const auto executor = Executors::Executor(); executor && MainThreadQueue::Ins().IsOpen()) {
-    return executor->Execute(std::move(action), promise);
-  }
+  if (MainThreadQueue::Ins().Execute({.Action = std::move(action), .Promise = promise})) return;
   if (!IsDisposed()) throw ArgumentNullError("executor");
   if (promise) promise->SetException(ObjectDisposedError("Executors"));
 }
@@ -94,11 +91,6 @@ void detail::CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IP
   });
 }
 
-void detail::ForgetExecutor(const MainThreadExecutor* executor) {
-  const std::lock_guard lock(State().LeaseMutex);
-  if (State().Leased == executor) State().Leased = nullptr;
-}
-
 void detail::DoRunAsync(std::function<void()> action) { ThreadPool::Get().Run(std::move(action)); }
 
 void detail::CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise) {
@@ -114,16 +106,15 @@ namespace Executors {
 void Create(bool dontDestroy, bool useFixedUpdate) {
   ExecutorsState& state = State();
   const std::lock_guard lock(state.CreationMutex);
+  // Kept on purpose: nothing is created again once the application has ended.
   if (MainThreadQueue::Ins().IsOpen() || IsDisposed()) return;
   try {
     state.MainThread = std::this_thread::get_id();
     const auto object = SceneObject::Create("MainThreadExecutor");
-    object->HideFromQueries();
+    object->HideFromQueries();  // Kept on purpose: what hide flags 61 come to in this engine.
     if (dontDestroy) object->KeepAcrossScenes();
     state.Executor = object->AddComponent<MainThreadExecutor>();
     state.Executor->UseFixedUpdate = useFixedUpdate;
-    const std::lock_guard leaseLock(state.LeaseMutex);
-    state.Leased = &*state.Executor;
   } catch (...) {
     Log::Error("Start Executors failure.Exception:" + ErrorText(std::current_exception()));
   }
@@ -131,6 +122,8 @@ void Create(bool dontDestroy, bool useFixedUpdate) {
 
 void OnRuntimeCreate() { Create(); }
 
+// Kept on purpose: it also closes the queue, failing the promises of what is still queued, so that no thread waits for
+// them for good.
 void Destroy() {
   State().Disposed = true;
   MainThreadQueue::Ins().Close();
@@ -145,11 +138,6 @@ bool UseFixedUpdate() { return State().Executor->UseFixedUpdate; }
 void SetUseFixedUpdate(bool useFixedUpdate) { State().Executor->UseFixedUpdate = useFixedUpdate; }
 
 bool IsMainThread() { return std::this_thread::get_id() == State().MainThread; }
-
-detail::ExecutorLease Executor() {
-  std::unique_lock lock(State().LeaseMutex);
-  return {std::move(lock), State().Leased};
-}
 
 std::stop_token QuitToken() { return ThreadPool::Get().StopToken(); }
 
@@ -181,7 +169,7 @@ void RunOnCoroutineNoReturn(Routine routine) {
   if (IsMainThread()) {
     State().Executor->StartRoutine(std::move(routine));
   } else {
-    if (const auto executor = Executor()) executor->Execute(std::move(routine));
+    MainThreadExecutor::Execute(std::move(routine));
   }
 }
 
@@ -195,7 +183,7 @@ void StopCoroutine(const RoutineHandle& routine) {
   if (IsMainThread()) {
     routine->Stop();
   } else {
-    if (const auto executor = Executor()) executor->Stop(routine);
+    MainThreadExecutor::Stop(routine);
   }
 }
 
@@ -206,9 +194,30 @@ std::shared_ptr<IAsyncResult<>> RunOnCoroutine(Routine routine) {
 }
 
 void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise) {
-  if (!promise) throw ArgumentNullError("promise");
+  if (!promise) {
+    // Kept on purpose: with nothing to fail, the routine runs as a bare one does after the end and without an executor,
+    // and its failure is still logged.
+    if (IsDisposed()) return;
+    if (!IsAvailable()) throw ArgumentNullError("executor");
+    const auto steps = InterceptableEnumerator::Around(std::move(routine));
+    steps->RegisterCatchBlock([](const std::exception_ptr& error) { Log::Error(ErrorText(error)); });
+    return RunOnCoroutineNoReturn(steps);
+  }
   StartFor(std::move(routine), promise, [](const RoutineHandle&) {});
 }
 
 }  // namespace Executors
+
+namespace {
+
+// `Executors` offers the operations of `ICoroutineExecutor` as free functions: what forwards to them meets it.
+struct ForwardsToExecutors {
+  static void RunOnCoroutineNoReturn(Routine routine) { Executors::RunOnCoroutineNoReturn(std::move(routine)); }
+  static auto RunOnCoroutine(auto&& routineOrMaker) {
+    return Executors::RunOnCoroutine(std::forward<decltype(routineOrMaker)>(routineOrMaker));
+  }
+};
+static_assert(ICoroutineExecutor<ForwardsToExecutors>);
+
+}  // namespace
 }  // namespace pulselane

@@ -13,26 +13,11 @@
 
 namespace pulselane {
 
+namespace Executors {
 class MainThreadExecutor;
+}
 
 namespace detail {
-
-/// The main-thread executor as another thread holds it: the component is not destroyed while the lease lasts.
-class ExecutorLease {
- public:
-  ExecutorLease(std::unique_lock<std::mutex> lock, MainThreadExecutor* executor)
-      : lock_(std::move(lock)), executor_(executor) {}
-
-  explicit operator bool() const { return executor_ != nullptr; }
-  MainThreadExecutor* operator->() const { return executor_; }
-
- private:
-  std::unique_lock<std::mutex> lock_;
-  MainThreadExecutor* executor_;
-};
-
-/// Called by the executor as it goes, so that no other thread reaches it afterwards.
-void ForgetExecutor(const MainThreadExecutor* executor);
 
 template <class R, class... Parameters>
 auto LastParameterOf(std::function<R(Parameters...)>) -> decltype((std::type_identity<Parameters>(), ...));
@@ -81,21 +66,18 @@ namespace Executors {
 
 /// Creates the main-thread executor, unless it exists. The calling thread becomes the main thread.
 void Create(bool dontDestroy = true, bool useFixedUpdate = true);
-/// The start hook: runs before the first scene loads.
+/// The start hook: runs before the first scene loads. Kept on purpose: the framework's module calls it, as there is no
+/// static initialiser.
 void OnRuntimeCreate();
 void Destroy();
 void CheckDisposed();
 
-/// Whether the queue is drained in each fixed step or in each frame.
+/// Whether the queue is drained in each fixed step or in each frame. Main thread only.
 bool UseFixedUpdate();
 void SetUseFixedUpdate(bool useFixedUpdate);
 bool IsMainThread();
 
-/// The main-thread executor, empty while there is none. Any thread may hand it work or stops; keep the lease only for
-/// that.
-detail::ExecutorLease Executor();
-
-/// Raised when the application ends. Whatever blocks a pool thread must wake on it.
+/// Kept on purpose, with `Sleep`: raised when the application ends. Whatever blocks a pool thread must wake on it.
 std::stop_token QuitToken();
 /// Sleeps on a pool thread. Throws `ObjectDisposedError` as soon as the application ends.
 void Sleep(std::chrono::nanoseconds duration);
@@ -103,9 +85,11 @@ void Sleep(std::chrono::nanoseconds duration);
 /// With `waitForExecution` the caller blocks until `action` has run, and receives its exception.
 void RunOnMainThread(std::function<void()> action, bool waitForExecution = false);
 
-/// Completes `promise` with what `work` returns or throws.
+/// Completes `promise` with what `work` returns or throws. Kept on purpose: without a promise `work` runs as an action
+/// of its own.
 template <std::invocable F, ResultType R>
 void RunOnMainThread(F work, std::shared_ptr<R> promise) {
+  if (!promise) return RunOnMainThread(std::function<void()>([work = std::move(work)]() mutable { work(); }));
   detail::CompleteOnMainThread([work = std::move(work), promise]() mutable { detail::Fulfil(*promise, work); },
                                promise);
 }
@@ -155,14 +139,15 @@ std::shared_ptr<detail::PromiseOf<F>> RunOnCoroutine(F func) {
   return result;
 }
 
-/// Runs `routine` for the caller's promise. It ends at its next step once cancellation has been requested.
+/// Runs `routine` for the caller's promise. It ends at its next step once cancellation has been requested. Without a
+/// promise the routine runs wrapped all the same, and what it throws is logged.
 void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 
 }  // namespace Executors
 
 /// What runs routines on the main thread for results of every form: the bare routine, and a routine for a plain, a
 /// typed, a progress and a typed progress promise. No class implements it; `Executors` offers these operations as
-/// free functions, which are what code calls.
+/// free functions, which are what code calls, and `Executors.cpp` checks that what forwards to them meets it.
 template <class E>
 concept ICoroutineExecutor = requires(E& executor, Routine routine) {
   executor.RunOnCoroutineNoReturn(routine);

@@ -44,7 +44,7 @@ bool InterceptableEnumerator::Step() {
     wait_ = nullptr;
 
     const Routine top = stack_.back();
-    if (!top) throw ArgumentNullError("routine");
+    if (!top) throw ArgumentNullError("routine");  // Kept on purpose: the error of the design's family that names it.
     if (!top.MoveNext()) {
       stack_.pop_back();
     } else if (top.Current().Nested) {

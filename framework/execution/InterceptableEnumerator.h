@@ -18,8 +18,9 @@ class InterceptableEnumerator : public IEnumerator {
   static std::shared_ptr<InterceptableEnumerator> Around(Routine routine);
 
   bool MoveNext() override;
-  /// Always the next frame. The wrapper asks the waits of its routines itself, so that their failures are caught too;
-  /// were it to hand them on, the runner would ask them as well, outside the guard.
+  /// Kept on purpose: always the next frame, and no `_current` is kept. The wrapper asks the waits of its routines
+  /// itself, so that their failures are caught too; were it to hand them on, the runner would ask them as well, outside
+  /// the guard. So the condition is asked every frame, during a wait too.
   const Yielded& Current() const override { return kNextFrame; }
 
   /// The routine ends at the first step before which `hasNext` is false. Replaces the earlier condition.

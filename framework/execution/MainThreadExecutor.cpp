@@ -31,8 +31,13 @@ void RunOrWarn(std::string_view what, const auto& step) {
 MainThreadQueue& MainThreadQueue::Ins() { return Global<MainThreadQueue>::Get(); }
 
 bool MainThreadQueue::Execute(Work work) {
+  Work refused;  // Goes after the lock is released, as what it holds may run outside code as it goes.
   const std::lock_guard lock(mutex_);
-  if (isOpen_ && (work.Action || work.Routine)) pending_.push_back(std::move(work));
+  if (isOpen_ && (work.Action || work.Routine)) {
+    pending_.push_back(std::move(work));
+  } else {
+    refused = std::move(work);
+  }
   Recount();
   return isOpen_;
 }
@@ -80,36 +85,41 @@ void MainThreadQueue::TakeWork(std::vector<Work>& batch) {
   Recount();
 }
 
-void MainThreadExecutor::Describe(TypeBuilder<MainThreadExecutor>& type) { type.Base<Behaviour>(); }
+void Executors::MainThreadExecutor::Describe(TypeBuilder<Executors::MainThreadExecutor>& type) {
+  type.Base<Behaviour>();
+}
 
-void MainThreadExecutor::OnCreate() { MainThreadQueue::Ins().Open(); }
+void Executors::MainThreadExecutor::Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise) {
+  if (!action) return;
+  if (MainThreadQueue::Ins().Execute({.Action = std::move(action), .Promise = promise})) return;
+  if (promise) promise->SetException(ObjectDisposedError("Executors"));
+}
 
-void MainThreadExecutor::FixedUpdate() {
+void Executors::MainThreadExecutor::OnCreate() { MainThreadQueue::Ins().Open(); }
+
+void Executors::MainThreadExecutor::FixedUpdate() {
   if (UseFixedUpdate) Drain();
 }
 
-void MainThreadExecutor::Update() {
+void Executors::MainThreadExecutor::Update() {
   if (!UseFixedUpdate) Drain();
 }
 
-void MainThreadExecutor::OnQuit() {
+void Executors::MainThreadExecutor::OnQuit() {
   StopAllRoutines();
   Executors::Destroy();
   Destroy(GetSceneObject());
 }
 
-void MainThreadExecutor::OnDestroy() {
-  detail::ForgetExecutor(this);
-  MainThreadQueue::Ins().Close();
-}
+void Executors::MainThreadExecutor::OnDestroy() { MainThreadQueue::Ins().Close(); }
 
-void MainThreadExecutor::Drain() {
+void Executors::MainThreadExecutor::Drain() {
   if (MainThreadQueue::Ins().IsEmpty()) return;
   StopPass();
   RunPass();
 }
 
-void MainThreadExecutor::StopPass() {
+void Executors::MainThreadExecutor::StopPass() {
   MainThreadQueue::Ins().TakeStops(stopping_);
   for (const auto& [handle, routine] : stopping_) {
     RunOrWarn("stop", [&] { handle ? handle->Stop() : RoutineRunner::Get().Stop(routine); });
@@ -117,7 +127,7 @@ void MainThreadExecutor::StopPass() {
   stopping_.clear();
 }
 
-void MainThreadExecutor::RunPass() {
+void Executors::MainThreadExecutor::RunPass() {
   MainThreadQueue::Ins().TakeWork(running_);
   if (running_.empty()) return;
 

@@ -11,7 +11,8 @@
 
 namespace pulselane {
 
-/// What other threads have left for the main thread. It outlives the executor's component, which they may not touch.
+/// What other threads have left for the main thread. Kept on purpose: one queue for the process rather than lists of
+/// the component, as it outlives the executor's component, which they may not touch.
 class MainThreadQueue {
  public:
   /// An action or a routine that another thread has posted.
@@ -59,25 +60,28 @@ class MainThreadQueue {
   std::vector<Stopping> stopping_;
 };
 
+namespace Executors {
+
 /// The hidden component behind `Executors`: it carries their routines and drains the `MainThreadQueue`. Its scene
 /// object is kept across scenes and hidden from scene queries.
 ///
-/// Any thread may hand it work or stops, through `Executors::Executor()`; they go through the queue, since only the
-/// main thread may touch the rest of the component.
+/// Kept on purpose: `Execute` and `Stop` are static. Any thread may hand work or stops over, and these go to the
+/// queue, which outlives the component; only the main thread touches the component itself. So no other thread needs
+/// to hold the component, nor any lock while it hands work over.
 class MainThreadExecutor : public Behaviour {
  public:
   static void Describe(TypeBuilder<MainThreadExecutor>& type);
 
   /// Queued for the next drain; an empty action or routine is ignored. A `promise` fails with `ObjectDisposedError`
-  /// if the application ends before the action has run, so that no thread waits for it for good.
-  void Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise = nullptr) {
-    MainThreadQueue::Ins().Execute({.Action = std::move(action), .Promise = std::move(promise)});
-  }
-  void Execute(Routine routine) { MainThreadQueue::Ins().Execute({.Routine = std::move(routine)}); }
-  void Stop(RoutineHandle routine) { MainThreadQueue::Ins().Stop(std::move(routine)); }
+  /// when the action is not queued, as no executor drains the queue any more, or when the application ends before
+  /// the action has run, so that no thread waits for it for good.
+  static void Execute(std::function<void()> action, std::shared_ptr<IPromise<>> promise = nullptr);
+  static void Execute(Routine routine) { MainThreadQueue::Ins().Execute({.Routine = std::move(routine)}); }
+  static void Stop(RoutineHandle routine) { MainThreadQueue::Ins().Stop(std::move(routine)); }
   /// Takes the routine off the queue if it has not started yet, and stops it in the next drain otherwise.
-  void Stop(const Routine& routine) { MainThreadQueue::Ins().Stop(routine); }
+  static void Stop(const Routine& routine) { MainThreadQueue::Ins().Stop(routine); }
 
+  /// Main thread only.
   bool UseFixedUpdate = true;
 
  protected:
@@ -95,5 +99,7 @@ class MainThreadExecutor : public Behaviour {
   std::vector<MainThreadQueue::Work> running_;
   std::vector<MainThreadQueue::Stopping> stopping_;
 };
+
+}  // namespace Executors
 
 }  // namespace pulselane

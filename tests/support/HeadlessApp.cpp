@@ -7,17 +7,9 @@
 #include "base/Error.h"
 #include "base/files/Files.h"
 #include "engine/assets/Resources.h"
-#include "engine/device/Heap.h"
 #include "framework/FrameworkModule.h"
 
 namespace pulselane {
-namespace {
-
-// The test programs have the main function of their framework, so the heap is set up as they load.
-[[maybe_unused]] const bool heapIsSetUp = (Heap::SetUp(), true);
-
-}  // namespace
-
 HeadlessApp::HeadlessApp(ApplicationSettings settings) {
   settings.Modules.insert(settings.Modules.begin(), FrameworkModule());
   settings.ExtraResourceFolders.insert(settings.ExtraResourceFolders.begin(), folder_ / "resources");

@@ -6,7 +6,6 @@
 
 #include "base/Error.h"
 #include "base/files/TemporaryFolder.h"
-#include "engine/device/Heap.h"
 #include "tools/bench/Budgets.h"
 #include "tools/bench/Probes.h"
 
@@ -35,7 +34,6 @@ void RunMicroBenchmarks(bool quick) {
 
 int main(int argc, char** argv) try {
   using namespace pulselane;
-  Heap::SetUp();
   bool quick = false;
   bool cleanBuild = false;
   bool microOnly = false;

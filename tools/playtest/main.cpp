@@ -1,7 +1,6 @@
 #include <iostream>
 
 #include "base/Error.h"
-#include "engine/device/Heap.h"
 #include "game/startup/CommandLine.h"
 #include "tools/playtest/Driver.h"
 #include "tools/playtest/Monkey.h"
@@ -9,7 +8,6 @@
 
 int main(int argc, char** argv) try {
   using namespace pulselane;
-  Heap::SetUp();
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> monkeyFrames;
   CommandLine commandLine("playtest", "Runs the game without a window, by commands read from standard input.");

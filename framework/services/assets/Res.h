@@ -128,16 +128,11 @@ class Res : public IRes {
   Handle<SceneObject> Instantiate(const std::string& key, const Handle<Transform>& parent = {},
                                   bool instantiateInWorldSpace = false) override;
 
-  // What each back end gives.
-  std::string DownloadURL() const override = 0;
-  void SetDownloadURL(std::string url) override = 0;
-  std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) override = 0;
+  // Each back end gives the operations that `IRes` leaves open, and these.
+
   /// Loads the scene and completes `promise`.
   virtual void LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>> promise, const std::string& path,
                          LoadSceneMode mode) = 0;
-  Task<std::string> CheckDownloadSize(std::string key) override = 0;
-  Task<std::shared_ptr<IProgressResult<DownloadProgress>>> DownloadAssets(std::string key) override = 0;
-  void Release() override = 0;
 
  protected:
   /// Loads the asset and completes `promise` with it.

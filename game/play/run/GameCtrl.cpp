@@ -77,7 +77,7 @@ Task<> GameCtrl::Play(EnterGameConfig enterGameConfig) {
   CreateCounters();
   built_ = true;
   // Until the tap on the start hint, as while paused, no one watches the frames, and the heap may be trimmed.
-  Application::Get().SetFramesUnwatched(true);
+  unwatched_ = Application::Get().LeaveFramesUnwatched();
   nextSongId_ = RandomSong();
   SongManager::DownloadSong(nextSongId_);
 }
@@ -134,7 +134,7 @@ void GameCtrl::RequireNotDisposed() {
 void GameCtrl::RunGame() {
   if (!built_ || clock_ || ended_ || disposed_) return;
   GameState.SetValue(GameState::NormalTime);
-  Application::Get().SetFramesUnwatched(false);
+  unwatched_.reset();
   bgAudioPlayer_->Play();
   clock_.emplace(UserManager::Ins()->SongAdjustTime.Value());
   CurrentSoundTime.SetValue(clock_->Time());
@@ -145,7 +145,7 @@ void GameCtrl::Pause() {
   if (IsPaused()) return;
   pausePreState_ = GameState.Value();
   GameState.SetValue(GameState::Pause);
-  if (!ended_) Application::Get().SetFramesUnwatched(true);
+  if (!ended_ && !unwatched_) unwatched_ = Application::Get().LeaveFramesUnwatched();
   if (bgAudioPlayer_) bgAudioPlayer_->Pause();
   // Kept on purpose: a hit sound that waits for its note's beat holds with the song.
   if (hitAudioPlayer) hitAudioPlayer->Pause();
@@ -157,7 +157,7 @@ void GameCtrl::UnPause() {
   if (!IsPaused() || ended_ || disposed_) return;
   GameState.SetValue(pausePreState_);
   if (!clock_) return;
-  Application::Get().SetFramesUnwatched(false);
+  unwatched_.reset();
   bgAudioPlayer_->Resume();
   hitAudioPlayer->Resume();
   clock_->Resume();
@@ -173,7 +173,7 @@ void GameCtrl::GameEnd(bool finish) {
 }
 
 void GameCtrl::Dispose() {
-  if (!disposed_ && Application::Get().IsPlaying()) Application::Get().SetFramesUnwatched(false);
+  unwatched_.reset();
   disposed_ = true;
   StopLoop();
   DisposeOnce(map_);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/async/Task.h"
+#include "engine/host/Application.h"
 #include "engine/host/RoutineRunner.h"
 #include "framework/Runtime/UI/observables/ObservableProperty.h"
 #include "game/play/run/Counters.h"
@@ -117,6 +118,8 @@ class GameCtrl : public Object, public IDisposable {
   std::optional<EnergyCounter> energyCounter_;
 
   std::optional<SongClock> clock_;  // From the start of the song on.
+  // Held until the tap on the start hint and in pauses, and given back with the run, however it goes.
+  std::optional<Application::UnwatchedFrames> unwatched_;
   RoutineHandle loop_;
   pulselane::GameState pausePreState_ = pulselane::GameState::Prepare;
   int nextSongId_ = 0;

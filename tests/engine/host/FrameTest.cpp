@@ -1,5 +1,5 @@
 #include <atomic>
-#include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -93,51 +93,65 @@ TEST(Application, EachOneStartsWithFreshGlobals) {
   }
 }
 
-/// Counts the trims of the heap, and can hold one up as a long trim does.
-class TrimCountingHost final : public HeadlessHost {
- public:
-  void TrimHeap() override {
-    ++Trims;
-    while (Hold) std::this_thread::yield();
-  }
-
-  std::atomic<int> Trims = 0;
-  std::atomic<bool> Hold = false;
-};
-
 TEST(Frames, TheHeapIsTrimmedOnlyInUnwatchedFramesAndAgainAfterALoadDuringATrim) {
-  const TemporaryFolder folder;
-  auto made = std::make_unique<TrimCountingHost>();
-  TrimCountingHost& host = *made;
-  Application application(std::move(made), {.DataFolder = folder.Path()});
-  const auto load = [] { ThreadPool::Get().Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }); };
-  // Frames until the trims have come to rest: true when there are `trims` of them.
+  HeadlessApp app;
+  HeadlessHost& host = app.Host();
+  // A load, as the pool runs it, that one frame sees under way and that is over before the next.
+  const auto load = [&] {
+    std::atomic<bool> isOver = false;
+    ThreadPool::Get().Run([&isOver] { isOver.wait(false); });
+    app.Step();
+    isOver = true;
+    isOver.notify_one();
+    while (app->IsBusy()) std::this_thread::yield();
+  };
+  // Frames until `trims` have begun, and a few hundred more: true when there are that many and no more.
   const auto stepTo = [&](int trims) {
-    for (int frame = 0; frame < 20; ++frame) {
-      application.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int frame = 0; frame < 100'000 && host.HeapTrims() < trims; ++frame) {
+      app.Step();
+      std::this_thread::yield();
     }
-    return host.Trims == trims;
+    for (int frame = 0; frame < 300; ++frame) {
+      app.Step();
+      std::this_thread::yield();
+    }
+    return host.HeapTrims() == trims;
   };
 
   EXPECT_TRUE(stepTo(0)) << "the start-up has loaded, but every frame is watched";
-  application.SetFramesUnwatched(true);
+  std::optional<Application::UnwatchedFrames> unwatched = app->LeaveFramesUnwatched();
   EXPECT_TRUE(stepTo(1));
   EXPECT_TRUE(stepTo(1)) << "nothing was loaded since";
 
-  host.Hold = true;
+  host.HoldHeapTrims(true);
   load();
   EXPECT_TRUE(stepTo(2));
   load();
   EXPECT_TRUE(stepTo(2)) << "one trim at a time";
-  host.Hold = false;
+  host.HoldHeapTrims(false);
   EXPECT_TRUE(stepTo(3)) << "the load during the trim gets its own";
 
-  application.SetFramesUnwatched(false);
+  host.HoldHeapTrims(true);
   load();
-  EXPECT_TRUE(stepTo(3));
-  application.SetPaused(PauseReason::Background, true);
-  EXPECT_TRUE(stepTo(4)) << "nor does anyone watch a paused application";
+  EXPECT_TRUE(stepTo(4));
+  load();
+  EXPECT_TRUE(stepTo(4));
+  unwatched.reset();
+  host.HoldHeapTrims(false);
+  EXPECT_TRUE(stepTo(4)) << "nor once the frames are watched again";
+
+  auto first = app->LeaveFramesUnwatched();
+  std::optional<Application::UnwatchedFrames> second = app->LeaveFramesUnwatched();
+  EXPECT_TRUE(stepTo(5)) << "what was loaded during the last trim";
+  second.reset();
+  load();
+  EXPECT_TRUE(stepTo(6)) << "a token is still held";
+
+  { [[maybe_unused]] const auto gone = std::move(first); }
+  load();
+  EXPECT_TRUE(stepTo(6));
+  app->SetPaused(PauseReason::Background, true);
+  EXPECT_TRUE(stepTo(7)) << "nor does anyone watch a paused application";
 }
 
 }  // namespace

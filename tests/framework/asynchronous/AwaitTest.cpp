@@ -1,8 +1,12 @@
+#include <optional>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "engine/host/Clock.h"
 #include "framework/asynchronous/Await.h"
 #include "framework/asynchronous/CoroutineTask.h"
+#include "framework/execution/Executors.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Results.h"
 
@@ -162,6 +166,104 @@ TEST(Await, AMethodWhoseWaitNeverEndsIsDestroyed) {
   EXPECT_EQ(local.use_count(), 4);
   app.End();
   EXPECT_EQ(local.use_count(), 1);
+}
+
+/// A shared awaiter as a race leaves it: completed between the awaiting thread's `IsCompleted`, which answered false,
+/// and its `UnsafeOnCompleted`. It tells whether its lock is held, as another thread would find it.
+class RacedAwaiter final : public CoroutineAwaiter<> {
+ public:
+  explicit RacedAwaiter(std::shared_ptr<std::vector<std::string>> notes) : notes_(std::move(notes)) {}
+  ~RacedAwaiter() override { Note("destroyed"); }
+
+  bool IsCompleted() const override { return false; }
+
+  /// Notes `what` and whether the lock was held then.
+  void Note(const std::string& what) const {
+    bool isHeld = true;
+    std::thread([&] {
+      if (!lock_.try_lock()) return;
+      isHeld = false;
+      lock_.unlock();
+    }).join();
+    notes_->push_back(what + (isHeld ? " under the lock" : ""));
+  }
+
+ private:
+  std::shared_ptr<std::vector<std::string>> notes_;
+};
+
+// The local is the method's only reference to the awaiter, and it goes as the method ends or is destroyed.
+Task<> AwaitRaced(std::shared_ptr<RacedAwaiter> awaiter) {
+  SharedAwaiter<CoroutineAwaiter<>> waiting(std::move(awaiter));
+  co_await waiting;
+}
+
+TEST(CoroutineAwaiter, NeitherRunsAContinuationNorIsDestroyedUnderItsLock) {
+  HeadlessApp app;
+  const auto notes = std::make_shared<std::vector<std::string>>();
+  const auto noting = [](const std::shared_ptr<RacedAwaiter>& awaiter) {
+    return [weak = std::weak_ptr(awaiter)] { weak.lock()->Note("continued"); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"registered before completion",
+       [&] {
+         const auto awaiter = std::make_shared<RacedAwaiter>(notes);
+         awaiter->UnsafeOnCompleted(noting(awaiter));
+         awaiter->SetResult(nullptr);
+       }},
+      {"registered after completion",
+       [&] {
+         const auto awaiter = std::make_shared<RacedAwaiter>(notes);
+         awaiter->SetResult(nullptr);
+         awaiter->OnCompleted(noting(awaiter));
+       }},
+      {"the method goes on at once and ends",
+       [&] {
+         auto awaiter = std::make_shared<RacedAwaiter>(notes);
+         awaiter->SetResult(nullptr);
+         EXPECT_TRUE(AwaitRaced(std::move(awaiter)).IsDone());
+       }},
+      {"the method is dropped on a worker after the end",
+       [&] {
+         auto awaiter = std::make_shared<RacedAwaiter>(notes);
+         awaiter->ResumeOnMainThread();
+         awaiter->SetResult(nullptr);
+         Executors::Destroy();
+         OnAnotherThread([&] { AwaitRaced(std::move(awaiter)); });
+       }},
+  };
+  for (const auto& [what, run] : cases) {
+    notes->clear();
+    run();
+    for (const auto& note : *notes) EXPECT_THAT(note, testing::Not(testing::HasSubstr("under"))) << what;
+    EXPECT_FALSE(notes->empty()) << what;
+  }
+}
+
+TEST(Await, AnEmptyRoutineFailsItsAwaiter) {
+  HeadlessApp app;
+  const auto awaiter = CoroutineAwaiterExtensions::RunOnCoroutine(Routine());
+  EXPECT_TRUE(awaiter->IsCompleted());
+  EXPECT_THROW(awaiter->GetResult(), ArgumentNullError);
+}
+
+TEST(Await, AfterTheEndNoMethodGoesOnToTheMainThread) {
+  HeadlessApp app;
+  Executors::Destroy();
+  const struct {
+    const char* where;
+    std::function<void(const std::function<void()>&)> run;
+  } cases[] = {{"on the main thread", [](const auto& work) { work(); }}, {"from a worker", OnAnotherThread}};
+  for (const auto& [where, run] : cases) {
+    const auto local = std::make_shared<int>();
+    std::optional<Task<>> method;
+    run([&] { method = Await(WaitForMainThread(), local); });
+    EXPECT_FALSE(method->IsDone()) << where;
+    EXPECT_EQ(local.use_count(), 1) << where << ": the method is destroyed where it waits";
+  }
 }
 
 Routine WaitForTask(Task<> task) { co_yield TaskYieldInstructionExtensions::AsCoroutine(task); }

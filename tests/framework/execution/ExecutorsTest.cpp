@@ -113,15 +113,14 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   const Routine neverRuns = Count(&unstarted);
   const Routine stopsLater = Count(&started);
   OnAnotherThread([&] {
-    const auto executor = Executors::Executor();
-    executor->Execute(neverRuns);
-    executor->Execute(stopsLater);
-    executor->Stop(neverRuns);
+    Executors::MainThreadExecutor::Execute(neverRuns);
+    Executors::MainThreadExecutor::Execute(stopsLater);
+    Executors::MainThreadExecutor::Stop(neverRuns);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(unstarted, 0);
   EXPECT_EQ(started, 1);
-  OnAnotherThread([&] { Executors::Executor()->Stop(stopsLater); });
+  OnAnotherThread([&] { Executors::MainThreadExecutor::Stop(stopsLater); });
   StepOneFixedStep(app);
   StepOneFixedStep(app);
   EXPECT_EQ(started, 1);
@@ -131,7 +130,7 @@ TEST(MainThreadExecutor, TakesRoutinesAndStopsFromAnyThreadAndHidesFromTheScene)
   EXPECT_TRUE(result->IsDone() && generic == 1);
 
   EXPECT_FALSE(Scene::Get().Find("MainThreadExecutor"));
-  EXPECT_FALSE(Scene::Get().FindComponent<MainThreadExecutor>());
+  EXPECT_FALSE(Scene::Get().FindComponent<Executors::MainThreadExecutor>());
 }
 
 // A drain stops before it runs, whatever the order in which another thread queued the two.
@@ -142,12 +141,52 @@ TEST(MainThreadExecutor, ADrainStopsBeforeItRunsWhatWasQueuedWithTheStop) {
   const RoutineHandle running = Executors::RunOnCoroutineReturn(Count(&steps));
   std::optional<bool> stoppedFirst;
   OnAnotherThread([&] {
-    const auto executor = Executors::Executor();
-    executor->Execute([&] { stoppedFirst = !running->IsRunning(); });
-    executor->Stop(running);
+    Executors::MainThreadExecutor::Execute([&] { stoppedFirst = !running->IsRunning(); });
+    Executors::MainThreadExecutor::Stop(running);
   });
   StepOneFixedStep(app);
   EXPECT_EQ(stoppedFirst, true);
+}
+
+// Work goes to the main thread through the queue alone, so a thread that hands work over holds nothing that the main
+// thread, or its own next call, could wait for.
+TEST(MainThreadExecutor, WorkHandedOverIsQueuedOrItsPromiseFails) {
+  HeadlessApp app;
+  Journal journal;
+  OnAnotherThread([&] {
+    Executors::MainThreadExecutor::Execute(journal.Noting("handed"), std::make_shared<AsyncResult<>>());
+    Executors::RunOnMainThread(journal.Noting("posted"));
+  });
+  const auto waited = Executors::RunAsync([&] {
+    Executors::MainThreadExecutor::Execute(journal.Noting("from the pool"));
+    Executors::RunOnMainThread(journal.Noting("waited for"), true);
+  });
+  ASSERT_TRUE(app.StepUntil([&] { return waited->IsDone(); }));
+  EXPECT_FALSE(waited->Exception());
+  EXPECT_THAT(journal.Entries(), ElementsAre("handed", "posted", "from the pool", "waited for"));
+
+  Executors::Destroy();
+  const auto late = std::make_shared<AsyncResult<>>();
+  OnAnotherThread([&] { Executors::MainThreadExecutor::Execute(journal.Noting("late"), late); });
+  EXPECT_TRUE(FailedWith<ObjectDisposedError>(*late));
+  StepOneFixedStep(app);
+  EXPECT_THAT(journal.Entries(), testing::Not(testing::Contains(testing::HasSubstr("late"))));
+}
+
+TEST(Executors, WorkWithoutAPromiseRunsAllTheSame) {
+  HeadlessApp app;
+  Journal journal;
+  int steps = 0;
+  const std::shared_ptr<AsyncResult<>> none;
+  OnAnotherThread([&] {
+    Executors::RunOnMainThread(journal.Noting("queued"), none);
+    Executors::RunOnCoroutine(Around(Count(&steps, 2), &journal), nullptr);
+  });
+  Executors::RunOnMainThread(journal.Noting("at once"), none);
+  Executors::RunOnCoroutine(Fail(), nullptr);
+  app.Step(4, 0.021);
+  EXPECT_THAT(journal.Entries(), ElementsAre("at once", "queued", "after"));
+  EXPECT_THAT(app.Log.Errors(), ElementsAre(HasSubstr("IoError: lost")));
 }
 
 TEST(Executors, ARoutineCompletesItsResultAsItEnds) {

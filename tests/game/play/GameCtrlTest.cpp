@@ -1,3 +1,6 @@
+#include <atomic>
+
+#include "base/async/ThreadPool.h"
 #include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "engine/host/HeadlessHost.h"
@@ -166,6 +169,27 @@ TEST_F(GameCtrlTest, ARunThatIsLeftAtAnyStageLeavesNothingBehind) {
   EXPECT_TRUE(player.expired());
   Step(100);
   EXPECT_THAT(app_.Log.Errors(), IsEmpty());
+}
+
+TEST_F(GameCtrlTest, ARunDroppedWithoutDisposeLeavesTheFramesWatched) {
+  Build(R"([{"Time": 200, "TrackId": 3}])");
+  HeadlessHost& host = app_.Host();
+  // Until the tap on the start hint no one watches the frames, so what the build loaded is trimmed.
+  ASSERT_TRUE(app_.StepUntil([&] { return host.HeapTrims() > 0; }));
+  const int trims = host.HeapTrims();
+
+  const std::weak_ptr<GameCtrl> run = run_;
+  run_.reset();
+  Context::RemoveContext<GameContext>();
+  ASSERT_TRUE(run.expired());
+  std::atomic<bool> isOver = false;
+  ThreadPool::Get().Run([&isOver] { isOver.wait(false); });
+  Step();
+  isOver = true;
+  isOver.notify_one();
+  AwaitIdle();
+  Step(300);
+  EXPECT_EQ(host.HeapTrims(), trims) << "a load after the run is trimmed only in frames that no one watches";
 }
 
 TEST_F(GameCtrlTest, TheNextSongIsALockedOneOrElseOneWithStarsToWin) {
