@@ -34,6 +34,10 @@ class BinaryFilePreferences : public SerializedPreferences {
   /// The store's folder in the data folder, ending in "/".
   virtual std::string GetDirectory() const;
   virtual std::string GetFullFileName() const;
+  /// The data folder, as it was when the store was made.
+  const std::filesystem::path& Root() const { return root_; }
+  /// The serialized text of each key.
+  OrderedMap<std::string, std::string>& Dict() { return entries_; }
 
  private:
   std::filesystem::path root_;

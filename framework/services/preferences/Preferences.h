@@ -57,10 +57,17 @@ class Preferences {
   /// Empties the store, also on the disk.
   virtual void Delete() = 0;
 
+  // Kept on purpose: the typed forms are templates over the untyped ones, as a template cannot be virtual; a store
+  // changes them by overriding the untyped ones.
   template <class T>
   T GetObject(std::string_view key, T defaultValue = {}) const {
     const Any value = GetObject(key, TypeOf<T>());
     return value.HasValue() ? value.As<T>() : defaultValue;
+  }
+
+  template <class T>
+  void SetObject(std::string_view key, const T& value) {
+    SetObject(key, Any(value));
   }
 
   template <class T>
