@@ -32,7 +32,7 @@ void ConfigAttribute::Describe(TypeBuilder<ConfigAttribute>& type) {
 
 void ConfigManager::Start() {
   const auto allTables = std::make_shared<MulAsyncResult>();
-  for (const auto& entry : ClassDataMap) {
+  for (const auto& entry : ClassDataMap()) {
     const auto text = Res::Default()->LoadAssetAsync<TextAsset>(entry.first);
     text->Callbackable().OnCallback([this, path = entry.first, &table = *entry.second.Type](auto& done) {
       if (done.Exception()) std::rethrow_exception(done.Exception());
