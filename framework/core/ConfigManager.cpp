@@ -12,6 +12,8 @@ namespace {
 void LoadTable(const Type& table, const std::string& text) {
   try {
     const MethodInfo* load = table.FindMethod("Load");
+    // Kept on purpose: a table without its own static "Load" fails with `MissingMemberError`, which names it, rather
+    // than with a null reference.
     if (!load || !load->IsStatic || load->DeclaringType != &table) {
       throw MissingMemberError(table.FullName() + " has no static method Load.");
     }
