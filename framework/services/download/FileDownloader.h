@@ -48,6 +48,12 @@ class IFileDownloader {
 class FileDownloaderBase : public IFileDownloader {
  public:
   explicit FileDownloaderBase(std::optional<int> maxTaskCount = std::nullopt);
+  /// A copy has a count of its own, which its batches follow, and so does the original.
+  FileDownloaderBase(const FileDownloaderBase& other) : maxTaskCount_(std::make_shared<int>(*other.maxTaskCount_)) {}
+  FileDownloaderBase& operator=(const FileDownloaderBase& other) {
+    *maxTaskCount_ = *other.maxTaskCount_;
+    return *this;
+  }
 
   /// How many requests of a batch run at once.
   virtual int MaxTaskCount() const { return *maxTaskCount_; }

@@ -207,6 +207,17 @@ TEST(FileDownloaderBase, TakesTwiceTheProcessorsForACountOfZeroOrLess) {
   }
 }
 
+TEST(FileDownloaderBase, ACopyHasACountOfItsOwn) {
+  WebRequestFileDownloader original;
+  original.SetMaxTaskCount(3);
+  WebRequestFileDownloader copy = original;
+  copy.SetMaxTaskCount(7);
+  original = copy;
+  copy.SetMaxTaskCount(2);
+  EXPECT_EQ(original.MaxTaskCount(), 7);
+  EXPECT_EQ(copy.MaxTaskCount(), 2);
+}
+
 TEST(ProgressInfo, SpeedIsMeasuredAgainstTheOlderSample) {
   const ProgressInfo::TimePoint start;
   ProgressInfo progress(std::int64_t{6} << 30, 0, start);
