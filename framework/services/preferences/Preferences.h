@@ -30,8 +30,8 @@ class Preferences {
   static constexpr char ARRAY_SEPARATOR = '|';
 
   static std::shared_ptr<Preferences> GetGlobalPreferences() { return GetPreferences(GLOBAL_NAME); }
-  /// The same store for the same name, until `DeleteAll`. The empty name is the global store's: two stores over the
-  /// same entries would overwrite each other's work.
+  /// The same store for the same name, until `DeleteAll`. Kept on purpose: the empty name is the global store's, as
+  /// two stores over the same entries would overwrite each other's work.
   static std::shared_ptr<Preferences> GetPreferences(std::string_view name);
   /// Makes the stores from now on. Null brings back the default, which keeps them in the engine's `KeyValueStore`.
   static void SetFactory(std::shared_ptr<IFactory> factory);
@@ -104,7 +104,8 @@ class Preferences {
   /// The empty name stands for the global store.
   explicit Preferences(std::string_view name) : name_(name.empty() ? GLOBAL_NAME : name) {}
 
-  /// Reads what the store holds. Each store's constructor calls its own, as a constructor cannot reach further down.
+  /// Reads what the store holds. Kept on purpose: each store's constructor calls its own, as a constructor cannot
+  /// reach further down.
   virtual void Load() = 0;
 
  private:
