@@ -1,10 +1,16 @@
 #include "framework/core/AssemblyManager.h"
 
+#include "base/Global.h"
 #include "framework/core/FApplication.h"
 #include "framework/core/FrameworkRuntimeConfig.h"
 
 namespace pulselane::AssemblyManager {
 namespace {
+
+/// The default module, once it has been found.
+struct DefaultModule {
+  const Module* Found = nullptr;
+};
 
 const Type* FindIn(const Module* module, std::string_view typeName) {
   return module ? module->Find(typeName) : nullptr;
@@ -15,8 +21,10 @@ const Type* FindIn(const Module* module, std::string_view typeName) {
 const Module* GetAssembly(std::string_view name) { return TypeRegistry::Get().FindModule(name); }
 
 const Module* DefaultScriptAssembly() {
+  const Module*& found = Global<DefaultModule>::Get().Found;
+  if (found) return found;
   const auto settings = ConfigBase::Load<FrameworkRuntimeConfig>();
-  return settings ? GetAssembly(settings->GameDllName) : nullptr;
+  return found = settings ? GetAssembly(settings->GameDllName) : nullptr;
 }
 
 const Type* GetAssemblyType(std::string_view assembly, std::string_view typeName) {

@@ -10,7 +10,7 @@ namespace pulselane::AssemblyManager {
 
 const Module* GetAssembly(std::string_view name);
 
-/// The game module that the framework's settings name.
+/// The game module that the framework's settings name, kept once it has been found.
 const Module* DefaultScriptAssembly();
 
 /// Only an editor keeps modules apart; a player looks in the default one whichever is named.

@@ -145,7 +145,8 @@ void AudioManager::ClearIdleMultipleAudioSource() {
 
 void AudioManager::PlayWorldSound(Handle<SceneObject> attachTarget, std::string clipName, bool isLoop, float speed) {
   LoadAndPlay(std::move(clipName), [=, this](auto clip) {
-    // A target destroyed during the load has nowhere to play: the request ends quietly rather than throw.
+    // Kept on purpose: a target destroyed during the load has nowhere to play, so the request ends quietly rather
+    // than throw.
     if (attachTarget) PlayOn(WorldSourceFor(attachTarget), clip, isLoop, speed, 1);
   });
 }
@@ -179,7 +180,8 @@ void AudioManager::Dispose() {
 Task<> AudioManager::LoadAndPlay(std::string clipName, ClipPlayer play) {
   const auto loading = res_->LoadAssetAsync<AudioClip>(clipName);
   const std::shared_ptr<AudioClip> clip = co_await loading;
-  if (!IsDestroyed()) play(clip);  // a manager destroyed meanwhile has no sources left to play on
+  // Kept on purpose: a manager destroyed meanwhile has no sources left to play on.
+  if (!IsDestroyed()) play(clip);
 }
 
 Handle<AudioSource> AudioManager::AddSource(SceneObject& object, int priority, float volume) const {
@@ -195,8 +197,8 @@ Handle<AudioSource> AudioManager::CreateAudioSource(std::string name, int priori
 }
 
 AudioManager::AudioSourcePlayer& AudioManager::TakeIdlePlayer() {
-  // A player whose object was destroyed by someone else (a scene unload, a cleanup of the children) is dropped, as
-  // it can never play again and would be taken as idle.
+  // Kept on purpose: a player whose object was destroyed by someone else (a scene unload, a cleanup of the children)
+  // is dropped, as it can never play again and would be taken as idle.
   std::erase_if(pooled_, [](const AudioSourcePlayer& player) { return !player; });
   const auto idle = std::ranges::find_if(pooled_, [](const auto& player) { return !player.IsPlaying(); });
   if (idle != pooled_.end()) return *idle;

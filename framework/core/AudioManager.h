@@ -19,6 +19,7 @@ class Res;
 /// of two requests for one channel, the one that loads last wins.
 ///
 /// "Pausing" a channel turns its volume to 0 while the sound goes on. The change is immediate, even if `isGradual`.
+/// Kept on purpose: the loop flag, the speed and `isGradual` may be left out, for the usual values.
 class AudioManager : public MonoSingleton<AudioManager> {
  public:
   /// One pooled channel: a source on a child object of its own, which plays flat (not positioned).
@@ -26,7 +27,8 @@ class AudioManager : public MonoSingleton<AudioManager> {
    public:
     explicit AudioSourcePlayer(Handle<AudioSource> audioSource) : audioSource_(std::move(audioSource)) {}
 
-    /// False once the source is gone, so that the manager can drop a player whose object was destroyed elsewhere.
+    /// Kept on purpose: false once the source is gone, so that the manager can drop a player whose object was
+    /// destroyed elsewhere.
     explicit operator bool() const { return static_cast<bool>(audioSource_); }
     /// False also once the source is gone.
     bool IsPlaying() const;

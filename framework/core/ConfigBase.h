@@ -20,6 +20,7 @@ class ConfigBase : public Asset {
   }
 
   /// The same for settings that the caller cannot do without. Throws `FileNotFoundError` when the build has none.
+  /// Kept on purpose: where a caller of `Load` would go on with a null and crash, this names the missing asset.
   template <std::derived_from<ConfigBase> T>
   static T& Require() {
     return static_cast<T&>(Require(TypeOf<T>()));

@@ -12,6 +12,8 @@ namespace {
 void LoadTable(const Type& table, const std::string& text) {
   try {
     const MethodInfo* load = table.FindMethod("Load");
+    // Kept on purpose: a table without its own static "Load" fails with `MissingMemberError`, which names it, rather
+    // than with a null reference.
     if (!load || !load->IsStatic || load->DeclaringType != &table) {
       throw MissingMemberError(table.FullName() + " has no static method Load.");
     }
@@ -32,7 +34,7 @@ void ConfigAttribute::Describe(TypeBuilder<ConfigAttribute>& type) {
 
 void ConfigManager::Start() {
   const auto allTables = std::make_shared<MulAsyncResult>();
-  for (const auto& entry : ClassDataMap) {
+  for (const auto& entry : ClassDataMap()) {
     const auto text = Res::Default()->LoadAssetAsync<TextAsset>(entry.first);
     text->Callbackable().OnCallback([this, path = entry.first, &table = *entry.second.Type](auto& done) {
       if (done.Exception()) std::rethrow_exception(done.Exception());

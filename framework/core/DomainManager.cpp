@@ -45,8 +45,10 @@ void DomainManager::RegisterScreen(std::shared_ptr<IDomain> domain) {
 }
 
 std::shared_ptr<IDomain> DomainManager::GetDomain(DomainTag name) const {
-  const auto found = domains_.find(name.Value);
-  return found == domains_.end() ? nullptr : found->second;
+  for (const auto& [tag, domain] : domains_) {
+    if (domain->Name() == name.Value) return domain;
+  }
+  return nullptr;
 }
 
 void DomainManager::BeginNavTo(DomainTag name, Any data) {
@@ -54,8 +56,9 @@ void DomainManager::BeginNavTo(DomainTag name, Any data) {
     Log::Error("别闹，当前就是" + ClassOf(*current_).Name());
     return;
   }
-  const auto next = GetDomain(name);
-  if (!next) return;
+  const auto found = domains_.find(name.Value);
+  if (found == domains_.end()) return;
+  const std::shared_ptr<IDomain> next = found->second;
   next->BeginEnter(std::move(data));
   if (current_) current_->BeginExit();
   current_ = next;

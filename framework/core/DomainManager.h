@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <type_traits>
 
@@ -47,20 +46,21 @@ class DomainManager : public ManagerBase<DomainManager, DomainAttribute, int> {
 
   void Init() override;
 
-  /// Null for a tag that no domain has.
+  /// The first domain, in the order of registration, whose `Name` is the tag; null when none has it.
   std::shared_ptr<IDomain> GetDomain(DomainTag name) const;
 
   /// Null before the first navigation.
   const std::shared_ptr<IDomain>& CurrentDomain() const { return current_; }
 
   /// Enters the new domain, then leaves the old one, and only then makes the new one current. Navigating to the
-  /// current domain is an error that is logged; an unknown tag is ignored.
+  /// current domain is an error that is logged; an unknown tag is ignored. Kept on purpose: without data the domain
+  /// is entered with none, as most navigations carry nothing.
   void BeginNavTo(DomainTag name, Any data = {});
 
  private:
   void RegisterScreen(std::shared_ptr<IDomain> domain);
 
-  std::map<int, std::shared_ptr<IDomain>> domains_;
+  OrderedMap<int, std::shared_ptr<IDomain>> domains_;
   std::shared_ptr<IDomain> current_;
 };
 

@@ -6,7 +6,8 @@
 namespace pulselane {
 
 /// Lets plain objects take part in the frame and hear of the application's events. A listener that fails ends that
-/// one raise.
+/// one raise. Kept on purpose: a listener is taken off through the `Subscription` that adding it gave, not by handing
+/// the callable back, as a callable has no identity to compare.
 class GameLoop : public MonoSingleton<GameLoop> {
  public:
   Event<> OnUpdate;

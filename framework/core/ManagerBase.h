@@ -62,9 +62,12 @@ class ManagerBase : public Object, public IManager {
   void CheckType(const Type& type) override {
     const V* attribute = type.Attributes().Find<V>();
     if (!attribute) return;
-    const FieldInfo* index = TypeOf<V>().FindField(attribute->IndexName());
-    if (!index) throw MissingMemberError(TypeOf<V>().Name() + " has no property " + attribute->IndexName() + ".");
-    ClassDataMap.insert_or_assign(index->Get(attribute).template As<I>(), {attribute, &type});
+    // The key's property is looked up once, on the first registration, and serves every later one.
+    if (!indexProperty_) indexProperty_ = TypeOf<V>().FindField(attribute->IndexName());
+    if (!indexProperty_) {
+      throw MissingMemberError(TypeOf<V>().Name() + " has no property " + attribute->IndexName() + ".");
+    }
+    classDataMap_.insert_or_assign(indexProperty_->Get(attribute).template As<I>(), {attribute, &type});
   }
 
   /// Null for a class that is not registered.
@@ -78,7 +81,7 @@ class ManagerBase : public Object, public IManager {
     return GetClassData(TypeOf<Class>());
   }
 
-  auto GetAllClassDatas() const { return std::views::values(ClassDataMap); }
+  auto GetAllClassDatas() const { return std::views::values(classDataMap_); }
 
  protected:
   /// A new instance of the class under `tag`. Without one, logs an error and gives null.
@@ -92,14 +95,19 @@ class ManagerBase : public Object, public IManager {
     return ReflectionHelper::CreateInstance(*entry->Type, arguments).template As<std::shared_ptr<Instance>>();
   }
 
-  OrderedMap<I, ClassData> ClassDataMap;
+  /// The registry.
+  OrderedMap<I, ClassData>& ClassDataMap() { return classDataMap_; }
+  const OrderedMap<I, ClassData>& ClassDataMap() const { return classDataMap_; }
 
  private:
   /// Null for a tag that is not registered.
   const ClassData* GetClassData(const I& tag) const {
-    const auto entry = ClassDataMap.find(tag);
-    return entry == ClassDataMap.end() ? nullptr : &entry->second;
+    const auto entry = classDataMap_.find(tag);
+    return entry == classDataMap_.end() ? nullptr : &entry->second;
   }
+
+  OrderedMap<I, ClassData> classDataMap_;
+  const FieldInfo* indexProperty_ = nullptr;
 };
 
 }  // namespace pulselane

@@ -21,7 +21,8 @@ Handle<T> CreateMonoSingleton() {
 }  // namespace MonoSingletonCreator
 
 /// Gives a component class one instance, found or made on first use and again whenever it has been destroyed. That
-/// must happen on the main thread.
+/// must happen on the main thread. Kept on purpose: it locks as `MonoSingleton` does, as both share one
+/// implementation; on the main thread alone the lock changes nothing.
 template <class T>
 class MonoSingletonProperty {
  public:
@@ -36,11 +37,13 @@ class MonoSingletonProperty {
   using Slot = detail::SingleInstance<Handle<T>, MonoSingletonProperty>;
 };
 
-/// Base of a script component that has one instance; see `MonoSingletonProperty`.
+/// Base of a script component that has one instance, held apart from that of `MonoSingletonProperty<T>`.
 template <class T>
 class MonoSingleton : public Behaviour {
  public:
-  static Handle<T> Ins() { return MonoSingletonProperty<T>::Ins(); }
+  static Handle<T> Ins() {
+    return detail::SingleInstance<Handle<T>, MonoSingleton>::GetOrCreate(&MonoSingletonCreator::CreateMonoSingleton<T>);
+  }
 };
 
 }  // namespace pulselane

@@ -18,11 +18,11 @@ struct LogHandlers {
     for (int index = 0; index < call.Count(); ++index) texts.push_back(call.Text(index));
     if (kWithStack) texts.push_back(Ending(call));
     if constexpr (kLevel == LogLevel::Message) {
-      Log::Msg(Log::Origin{}, {Join(texts, "\t")});
+      Log::Msg(nullptr, {}, {}, {Join(texts, "\t")});
     } else if constexpr (kLevel == LogLevel::Warning) {
-      Log::Warning(Log::Origin{}, {Join(texts, "\t")});
+      Log::Warning(nullptr, {}, {}, {Join(texts, "\t")});
     } else {
-      Log::Error(Log::Origin{}, {Join(texts, "\t")});
+      Log::Error(nullptr, {}, {}, {Join(texts, "\t")});
     }
   }
   static void LogAssert(CallFrame& call) {

@@ -23,10 +23,10 @@ void LogFileLineWithStack(benchmark::State& state) {
   const TemporaryFolder folder;
   Log::Configure({.EnableSaveToFile = true, .LogFileDir = folder.Path().string() + "/"});
   // The first line opens the file and meets every frame of this stack.
-  const double first = MicrosecondsOf([] { Log::Assert(false, "first"); });
+  const double first = MicrosecondsOf([] { Log::Assert(false, "first", {}); });
 
   std::vector<double> times;
-  for (auto _ : state) times.push_back(MicrosecondsOf([] { Log::Assert(false, "line"); }));
+  for (auto _ : state) times.push_back(MicrosecondsOf([] { Log::Assert(false, "line", {}); }));
   std::ranges::nth_element(times, times.begin() + times.size() / 2);
   state.counters["first_us"] = first;
   state.counters["median_us"] = times[times.size() / 2];

@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kReportInterval = 1;
 
-// An operation that failed fails its promise, where completing it as the bundle manager's done flag says would
-// report a failure as success.
+// Kept on purpose: an operation that failed fails its promise, where completing it as the bundle manager's done flag
+// says would report a failure as success.
 void CompleteLike(const LoadOperation& operation, IPromise<>& promise) {
   if (operation.Exception()) {
     promise.SetException(operation.Exception());
@@ -26,8 +26,8 @@ Routine FollowScene(std::shared_ptr<LoadOperation> load, std::shared_ptr<IProgre
     co_yield NextFrame;
     promise->UpdateProgress(load->Progress());
   }
-  // No handle to keep: the scene's objects belong to the `Scene`, not to this loader, and its `Release` lets go of
-  // assets only.
+  // Kept on purpose: no handle to keep, as the scene's objects belong to the `Scene`, not to this loader, and its
+  // `Release` lets go of assets only.
   if (load->Exception()) {
     promise->SetException(load->Exception());
   } else {
@@ -87,8 +87,8 @@ std::string BundleRes::DownloadURL() const { return BundleManager::Get().Downloa
 void BundleRes::SetDownloadURL(std::string url) { BundleManager::Get().SetDownloadUrl(std::move(url)); }
 
 Task<std::string> BundleRes::CheckDownloadSize(std::string key) {
-  // Only a check that has succeeded spares `DownloadAssets` its own: after a failed one, the bundles to fetch are
-  // those of another manifest, or none.
+  // Kept on purpose: only a check that has succeeded spares `DownloadAssets` its own: after a failed one, the bundles
+  // to fetch are those of another manifest, or none.
   checkedKey_.reset();
   const Routine update = BundleManager::Get().UpdateManifest(key);
   co_await update;

@@ -13,7 +13,7 @@ class BundleRes final : public Res {
 
   std::string DownloadURL() const override;
   void SetDownloadURL(std::string url) override;
-  /// Not kept: `Release` lets go only of what was loaded asynchronously.
+  /// Kept on purpose: not held for `Release`, which lets go only of what was loaded asynchronously.
   std::shared_ptr<Asset> LoadAsset(const std::string& key, const Type& type) override;
   /// A scene that fails to load fails the result.
   void LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>> promise, const std::string& path,

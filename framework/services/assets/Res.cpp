@@ -37,7 +37,9 @@ const std::shared_ptr<Res>& Res::Default() {
 }
 
 std::shared_ptr<Res> Res::Create(std::optional<ResType> loadType) {
-  switch (loadType ? *loadType : ConfigBase::Require<FrameworkRuntimeConfig>().LoadType) {
+  // The settings are read on every call, also when a back end is named.
+  const auto settings = ConfigBase::Load<FrameworkRuntimeConfig>();
+  switch (loadType ? *loadType : (settings ? *settings : ConfigBase::Require<FrameworkRuntimeConfig>()).LoadType) {
     case ResType::Resources: return std::make_shared<ResourcesRes>();
     case ResType::Bundles: return std::make_shared<BundleRes>();
   }

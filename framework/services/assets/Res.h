@@ -31,8 +31,11 @@ using Loading = std::shared_ptr<IProgressResult<float, T>>;
 
 class Scene;
 
-/// The one door through which assets are loaded by key, whichever store they come from. Scene objects are loaded as
-/// `Template`s. Main thread only.
+/// The one door through which assets are loaded by key, whichever store they come from. Main thread only.
+///
+/// Kept on purpose: scene objects are loaded as `Template`s, which is what the engine stores of them. The typed loads
+/// are templates over the untyped ones, which a template cannot be virtual; `Convert` is public for other results
+/// that follow a load, as the view manager's; a copy goes under no parent unless one is named.
 class IRes : public Object {
  public:
   virtual std::string DownloadURL() const = 0;
@@ -135,6 +138,9 @@ class Res : public IRes {
                          LoadSceneMode mode) = 0;
 
  protected:
+  // Kept on purpose: besides the loading operations, the back ends share the keeping of what they loaded through
+  // `Keep`, `ReleaseKept` and `Library`.
+
   /// Loads the asset and completes `promise` with it.
   virtual void loadAssetAsync(const std::string& key, const Type& type,
                               std::shared_ptr<IProgressPromise<float, std::shared_ptr<Asset>>> promise) = 0;

@@ -24,13 +24,14 @@ Routine ResourcesRes::Follow(std::shared_ptr<AssetRequest<>> request, Promise pr
     co_yield NextFrame;
   }
   promise->UpdateProgress(1);
-  Keep(request->GetAsset());
-  // A file that is there but cannot be read fails the load, where giving null would make it look missing.
+  // Kept on purpose: a file that is there but cannot be read fails the load, where giving null would make it look
+  // missing.
   if (request->Exception()) {
     promise->SetException(request->Exception());
   } else {
     promise->SetResult(request->GetAsset());
   }
+  Keep(request->GetAsset());
 }
 
 void ResourcesRes::LoadScene(std::shared_ptr<IProgressPromise<float, Scene*>>, const std::string&, LoadSceneMode) {

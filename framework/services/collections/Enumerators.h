@@ -13,6 +13,8 @@
 namespace pulselane {
 
 /// A sequence that is walked step by step, whatever is behind it. A range-based `for` walks what is left of it.
+/// Kept on purpose: this and `RangeEnumerator` stand for the enumerators that the adapters wrap, which the language
+/// does not have.
 template <class T = Any>
 class Enumerator {
  public:

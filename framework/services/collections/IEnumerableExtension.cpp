@@ -19,7 +19,8 @@ void detail::ThrowBadIndex(int index) {
 int detail::RandomIndexBelow(std::ptrdiff_t count) { return Random::Range(0, static_cast<int>(count)); }
 
 int IEnumerableExtension::GetRandomWithPower(std::span<const int> powers) {
-  // Summed wide, so that no weights can overflow the sum; a total beyond an int draws from the whole int range.
+  // Kept on purpose: summed wide, so that no weights can overflow the sum; a total beyond an int draws from the whole
+  // int range.
   const std::int64_t total = std::accumulate(powers.begin(), powers.end(), std::int64_t{0});
   const std::int64_t draw = detail::RandomIndexBelow(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
   std::int64_t before = 0;

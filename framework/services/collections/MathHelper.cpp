@@ -12,7 +12,7 @@ int GetRandomIndex(std::span<const int> muls) {
   ranges.reserve(muls.size());
   int sum = 0;
   for (const int weight : muls) {
-    // Past 100 no draw can reach a range, so the sums stop there rather than overflow.
+    // Kept on purpose: past 100 no draw can reach a range, so the sums stop there rather than overflow.
     const int next = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{sum} + weight, INT32_MIN, 101));
     ranges.emplace_back(sum, next);
     sum = next;

@@ -55,7 +55,7 @@ void Context::AddContext(const std::string& key, std::shared_ptr<Context> contex
 }
 
 void Context::AddContext(const std::shared_ptr<Context>& context) {
-  if (!context) throw ArgumentNullError("context");
+  if (!context) throw NullReferenceError("The context to add is null.");
   AddContext(ReflectionHelper::GetHostType(*context).Name(), context);
 }
 

@@ -31,6 +31,8 @@ class Context : public Object {
   virtual Any Remove(const std::string& name);
 
   // The typed forms give the type's default for a missing entry, and throw `InvalidCastError` for one of another type.
+  // Kept on purpose: they are templates over the named forms, as a template cannot be virtual; a context changes them
+  // by overriding the named ones. A lookup cascades unless told otherwise.
   template <class T>
   bool Contains(bool cascade = true) {
     return Contains(TypeOf<T>().Name(), cascade);

@@ -18,6 +18,7 @@ bool IsWifi();
 
 /// Whether the device is a tablet, going by its model name. It is asked only once.
 bool IsPad();
+/// Kept on purpose: the test of `IsPad` on a model name of the caller's, so that it can be checked without a device.
 bool IsPadModel(std::string_view model);
 
 /// From 0 to 1; always 1 on a platform that is not mobile.

@@ -13,6 +13,8 @@ class FPSHelper : public Behaviour {
   FPSHelper();
   static void Describe(TypeBuilder<FPSHelper>& type);
 
+  // Kept on purpose: `Fps` and `FpsColor` tell what the overlay shows, so that it can be checked without drawing.
+
   /// The frames per second of real time over the last whole interval.
   float Fps() const { return fps_; }
   /// `ColorGreen` above 50 frames a second, `ColorBlack` above 25, else `ColorRed`.

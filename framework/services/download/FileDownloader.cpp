@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "base/text/Strings.h"
 #include "engine/host/Clock.h"
 #include "engine/net/WebRequest.h"
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/download/DownloadFileHandler.h"
 #include "framework/services/log/Log.h"
+#include "framework/services/text/StringExtention.h"
 
 namespace pulselane {
 namespace {
@@ -39,31 +39,35 @@ Routine DownloadOne(std::string url, fs::path target, FileDownload promise, floa
   ProgressInfo progress;
   progress.TotalCount = 1;
   const auto report = [&](std::int64_t totalSize, std::int64_t completedSize) {
-    progress.TotalSize = totalSize;
-    progress.CompletedSize = completedSize;
+    progress.SetTotalSize(totalSize);
+    progress.SetCompletedSize(completedSize);
     progress.OnUpdate();
     promise->UpdateProgress(progress);
   };
 
   const ScopedRequest request(url, target);
   for (float elapsed = 0; !request->IsDone();) {
-    // The announced length is the total: an estimate from the fraction done is off while little has come.
+    // Kept on purpose: the announced length is the total, as an estimate from the fraction done is off while little
+    // has come.
     report(std::max<std::int64_t>(request->ContentLength(), 0), request->DownloadedBytes());
     elapsed += Clock::DeltaTime();
-    // A file that is already being moved into place is past timing out: failing then would report a failure for a
-    // file that arrives.
+    // Kept on purpose: a file that is already being moved into place is past timing out, as failing then would report
+    // a failure for a file that arrives. The request is done only once the file stands at its target.
     if (elapsed > timeLimit && request->Abort()) {
       promise->SetException(TimeoutError(fmt::format("The download of {} has timed out.", url)));
       co_return;
     }
     co_yield NextFrame;
   }
-  // A move onto the target that failed ends the download here, rather than leave it waiting for its time-out.
+  // Kept on purpose: a move onto the target that failed ends the download here, rather than leave it waiting for its
+  // time-out.
   if (request->Failed()) {
     promise->SetException(IoError(request->ErrorMessage()));
     co_return;
   }
   progress.CompletedCount = 1;
+  // Kept on purpose: the total of a finished download is what came, also when no length was announced, where 0 of 0
+  // would say that nothing did.
   report(request->DownloadedBytes(), request->DownloadedBytes());
   promise->SetResult(target);
 }
@@ -71,7 +75,8 @@ Routine DownloadOne(std::string url, fs::path target, FileDownload promise, floa
 /// The running requests of a batch, and the sum of their progress.
 class Batch {
  public:
-  Batch(const std::vector<ResourceInfo>& infos, BatchDownload promise) : promise_(std::move(promise)) {
+  Batch(const std::vector<ResourceInfo>& infos, BatchDownload promise, std::shared_ptr<const int> maxTaskCount)
+      : promise_(std::move(promise)), maxTaskCount_(std::move(maxTaskCount)) {
     std::int64_t totalSize = 0;
     for (const ResourceInfo& info : infos) {
       totalSize += info.FileSize;
@@ -84,11 +89,14 @@ class Batch {
     progress_ = ProgressInfo(totalSize, finishedSize_);
     progress_.TotalCount = static_cast<int>(infos.size());
     progress_.CompletedCount = static_cast<int>(infos.size() - missing_.size());
+    progress_.OnUpdate();
   }
 
   bool HasWork() const { return !missing_.empty() || !running_.empty(); }
 
-  void StartUpTo(size_t count) {
+  /// Up to the downloader's `MaxTaskCount` as it is now, so that a change applies to a batch under way.
+  void Start() {
+    const auto count = static_cast<size_t>(*maxTaskCount_);
     for (; running_.size() < count && !missing_.empty(); missing_.pop_front()) running_.emplace_back(*missing_.front());
   }
 
@@ -110,7 +118,7 @@ class Batch {
         runningSize += std::max<std::int64_t>(job->Request->DownloadedBytes(), 0);
       }
     }
-    progress_.CompletedSize = finishedSize_ + runningSize;
+    progress_.SetCompletedSize(finishedSize_ + runningSize);
     progress_.OnUpdate();
     promise_->UpdateProgress(progress_);
     return true;
@@ -125,20 +133,21 @@ class Batch {
   };
 
   void Fail(const ResourceInfo& info, std::string reason) {
-    running_.clear();
     promise_->SetException(IoError(reason));
     Log::Error(fmt::format("Downloads file '{}' failure from the address '{}'.Reason:{}",
                            fs::absolute(info.FileInfo).native(), info.Path, reason));
+    running_.clear();
   }
 
   const BatchDownload promise_;
+  const std::shared_ptr<const int> maxTaskCount_;
   std::list<const ResourceInfo*> missing_;
   std::list<Job> running_;
   std::int64_t finishedSize_ = 0;
   ProgressInfo progress_;
 };
 
-Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, size_t maxTaskCount) {
+Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, std::shared_ptr<const int> maxTaskCount) {
   for (ResourceInfo& info : infos) {
     if (info.FileSize >= 0) continue;
     if (fs::exists(info.FileInfo)) {
@@ -150,10 +159,10 @@ Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, size
     if (head->ContentLength() >= 0) info.FileSize = head->ContentLength();
   }
 
-  Batch batch(infos, promise);
+  Batch batch(infos, promise, std::move(maxTaskCount));
   co_yield NextFrame;
   while (batch.HasWork()) {
-    batch.StartUpTo(maxTaskCount);
+    batch.Start();
     if (!batch.Check()) co_return;
     co_yield NextFrame;
   }
@@ -162,16 +171,19 @@ Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, size
 
 }  // namespace
 
-FileDownloaderBase::FileDownloaderBase(std::optional<int> maxTaskCount) { SetMaxTaskCount(maxTaskCount.value_or(0)); }
+FileDownloaderBase::FileDownloaderBase(std::optional<int> maxTaskCount) : maxTaskCount_(std::make_shared<int>(1)) {
+  // Kept on purpose: this reaches the setter of this class only, as a constructor cannot reach an override.
+  SetMaxTaskCount(maxTaskCount.value_or(0));
+}
 
 void FileDownloaderBase::SetMaxTaskCount(int count) {
-  maxTaskCount_ = std::max(count > 0 ? count : 2 * static_cast<int>(std::thread::hardware_concurrency()), 1);
+  *maxTaskCount_ = std::max(count > 0 ? count : 2 * static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 FileDownload FileDownloaderBase::DownloadFileAsync(const std::string& path, const std::string& fileName,
                                                    float overtimeTime) {
   const bool isPrefixed = fileName.starts_with(FApplication::PathPrefix);
-  const fs::path fileInfo = isPrefixed ? Replace(fileName, FApplication::PathPrefix, "") : fileName;
+  const fs::path fileInfo = isPrefixed ? StringExtention::RemoveString(fileName, {FApplication::PathPrefix}) : fileName;
   return DownloadFileAsync(path, fileInfo, overtimeTime);
 }
 
@@ -192,7 +204,7 @@ Routine WebRequestFileDownloader::DoDownloadFileAsync(std::string path, fs::path
 }
 
 Routine WebRequestFileDownloader::DoDownloadFileAsync(std::vector<ResourceInfo> infos, BatchDownload promise) {
-  return DownloadAll(std::move(infos), std::move(promise), static_cast<size_t>(MaxTaskCount()));
+  return DownloadAll(std::move(infos), std::move(promise), SharedMaxTaskCount());
 }
 
 }  // namespace pulselane

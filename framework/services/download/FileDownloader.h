@@ -13,7 +13,8 @@
 
 namespace pulselane {
 
-/// One file of a batch.
+/// One file of a batch. Kept on purpose: it is a value, so the sizes that a batch finds are in the entries of its
+/// result, not in the caller's.
 struct ResourceInfo {
   /// The web address.
   std::string Path;
@@ -47,17 +48,27 @@ class IFileDownloader {
 class FileDownloaderBase : public IFileDownloader {
  public:
   explicit FileDownloaderBase(std::optional<int> maxTaskCount = std::nullopt);
+  /// A copy has a count of its own, which its batches follow, and so does the original.
+  FileDownloaderBase(const FileDownloaderBase& other) : maxTaskCount_(std::make_shared<int>(*other.maxTaskCount_)) {}
+  FileDownloaderBase& operator=(const FileDownloaderBase& other) {
+    *maxTaskCount_ = *other.maxTaskCount_;
+    return *this;
+  }
 
   /// How many requests of a batch run at once.
-  virtual int MaxTaskCount() const { return maxTaskCount_; }
-  /// Zero or less stands for twice the number of processors.
+  virtual int MaxTaskCount() const { return *maxTaskCount_; }
+  /// Zero or less stands for twice the number of processors. A batch under way follows the change.
   virtual void SetMaxTaskCount(int count);
 
   using IFileDownloader::DownloadFileAsync;
   FileDownload DownloadFileAsync(const std::string& path, const std::string& fileName, float overtimeTime) override;
 
+ protected:
+  /// Kept on purpose: a batch reads the count that the setter stored from here, as it may outlive its downloader.
+  std::shared_ptr<const int> SharedMaxTaskCount() const { return maxTaskCount_; }
+
  private:
-  int maxTaskCount_;
+  std::shared_ptr<int> maxTaskCount_;
 };
 
 /// Downloads through the engine's web requests.

@@ -12,8 +12,8 @@ namespace pulselane {
 
 /// Passes progress values from any thread to a handler and then to the subscribers of `ProgressChanged`, by default on
 /// the main thread. What they throw is logged. A report that nobody hears does nothing. A reporter owned by a
-/// `shared_ptr` lives until its reports have been heard; any other must outlive them, and those still queued when it
-/// goes are dropped.
+/// `shared_ptr` lives until its reports have been heard. Kept on purpose: any other must outlive them, and those still
+/// queued when it goes are dropped, rather than reach a reporter that is gone.
 template <class T>
 class Progress : public std::enable_shared_from_this<Progress<T>> {
  public:

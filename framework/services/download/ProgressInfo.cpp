@@ -21,22 +21,22 @@ float InUnit(float bytes, UNIT unit) {
 }  // namespace
 
 ProgressInfo::ProgressInfo(std::int64_t totalSize, std::int64_t completedSize, TimePoint now)
-    : TotalSize(totalSize), CompletedSize(completedSize), newer_{now, completedSize}, older_(newer_) {}
+    : totalSize_(totalSize), completedSize_(completedSize), newer_{now, completedSize}, older_(newer_) {}
 
 void ProgressInfo::OnUpdate(TimePoint now) {
   if (now - newer_.Time >= 1s) {
     older_ = newer_;
-    newer_ = {now, CompletedSize};
+    newer_ = {now, completedSize_};
   }
   const std::chrono::duration<float> span = now - older_.Time;
-  speed_ = span < 1ms ? 0 : static_cast<float>(CompletedSize - older_.Size) / span.count();
+  speed_ = span < 1ms ? 0 : static_cast<float>(completedSize_ - older_.Size) / span.count();
 }
 
-float ProgressInfo::Progress() const { return TotalSize < 1 ? 0 : Current() / Total(); }
+float ProgressInfo::Progress() const { return totalSize_ < 1 ? 0 : Current() / Total(); }
 
-float ProgressInfo::GetTotalSize(UNIT unit) const { return InUnit(static_cast<float>(TotalSize), unit); }
+float ProgressInfo::GetTotalSize(UNIT unit) const { return InUnit(static_cast<float>(totalSize_), unit); }
 
-float ProgressInfo::GetCompletedSize(UNIT unit) const { return InUnit(static_cast<float>(CompletedSize), unit); }
+float ProgressInfo::GetCompletedSize(UNIT unit) const { return InUnit(static_cast<float>(completedSize_), unit); }
 
 float ProgressInfo::GetSpeed(UNIT unit) const { return InUnit(speed_, unit); }
 

@@ -42,7 +42,8 @@ void DeepSearchDirFiles(const fs::path& dirPath, std::vector<std::string>& fileN
 
 void CopyFileStreaming(const fs::path& from, const fs::path& to) {
   RequireFolder(FolderOf(to));
-  CopyFile(from, to);  // through a file beside `to`, renamed onto it when whole
+  // Kept on purpose: through a file beside `to`, renamed onto it when whole, so a failed copy leaves `to` whole.
+  CopyFile(from, to);
 }
 
 std::string GetRelativePath(std::optional<std::string_view> currentPath,
@@ -53,7 +54,7 @@ std::string GetRelativePath(std::optional<std::string_view> currentPath,
   if (!Contains(*currentPath, *fromDirectory)) {
     throw Error(fmt::format("路径出错 {}   {}", *currentPath, *fromDirectory));
   }
-  // The first occurrence only, where removing every one would make "x//c" of "a/b/x/a/b/c" from "a/b".
+  // Kept on purpose: the first occurrence only, where removing every one would make "x//c" of "a/b/x/a/b/c" from "a/b".
   std::string relative = StringExtention::ReplaceFirst(*currentPath, *fromDirectory, "");
   if (relative.starts_with('/') || relative.starts_with('\\')) relative.erase(0, 1);
   return relative;

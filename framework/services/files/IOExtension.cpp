@@ -83,7 +83,8 @@ bool DeleteFileIfExists(const fs::path& fileFullPath) {
   return true;
 }
 
-// Replaces the file in one step, where deleting it first would lose the old text to a write that fails.
+// Kept on purpose: replaces the file in one step, where deleting it first would lose the old text to a write that
+// fails.
 void SaveText(std::string_view text, const fs::path& path) {
   RequireFolder(FolderOf(path));
   ReplaceFile(path, text);
@@ -128,7 +129,8 @@ std::string Combine(std::initializer_list<std::string_view> paths) {
   return MakePathStandard(combined);
 }
 
-// A ".." goes up from the last kept folder only: going up from a ".." or a "." would lose a level of the path.
+// Kept on purpose: a ".." goes up from the last kept folder only, as going up from a ".." or a "." would lose a level
+// of the path.
 std::string Normalize(std::string_view path) {
   std::vector<std::string> kept;
   for (std::string& part : Split(Replace(path, "/./", "/"), '/')) {

@@ -130,11 +130,11 @@ struct LenientRules {
     } else if (type.Is<float>()) {
       result = FloatOf(value);
     } else if (type.Is<double>()) {
-      // Any number, not only one written with a fraction: the reader gives 3 the int kind, and a double field that read
-      // 0 from it would lose the value.
+      // Kept on purpose: any number, not only one written with a fraction, as the reader gives 3 the int kind, and a
+      // double field that read 0 from it would lose the value.
       result = value.IsNumber() ? value.AsDouble() : 0.0;
     } else if (type.Is<std::int64_t>()) {
-      // Likewise an int, and a whole double such as 1e10, which the reader gives the double kind.
+      // Kept on purpose: likewise an int, and a whole double such as 1e10, which the reader gives the double kind.
       result = LongOf(value);
     } else if (type.Kind() == TypeKind::Enum) {
       result = type.HasPlainIntValues() ? Any(IntOf(value)) : EnumFromText(value.ToString(), type);

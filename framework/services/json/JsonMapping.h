@@ -27,6 +27,9 @@ T ToObject(const Json& value) {
   return detail::UnboxOrDefault<T>(ToObject(value, TypeOf<T>()));
 }
 
+/// Kept on purpose: the game's lists and tables are read by this strict rule rather than by `ToObject`, which would
+/// take a mistyped value in hand-written data for an empty one and say nothing.
+///
 /// The reading of one record of a list or a table, by one rule for all: a member with no field is ignored and a null
 /// one keeps its default, but a value of the wrong JSON kind, a number that does not fit its field, and a number or a
 /// name that is no value of an enumeration throw `FormatError`, naming the field. So does a record that is no object.
@@ -61,7 +64,8 @@ class RecordReader {
   std::map<int, std::size_t> indexById_;
 };
 
-/// Turns any described value into JSON and back without loss, for data that the program itself stores.
+/// Turns any described value into JSON and back without loss, for data that the program itself stores. Kept on
+/// purpose: this is the JSON package's own mapper, which the preference stores and the scripts use.
 namespace JsonMapper {
 
 /// An object is written as its writable fields and properties. Throws `FormatError` for one that contains itself.

@@ -77,10 +77,9 @@ std::string TimeOfDayText() {
                      time.subseconds().count());
 }
 
-std::string GetLogText(const Origin& origin, std::initializer_list<std::string> messages) {
+std::string GetLogText(std::string_view tag, std::string_view methodName, std::initializer_list<std::string> messages) {
   std::string text = Read(&LogSettings::EnableTime) ? TimeOfDayText() : "";
-  if (!origin.Tag.empty() && !origin.MethodName.empty())
-    text += fmt::format("{}::{}()--->", origin.Tag, origin.MethodName);
+  if (!tag.empty() && !methodName.empty()) text += fmt::format("{}::{}()--->", tag, methodName);
   for (const std::string& message : messages) text.append(message).append("\t");
   return text;
 }
@@ -114,6 +113,7 @@ std::string GenLogFileName() {
 /// Gives the reason when it fails. A folder that failed is forgotten, so the next attempt tries the default one.
 std::optional<std::string> OpenFile(State& state) {
   std::string& folder = state.Settings.LogFileDir;
+  state.FileName = GenLogFileName();
   try {
     if (folder.empty()) folder = DefaultFolder(state.Settings.UseEngine);
     CreateFolder(folder);
@@ -122,7 +122,6 @@ std::optional<std::string> OpenFile(State& state) {
     return fmt::format("Debugger::CheckLogFileDir() {}", error.what());
   }
 
-  state.FileName = GenLogFileName();
   state.File.open(folder + state.FileName, std::ios::app);
   if (state.File.is_open()) return std::nullopt;
   return fmt::format("Debugger::LogToFile() {}{}: {}", folder, state.FileName, std::generic_category().message(errno));
@@ -172,23 +171,26 @@ std::string LogFileName() {
   return Shared().FileName;
 }
 
-void Msg(const Origin& origin, std::initializer_list<std::string> msgs) {
+void Msg(const Object* content, std::string_view tag, std::string_view methodName,
+         std::initializer_list<std::string> msgs) {
   if (!EnableLog()) return;
-  const std::string text = GetLogText(origin, msgs);
-  Internal_Log(Read(&LogSettings::Prefix) + text, origin.Context);
+  const std::string text = GetLogText(tag, methodName, msgs);
+  Internal_Log(Read(&LogSettings::Prefix) + text, content);
   LogToFile("[M]", text);
 }
 
-void Warning(const Origin& origin, std::initializer_list<std::string> msgs) {
+void Warning(const Object* content, std::string_view tag, std::string_view methodName,
+             std::initializer_list<std::string> msgs) {
   if (!EnableLog()) return;
-  const std::string text = GetLogText(origin, msgs);
-  Internal_LogWarning(Read(&LogSettings::Prefix) + text, origin.Context);
+  const std::string text = GetLogText(tag, methodName, msgs);
+  Internal_LogWarning(Read(&LogSettings::Prefix) + text, content);
   LogToFile("[W]", text);
 }
 
-void Error(const Origin& origin, std::initializer_list<std::string> msgs) {
-  const std::string text = GetLogText(origin, msgs);
-  Internal_LogError(Read(&LogSettings::Prefix) + text, origin.Context);
+void Error(const Object* content, std::string_view tag, std::string_view methodName,
+           std::initializer_list<std::string> msgs) {
+  const std::string text = GetLogText(tag, methodName, msgs);
+  Internal_LogError(Read(&LogSettings::Prefix) + text, content);
   LogToFile("[E]", text);
 }
 

@@ -13,6 +13,10 @@
 namespace pulselane {
 
 /// What the log writes, and where. The settings go back to these values when the application ends.
+///
+/// Kept on purpose: the settings other than the two switches belong to the log alone, and as nothing narrower than a
+/// public name reaches them from the application's start-up and from tests, they are read with `Settings` and set
+/// with `Configure`, all at once.
 struct LogSettings {
   bool EnableLog = true;  ///< Messages and warnings; errors are always written.
   bool EnableSaveToFile = false;
@@ -55,42 +59,39 @@ void SetEnableSaveToFile(bool enable);
 /// Empty until the first line has been saved.
 std::string LogFileName();
 
-/// Where a line comes from: the object that the console names beside it, and a tag and a method, shown only together.
-struct Origin {
-  const Object* Context = nullptr;
-  std::string_view Tag;
-  std::string_view MethodName;
-};
-
 // The forms that every line goes through. Messages and warnings pass only while the log is enabled; errors always.
-void Msg(const Origin& origin, std::initializer_list<std::string> msgs);
-void Warning(const Origin& origin, std::initializer_list<std::string> msgs);
-void Error(const Origin& origin, std::initializer_list<std::string> msgs);
+// `content` is the object that the console names beside the line; the tag and the method are shown only together.
+void Msg(const Object* content, std::string_view tag, std::string_view methodName,
+         std::initializer_list<std::string> msgs);
+void Warning(const Object* content, std::string_view tag, std::string_view methodName,
+             std::initializer_list<std::string> msgs);
+void Error(const Object* content, std::string_view tag, std::string_view methodName,
+           std::initializer_list<std::string> msgs);
 
 template <class... Messages>
 void Msg(const Messages&... messages) {
-  if (EnableLog()) Msg(Origin{}, {detail::LogTextOf(messages)...});
+  if (EnableLog()) Msg(nullptr, {}, {}, {detail::LogTextOf(messages)...});
 }
 
 /// The console gets the object as the line's context; the text does not name it.
 template <class Message>
 void MsgWithGo(const Message& msg, const Handle<Object>& go) {
-  if (EnableLog()) Msg(Origin{.Context = go.Get()}, {detail::LogTextOf(msg)});
+  if (EnableLog()) Msg(go.Get(), {}, {}, {detail::LogTextOf(msg)});
 }
 
 template <class... Messages>
 void Warning(const Messages&... messages) {
-  if (EnableLog()) Warning(Origin{}, {detail::LogTextOf(messages)...});
+  if (EnableLog()) Warning(nullptr, {}, {}, {detail::LogTextOf(messages)...});
 }
 
 template <class... Messages>
 void Error(const Messages&... messages) {
-  Error(Origin{}, {detail::LogTextOf(messages)...});
+  Error(nullptr, {}, {}, {detail::LogTextOf(messages)...});
 }
 
 /// Notes a false condition in the log file, and nowhere else. The context is taken and not used: the file has no place
 /// for an object, and the console gets no line.
-void Assert(bool condition, std::string_view message, const Handle<Object>& context = {});
+void Assert(bool condition, std::string_view message, const Handle<Object>& context);
 
 }  // namespace Log
 }  // namespace pulselane

@@ -26,10 +26,10 @@ class SubscriberAttribute : public Attribute {
   std::vector<std::string> tags_;
 };
 
-/// A synchronous bus of messages that are told apart by tags. It holds its subscribers weakly and never calls one that
-/// has gone, where a plain reference would be left dangling by a subscriber that forgot to unregister; so they must be
-/// owned by a `shared_ptr` or by the scene (`Register` throws `ArgumentError` otherwise), and cannot register while
-/// they are being constructed. For one thread.
+/// A synchronous bus of messages that are told apart by tags. Kept on purpose: it holds its subscribers weakly and
+/// never calls one that has gone, where a plain reference would be left dangling by a subscriber that forgot to
+/// unregister; so they must be owned by a `shared_ptr` or by the scene (`Register` throws `ArgumentError` otherwise),
+/// and cannot register while they are being constructed. For one thread.
 class Message : public Object {
  public:
   static void Describe(TypeBuilder<Message>& type);
@@ -48,8 +48,8 @@ class Message : public Object {
 
   /// Ends the subscriptions that `Register` makes for the object's class, if that class has ever been registered.
   void Unregister(const Object& subscriber);
-  /// Ends the subscription of the method's first tag only: that very subscription, even where another method of the
-  /// object shares the tag and subscribed before it.
+  /// Ends the subscription of the method's first tag only. Kept on purpose: that very subscription, even where another
+  /// method of the object shares the tag and subscribed before it.
   void Unregister(const Object& subscriber, const MethodInfo& method);
 
   /// Calls the tag's subscribers in the order in which they registered, as they stood when the post began. A
@@ -59,11 +59,12 @@ class Message : public Object {
     const std::array<Any, sizeof...(Parameters)> arguments{Any(std::forward<Parameters>(parameters))...};
     PostArguments(tag, arguments);
   }
-  void PostArguments(std::string_view tag, Arguments arguments);
 
   void Clear();
 
  private:
+  void PostArguments(std::string_view tag, Arguments arguments);
+
   struct MessageEvent {
     std::string Tag;
     const MethodInfo* Method;

@@ -32,7 +32,7 @@ class AsyncPool : public IAsyncPool<T> {
     std::optional<T> cached = cache_.Pop();
     const auto result = cached ? std::make_shared<AsyncResult<T>>() : factory_();
     result->Callbackable().OnCallback([onAlloc = cache_.OnAlloc()](AsyncResult<T>& done) {
-      // A factory that failed has no object to show the owner.
+      // Kept on purpose: a factory that failed has no object to show the owner.
       if (onAlloc && !done.Exception()) onAlloc(done.Result());
     });
     if (cached) result->SetResult(*std::move(cached));

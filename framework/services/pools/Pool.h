@@ -96,8 +96,8 @@ class Pool : public IPool<T> {
   void Dispose() override { cache_.Dispose(); }
 
  protected:
-  /// For a derived pool whose `Free` must see the objects made ahead: it constructs through this form and calls `Init`
-  /// from its own constructor, as a base constructor cannot reach the derived `Free`.
+  /// Kept on purpose: for a derived pool whose `Free` must see the objects made ahead, it constructs through this form
+  /// and calls `Init` from its own constructor, as a base constructor cannot reach the derived `Free`.
   struct DeferInit {};
   Pool(DeferInit, std::function<T()> factory, int initCount, PoolCallback<T> onAlloc, PoolCallback<T> onFree,
        PoolCallback<T> onDispose)

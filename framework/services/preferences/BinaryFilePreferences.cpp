@@ -114,6 +114,7 @@ void BinaryFilePreferences::Load() {
     Bytes bytes = ReadFileBytes(GetFullFileName());
     if (bytes.empty()) return;
     if (Encryptor()) bytes = Encryptor()->Decode(bytes);
+    entries_.clear();
 
     Reader reader(bytes);
     for (std::int32_t left = reader.ReadCount(); left > 0; --left) {

@@ -14,9 +14,9 @@ namespace pulselane {
 /// length, seven bits to a byte from the lowest with the high bit set on all but the last, and then its UTF-8 bytes.
 class BinaryFilePreferences : public SerializedPreferences {
  public:
-  /// Throws `ArgumentError` for a name that would lead out of the data folder (an absolute one, or one with ".."). A
-  /// file that cannot be read in full is logged; the entries before the damage are kept, and the next `Save` sets the
-  /// file aside instead of replacing it, so that what the damage hides is not lost for good.
+  /// Kept on purpose: throws `ArgumentError` for a name that would lead out of the data folder (an absolute one, or
+  /// one with ".."). A file that cannot be read in full is logged; the entries before the damage are kept, and the next
+  /// `Save` sets the file aside instead of replacing it, so that what the damage hides is not lost for good.
   BinaryFilePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                         std::shared_ptr<IEncryptor> encryptor);
 
@@ -34,6 +34,10 @@ class BinaryFilePreferences : public SerializedPreferences {
   /// The store's folder in the data folder, ending in "/".
   virtual std::string GetDirectory() const;
   virtual std::string GetFullFileName() const;
+  /// The data folder, as it was when the store was made.
+  const std::filesystem::path& Root() const { return root_; }
+  /// The serialized text of each key.
+  OrderedMap<std::string, std::string>& Dict() { return entries_; }
 
  private:
   std::filesystem::path root_;

@@ -22,13 +22,16 @@ bool KeyValueStorePreferences::ContainsKey(std::string_view key) const {
 
 void KeyValueStorePreferences::Remove(std::string_view key) {
   KeyValueStore::Get().DeleteKey(EntryKey(key));
-  if (std::erase(keys_, key) > 0) SaveKeys();
+  if (const auto listed = std::ranges::find(keys_, key); listed != keys_.end()) {
+    keys_.erase(listed);
+    SaveKeys();
+  }
 }
 
 void KeyValueStorePreferences::RemoveAll() {
   for (const std::string& key : keys_) KeyValueStore::Get().DeleteKey(EntryKey(key));
+  KeyValueStore::Get().DeleteKey(EntryKey(KEYS));
   keys_.clear();
-  SaveKeys();
 }
 
 void KeyValueStorePreferences::Save() { KeyValueStore::Get().Save(); }

@@ -32,11 +32,13 @@ class KeyValueStorePreferences : public SerializedPreferences {
   virtual void LoadKeys();
   /// Writes the key list, or deletes it when there are no keys.
   virtual void SaveKeys();
+  /// The keys written through this store, in the order of their first write.
+  std::vector<std::string>& Keys() { return keys_; }
 
  private:
   std::string EntryKey(std::string_view key) const;
 
-  std::vector<std::string> keys_;  // In the order of their first write.
+  std::vector<std::string> keys_;
 };
 
 /// The default factory of `Preferences`.

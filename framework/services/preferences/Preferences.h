@@ -30,8 +30,8 @@ class Preferences {
   static constexpr char ARRAY_SEPARATOR = '|';
 
   static std::shared_ptr<Preferences> GetGlobalPreferences() { return GetPreferences(GLOBAL_NAME); }
-  /// The same store for the same name, until `DeleteAll`. The empty name is the global store's: two stores over the
-  /// same entries would overwrite each other's work.
+  /// The same store for the same name, until `DeleteAll`. Kept on purpose: the empty name is the global store's, as
+  /// two stores over the same entries would overwrite each other's work.
   static std::shared_ptr<Preferences> GetPreferences(std::string_view name);
   /// Makes the stores from now on. Null brings back the default, which keeps them in the engine's `KeyValueStore`.
   static void SetFactory(std::shared_ptr<IFactory> factory);
@@ -57,10 +57,17 @@ class Preferences {
   /// Empties the store, also on the disk.
   virtual void Delete() = 0;
 
+  // Kept on purpose: the typed forms are templates over the untyped ones, as a template cannot be virtual; a store
+  // changes them by overriding the untyped ones.
   template <class T>
   T GetObject(std::string_view key, T defaultValue = {}) const {
     const Any value = GetObject(key, TypeOf<T>());
     return value.HasValue() ? value.As<T>() : defaultValue;
+  }
+
+  template <class T>
+  void SetObject(std::string_view key, const T& value) {
+    SetObject(key, Any(value));
   }
 
   template <class T>
@@ -97,7 +104,8 @@ class Preferences {
   /// The empty name stands for the global store.
   explicit Preferences(std::string_view name) : name_(name.empty() ? GLOBAL_NAME : name) {}
 
-  /// Reads what the store holds. Each store's constructor calls its own, as a constructor cannot reach further down.
+  /// Reads what the store holds. Kept on purpose: each store's constructor calls its own, as a constructor cannot
+  /// reach further down.
   virtual void Load() = 0;
 
  private:

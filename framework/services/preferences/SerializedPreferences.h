@@ -11,11 +11,15 @@
 namespace pulselane {
 
 /// A store that keeps each value as a serializer's text. Derived classes say where the texts live.
+///
+/// Kept on purpose: both stores convert their values in the same way, so they share it through this base, and
+/// `ReadText` and `WriteText` are where they differ.
 class SerializedPreferences : public Preferences {
  public:
   using Preferences::GetArray;
   using Preferences::GetObject;
   using Preferences::SetArray;
+  using Preferences::SetObject;
 
   Any GetObject(std::string_view key, const Type& type, const Any& defaultValue = {}) const override;
   void SetObject(std::string_view key, const Any& value) override;
@@ -28,6 +32,7 @@ class SerializedPreferences : public Preferences {
   SerializedPreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                         std::shared_ptr<IEncryptor> encryptor);
 
+  const ISerializer& Serializer() const { return *serializer_; }
   const IEncryptor* Encryptor() const { return encryptor_.get(); }
 
   /// None when the entry is missing or empty.

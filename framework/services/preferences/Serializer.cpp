@@ -16,6 +16,7 @@ DefaultSerializer::DefaultSerializer() {
 }
 
 void DefaultSerializer::AddTypeEncoder(std::shared_ptr<ITypeEncoder> encoder) {
+  // Kept on purpose: a null encoder is refused before it is added, where it would break every later call.
   if (!encoder) throw ArgumentNullError("encoder");
   const std::scoped_lock lock(mutex_);
   if (std::ranges::find(encoders_, encoder) != encoders_.end()) return;

@@ -10,18 +10,23 @@ namespace pulselane {
 /// Turns values of some types into text and back. A serializer asks its encoders from the highest priority down.
 class ITypeEncoder {
  public:
-  explicit ITypeEncoder(int priority) : Priority(priority) {}
+  explicit ITypeEncoder(int priority) : priority_(priority) {}
   virtual ~ITypeEncoder() = default;
 
   /// A serializer puts its encoders in order whenever one is added.
-  int Priority;
+  int Priority() const { return priority_; }
+  void SetPriority(int priority) { priority_ = priority; }
 
   virtual bool IsSupport(const Type& type) const = 0;
   virtual std::string Encode(const Any& value) const = 0;
   virtual Any Decode(const Type& type, std::string_view text) const = 0;
+
+ private:
+  int priority_;
 };
 
-/// Numbers, booleans, characters, dates and strings, as their ordinary text.
+/// Numbers, booleans, characters, dates and strings, as their ordinary text in the invariant form. Kept on purpose:
+/// there is no decimal type to support, and numbers read the same in every locale.
 class PrimitiveTypeEncoder final : public ITypeEncoder {
  public:
   PrimitiveTypeEncoder() : ITypeEncoder(1000) {}

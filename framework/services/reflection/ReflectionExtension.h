@@ -68,7 +68,8 @@ Any GetPropertyByReflect(const Any& obj, std::string_view propertyName, const An
 void SetFieldByReflect(Any& obj, std::string_view fieldName, const Any& value);
 void SetPropertyByReflect(Any& obj, std::string_view propertyName, const Any& value);
 
-/// The attributes of a type or member and, with `inherit`, then those that it has in the base types.
+/// The attributes of a type or member and, with `inherit`, then those that it has in the base types. Kept on purpose:
+/// public, as `HasAttribute` and `GetFirstAttribute` are templates that any caller instantiates.
 AttributeList GetAttributes(const Type& type, bool inherit);
 AttributeList GetAttributes(const FieldInfo& field, bool inherit);
 AttributeList GetAttributes(const MethodInfo& method, bool inherit);

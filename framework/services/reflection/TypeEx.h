@@ -18,6 +18,9 @@ bool IsSubclassOfGenericTypeDefinition(const Type& type, const Type& genericType
 /// The all-zero value of a value type; nothing for any other type.
 Any DefaultForType(const Type& targetType);
 
+// Kept on purpose: `EnumBase`, `FindType`, `FindMarkedMethod` and `InvokeMarkedMethod` are shared by the text and
+// JSON readers and writers, which look types up by name and call the methods that their attributes mark.
+
 /// The type of this full name: the framework's own, else that of any module, else a number, `bool` or text. Null when
 /// there is none.
 const Type* FindType(std::string_view fullName);

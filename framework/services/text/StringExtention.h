@@ -51,7 +51,8 @@ std::string AppendFormat(std::string_view text, std::string_view toAppend, const
   return Append(text, Format(toAppend, args...));
 }
 
-/// These give the default for a text that does not parse.
+/// These give the default for a text that does not parse. Kept on purpose: numbers and dates are read in the
+/// invariant form, the same in every locale.
 int ToInt(std::string_view text, int defaultValue = 0);
 float ToFloat(std::string_view text, float defaultValue = 0);
 DateTime ToDateTime(std::string_view text, DateTime defaultValue = kZeroDate);

@@ -22,8 +22,8 @@ namespace {
 
 template <Numeric T>
 T ReadNumber(std::string_view text) {
-  // A whole number is read as one first, as a double would lose the last digits of a large one: 2^53 + 1 would come
-  // back as 2^53.
+  // Kept on purpose: a whole number is read as one first, as a double would lose the last digits of a large one:
+  // 2^53 + 1 would come back as 2^53. Numbers are read in the invariant form, whatever the locale.
   if (const auto exact = TryParseNumber<T>(text)) return *exact;
   using Limits = std::numeric_limits<T>;
   const double nearest = std::nearbyint(ParseNumber<double>(text));
@@ -83,10 +83,11 @@ const Type* FindFrameworkOrCoreType(std::string_view fullName) {
   return found || AnyNumberType(consider) || consider(bool()) || consider(std::string()) ? found : nullptr;
 }
 
-/// The entries of an untyped collection stay texts.
-Any ReadEntry(std::string_view text, const Type& type) {
-  return AsMemberOf(type, GetValue(text, type.Is<Any>() ? &TypeOf<std::string>() : &type));
-}
+/// The type that an entry is read as. Kept on purpose: an untyped list or dictionary is one of `Any`, which keeps its
+/// entries as texts, where a list of texts would not be the type asked for and could not be taken as one.
+const Type& EntryType(const Type& type) { return type.Is<Any>() ? TypeOf<std::string>() : type; }
+
+Any ReadEntry(std::string_view text, const Type& type) { return AsMemberOf(type, GetValue(text, &EntryType(type))); }
 
 Any ReadDictionary(std::string_view text, const Type& type) {
   Any dictionary = type.Create();
@@ -108,8 +109,9 @@ Any ReadList(std::string_view text, const Type& type) {
   }
   Any list = type.Create();
   for (const std::string& entry : isArray ? Split(text, Spriter1) : ParseList(text)) {
-    type.AddEntry(list, {}, ReadEntry(entry, element));
-    if (!isArray) Debug::Log(fmt::format("{}  {}", entry, element.Name()));
+    Any read = ReadEntry(entry, element);
+    if (!isArray) Debug::Log(fmt::format("{}  {}", entry, EntryType(element).Name()));
+    type.AddEntry(list, {}, std::move(read));
   }
   return list;
 }
@@ -184,6 +186,8 @@ const Type* ArrayType(const Type* element, std::string_view suffixes) {
 
 /// The short names, then lists and dictionaries by their leading word, then rank suffixes, then full names: so
 /// "List<int>[]" is the list of ints, its element being what lies between the first "<" and the last ">".
+/// Kept on purpose: a name that cannot be taken apart ("List" without its "<...>") or that nests deeper than any type
+/// would is no type, rather than an error or a stack that runs out.
 const Type* FindType(std::string_view name, int depth) {
   constexpr int kMaxDepth = 32;
   if (depth > kMaxDepth) return nullptr;

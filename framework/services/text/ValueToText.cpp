@@ -73,7 +73,8 @@ const std::vector<const Type*>& convertableTypes() {
     add.operator()<int, std::string, float, double, std::uint8_t, std::int64_t, bool, std::int16_t, std::uint32_t,
                    std::uint64_t, std::uint16_t, std::int8_t, Vector3, Vector2, Vector4, Quaternion, Color,
                    Open<DictionaryOf>, Open<std::pair>, Open<ListOf>, TypeEx::EnumBase, Open<ArrayOf>>();
-    // The other spelling of each 64-bit type is the same number to a reader of the text.
+    // Kept on purpose: the other spelling of each 64-bit type, a type of its own here, is the same number to a reader
+    // of the text.
     add.operator()<long long, unsigned long long>();
     return listed;
   }();

@@ -8,7 +8,9 @@
 
 namespace pulselane {
 
-/// Turns the pointer and selection events of its object into events that anyone can listen to.
+/// Turns the pointer and selection events of its object into events that anyone can listen to. Kept on purpose: it
+/// takes the engine's pointer and selection handlers, as the engine has no event-trigger component, and so has no
+/// slot for a drop, a move, a submit or a cancel, which the engine does not report.
 class EventTriggerListener : public Behaviour,
                              public PressHandler,
                              public HoverHandler,

@@ -34,7 +34,7 @@ Handle<T> CancalAllTransitions(const Handle<T>& control) {
 /// Listening to a toggle.
 namespace ToggleExtension {
 
-/// Gives the listener's `Subscription`, as adding any listener does, so that its owner can end it.
+/// Kept on purpose: gives the listener's `Subscription`, as adding any listener does, so that its owner can end it.
 inline Subscription RegOnValueChangedEvent(const Handle<Toggle>& toggle,
                                            std::function<void(bool)> onValueChangedEvent) {
   return toggle->OnValueChanged.Add(std::move(onValueChangedEvent));

@@ -13,7 +13,8 @@ namespace {
 /// The progress of one typewriter effect. Its timer task owns it.
 struct Typewriter {
   void Tick() {
-    // A label destroyed meanwhile ends the effect quietly, where setting its text would throw at every tick.
+    // Kept on purpose: a label destroyed meanwhile ends the effect quietly, where setting its text would throw at every
+    // tick.
     if (!Target) return Stop();
     const std::string_view shown = FirstCharacters(Content, ++ShownCount);
     Target->SetText(shown);

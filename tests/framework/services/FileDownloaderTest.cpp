@@ -132,8 +132,8 @@ TEST_F(FileDownloaderTest, BatchSizesItsFilesSkipsThoseItHasAndKeepsToItsLimit) 
                                                    {server.Stall("/slow", body), folder / "slow", 100'000},
                                                    {server.Serve("/last", "1234"), folder / "last"}});
 
-  ASSERT_TRUE(app.StepUntil([&] { return batch->Progress().CompletedSize == 50'003; }));
-  EXPECT_EQ(batch->Progress().TotalSize, 100'007);
+  ASSERT_TRUE(app.StepUntil([&] { return batch->Progress().CompletedSize() == 50'003; }));
+  EXPECT_EQ(batch->Progress().TotalSize(), 100'007);
   EXPECT_EQ(batch->Progress().CompletedCount, 1);
   EXPECT_THAT(Files(), UnorderedElementsAre("here", "slow.tmp"));
   server.Resume();
@@ -144,6 +144,18 @@ TEST_F(FileDownloaderTest, BatchSizesItsFilesSkipsThoseItHasAndKeepsToItsLimit) 
   EXPECT_EQ(batch->Progress().Progress(), 1);
   EXPECT_EQ(ReadFile(folder / "here") + ReadFile(folder / "last"), "1231234");
   EXPECT_EQ(server.RequestCount("/slow", "HEAD") + server.RequestCount("/here"), 0);
+}
+
+TEST_F(FileDownloaderTest, ABatchUnderWayFollowsAChangeOfItsLimit) {
+  downloader.SetMaxTaskCount(1);
+  const auto batch = downloader.DownloadFileAsync(
+      {{server.Stall("/slow", body), folder / "slow", 1}, {server.Serve("/next", "x"), folder / "next", 1}});
+  ASSERT_TRUE(app.StepUntil([&] { return server.RequestCount("/slow") == 1; }));
+  downloader.SetMaxTaskCount(5);
+  EXPECT_TRUE(app.StepUntil([&] { return fs::exists(folder / "next"); }));
+  EXPECT_FALSE(batch->IsDone());
+  server.Resume();
+  Finished(app, batch);
 }
 
 TEST_F(FileDownloaderTest, ABatchOfFilesThatAreAllThereEndsInAFrameAndReportsNothing) {
@@ -195,6 +207,17 @@ TEST(FileDownloaderBase, TakesTwiceTheProcessorsForACountOfZeroOrLess) {
   }
 }
 
+TEST(FileDownloaderBase, ACopyHasACountOfItsOwn) {
+  WebRequestFileDownloader original;
+  original.SetMaxTaskCount(3);
+  WebRequestFileDownloader copy = original;
+  copy.SetMaxTaskCount(7);
+  original = copy;
+  copy.SetMaxTaskCount(2);
+  EXPECT_EQ(original.MaxTaskCount(), 7);
+  EXPECT_EQ(copy.MaxTaskCount(), 2);
+}
+
 TEST(ProgressInfo, SpeedIsMeasuredAgainstTheOlderSample) {
   const ProgressInfo::TimePoint start;
   ProgressInfo progress(std::int64_t{6} << 30, 0, start);
@@ -205,7 +228,7 @@ TEST(ProgressInfo, SpeedIsMeasuredAgainstTheOlderSample) {
     float speed;
   } updates[] = {{0ms, 1, 0}, {500ms, 2, 4}, {1000ms, 3, 3}, {1500ms, 9, 6}, {2000ms, 13, 10}};
   for (const auto& [at, kilobytes, speed] : updates) {
-    progress.CompletedSize = kilobytes * 1024;
+    progress.SetCompletedSize(kilobytes * 1024);
     progress.OnUpdate(start + at);
     EXPECT_EQ(progress.GetSpeed(UNIT::KB), speed) << at.count();
   }

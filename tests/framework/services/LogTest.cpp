@@ -21,8 +21,8 @@ TEST(Log, ALineIsTheTimeAndEachArgumentWithATab) {
               ElementsAre(MatchesRegex("> [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} load\t7\t\tFormatError: bad\t")));
 
   Log::Configure({.EnableTime = false});
-  Log::Msg(Log::Origin{.Tag = "Song", .MethodName = "Load"}, {"a"});
-  Log::Warning(Log::Origin{.Tag = "Song"}, {"b"});
+  Log::Msg(nullptr, "Song", "Load", {"a"});
+  Log::Warning(nullptr, "Song", "", {"b"});
   const Handle<SceneObject> hero = SceneObject::Create("Hero");
   std::vector<const Object*> contexts;
   const Subscription naming = Debug::Listen([&](LogLevel, std::string_view) { contexts.push_back(Debug::Context()); });
@@ -40,8 +40,8 @@ TEST(Log, OnlyErrorsAndAssertsPassTheSwitchAndItEndsWithTheApplication) {
   Log::Msg("message");
   Log::Warning("warning");
   Log::Error("error");
-  Log::Assert(true, "held");
-  Log::Assert(false, "broken");
+  Log::Assert(true, "held", {});
+  Log::Assert(false, "broken", {});
   EXPECT_EQ(SavedText(app), "[E]error\t\n[A]broken\n");
   EXPECT_EQ(app.Log.Count("> "), 1);
   EXPECT_THAT(Log::LogFileName(), MatchesRegex("[0-9]{4}_[0-9]{2}_[0-9]{2}T[0-9]{2}_[0-9]{2}_[0-9]{2}\\.log"));

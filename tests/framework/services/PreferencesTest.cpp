@@ -147,6 +147,14 @@ TEST(KeyValueStorePreferences, KeepsItsStoredForm) {
   EXPECT_FALSE(entries.HasKey("_GLOBAL_._KEYS_"));
 }
 
+TEST(KeyValueStorePreferences, RemoveTakesTheFirstListingOfTheKey) {
+  HeadlessApp app;
+  KeyValueStore::Get().SetString("_GLOBAL_._KEYS_", "a,,a,b");
+  const auto store = Preferences::GetGlobalPreferences();
+  store->Remove("a");
+  EXPECT_EQ(KeyValueStore::Get().GetString("_GLOBAL_._KEYS_"), "a,b");
+}
+
 class PreferenceFile : public testing::Test {
  protected:
   static BinaryFilePreferences Open(std::string_view name = "slot") {
@@ -188,6 +196,19 @@ TEST_F(PreferenceFile, DamageCostsOnlyTheEntriesAfterItAndTheFileIsKept) {
     EXPECT_EQ(ReadFile(aside), damaged);
     remove(aside);
   }
+}
+
+TEST_F(PreferenceFile, LoadingAgainDropsWhatWasNotSaved) {
+  struct Reloading : BinaryFilePreferences {
+    using BinaryFilePreferences::BinaryFilePreferences;
+    using BinaryFilePreferences::Load;
+  } store("slot", std::make_shared<DefaultSerializer>(), nullptr);
+  store.SetInt("saved", 1);
+  store.Save();
+  store.SetInt("unsaved", 2);
+  store.Load();
+  EXPECT_EQ(store.GetInt("saved"), 1);
+  EXPECT_FALSE(store.ContainsKey("unsaved"));
 }
 
 TEST_F(PreferenceFile, ANameCannotLeaveTheDataFolder) {

@@ -119,6 +119,8 @@ TEST(TextToValue, ANamedTypeCanBeReadAndWrittenBack) {
     EXPECT_EQ(ConverToString(GetValue(text, GetTypeByString(type))), written) << type;
   }
   EXPECT_EQ(app.Log.Count("1.6  int"), 1) << "lists log their entries, arrays do not";
+  GetValue("7", &TypeOf<std::vector<Any>>());
+  EXPECT_EQ(app.Log.Count("7  " + TypeOf<std::string>().Name()), 1) << "an untyped list reads its entries as texts";
   EXPECT_EQ(GetTypeByString("List<int>"), GetTypeByString("List< int >"));
   // Only the framework's types and the core ones are found by their full names.
   EXPECT_EQ(GetTypeByString(TypeOf<Transform>().FullName()), nullptr);

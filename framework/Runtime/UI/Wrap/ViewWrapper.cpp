@@ -17,7 +17,7 @@ void End(const std::shared_ptr<View>& view) {
 
 ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transform> root, int index)
     : item_(component), viewType_(ReflectionHelper::GetHostType(*component)), content_(std::move(root)), index_(index) {
-  Log::Assert(content_->ChildCount() == 1, "_content.childCount 只能有一个");
+  Log::Assert(content_->ChildCount() == 1, "_content.childCount 只能有一个", {});
   if (content_->ChildCount() == 0) return;
   template_ = content_->GetChild(0)->GetSceneObject();
   template_->SetActive(false);

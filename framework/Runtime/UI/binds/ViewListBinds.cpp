@@ -47,7 +47,8 @@ void BorrowedViewsBind::DetachAllOutside(const Handle<Transform>& parent) {
 
 void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view pattern, const Handle<Transform>& root,
                                const Type& viewType) {
-  Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.");
+  Log::Assert(pattern.find("[?]") != std::string_view::npos, std::string(pattern) + " not match (skill[?]) pattern.",
+              {});
   // A class that makes no view, such as an abstract one or one that is no view, leaves every child without one.
   const bool canMake =
       viewType.IsAssignableTo(TypeOf<View>()) &&
@@ -59,7 +60,7 @@ void BindIpairsViewList::Reset(const ViewModelList& list, std::string_view patte
     if (canMake) {
       views.push_back(ViewOn(child, viewType));
     } else {
-      Log::Assert(false, child->GetSceneObject()->Name() + " must have view component");
+      Log::Assert(false, child->GetSceneObject()->Name() + " must have view component", {});
     }
   }
   for (int index = 0; const auto& view : views) {

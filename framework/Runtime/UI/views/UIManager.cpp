@@ -59,7 +59,7 @@ Routine Build(std::shared_ptr<View> view, std::string path, Loading<std::shared_
 void UIManager::Describe(TypeBuilder<UIManager>& type) { type.Base<ManagerBase>(); }
 
 void UIManager::CheckType(const Type& type) {
-  if (const auto* attribute = type.Attributes().Find<UIAttribute>()) ClassDataMap[&type] = {attribute, &type};
+  if (const auto* attribute = type.Attributes().Find<UIAttribute>()) ClassDataMap()[&type] = {attribute, &type};
 }
 
 void UIManager::Init() {
