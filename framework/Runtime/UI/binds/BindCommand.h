@@ -6,6 +6,9 @@
 namespace pulselane {
 
 /// Runs a command on each event of a component, with the event's value if it has one.
+///
+/// Kept on purpose: one template serves both the plain and the valued form, and it takes no component class, as the
+/// component is reached through its wrapper at run time; so the pool keeps command binds by their value type alone.
 template <class... TData>
 class BindCommand final : public BaseBind {
  public:
@@ -40,7 +43,7 @@ class BindCommand final : public BaseBind {
   }
 };
 
-/// The form whose command takes the event's value.
+/// The form whose command takes the event's value. Kept on purpose: a name for the valued form of the one template.
 template <class TData>
 using BindCommandWithPara = BindCommand<TData>;
 
