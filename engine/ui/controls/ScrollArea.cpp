@@ -218,6 +218,7 @@ float ScrollArea::Progress(Axis axis) const {
   if (!extent) return 0.5f;
   const float hidden = Along(extent->Size() - ViewBounds().Size(), axis);
   const float travelled = Travelled(ViewBounds(), *extent, axis);
+  // Kept on purpose: within a rounding error the content fits, or is at its start.
   if (hidden <= kNegligible) return travelled > kNegligible ? 1 : 0;
   return travelled / hidden;
 }

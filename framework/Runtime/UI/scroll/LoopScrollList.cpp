@@ -127,7 +127,8 @@ float LoopScrollList::LinePitch(float contentLength) const {
 
 std::optional<Rect> LoopScrollList::Extent(Axis axis) const {
   if (totalCount_ <= 0 || itemEnd_ <= itemStart_) return std::nullopt;
-  // Lines that fall short of the view must not be widened to it here: the error would grow with every missing line.
+  // Kept on purpose: lines that fall short of the view are not widened to it here, as the error would grow with every
+  // line that is not shown; only a list whose lines are all shown is measured by its widened bounds.
   const Rect extent = CurrentLines() < TotalLines() ? BoundsInView(*Content) : CoveringBounds();
   const float pitch = LinePitch(Along(extent.Size(), axis));
   const float total = pitch * static_cast<float>(TotalLines()) - Measured().Spacing;
@@ -401,6 +402,8 @@ void LoopScrollList::JumpToCell(int index) {
   RefillCells(IsFinite() ? std::max(totalCount_ - lineEnd, 0) : totalCount_ - lineEnd);
 }
 
+// Kept on purpose: the scrollbars are brought up to date at the end, as the late step, finding the place already
+// recorded, would not.
 Routine LoopScrollList::ScrollRoutine(int index, float speed) {
   do {
     co_yield NextFrame;
@@ -410,7 +413,8 @@ Routine LoopScrollList::ScrollRoutine(int index, float speed) {
   UpdateScrollbars();
 }
 
-// Returns whether there is further to go.
+// Returns whether there is further to go. Kept on purpose: the scroll ends once the list has lost its source or the
+// item, and an end item counts as inside the view within a rounding error, or the scroll could go on for good.
 bool LoopScrollList::StepTowards(int index, float step) {
   if (!CanRefill() || (IsFinite() && index >= totalCount_)) return false;
   float move = index < itemStart_ ? -step : step;
