@@ -36,9 +36,7 @@ class BindCommand final : public BaseBind {
   /// Without a value the wrapper is asked when the component gives no event; with one, only the first of the two
   /// that reports such values is asked.
   ComponentEvent* FindEvent(const Handle<Object>& component) {
-    if constexpr (sizeof...(TData) > 0) {
-      if (auto* own = dynamic_cast<Source*>(component.Get())) return own->GetComponentEvent();
-    }
+    if constexpr (sizeof...(TData) > 0) return BindTool::FirstComponentEvent<TData...>(container_, component);
     return BindTool::FindComponentEvent<TData...>(container_, component);
   }
 };

@@ -192,6 +192,7 @@ class BindFactory {
   /// Ends every bind, in the order of making. Listeners that others put on the same values and events stay.
   void Reset();
 
+  /// Kept on purpose: how many ended binds wait for reuse, for checks of the pooling.
   int PooledCount() const { return static_cast<int>(cacheBinds_.size()); }
 
  protected:
