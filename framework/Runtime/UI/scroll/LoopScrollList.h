@@ -27,7 +27,7 @@ class LoopScrollList : public ScrollArea {
   int TotalCount() const { return totalCount_; }
   void SetTotalCount(int count) { totalCount_ = count; }
 
-  /// Rebuilds the cells from item `offset` on.
+  /// Rebuilds the cells from item `offset` on. Kept on purpose: the arguments of both refills have defaults.
   void RefillCells(int offset = 0, bool fillViewRect = false);
   /// Rebuilds the cells so that they end `offset` items before the end, with the last at the view's end or, with
   /// `alignStart`, the first at the view's start.
@@ -38,7 +38,7 @@ class LoopScrollList : public ScrollArea {
   void ClearCells();
 
   /// Brings an item to the start of the view, or to its end with ReverseDirection, at `speed` UI units a second or,
-  /// without a speed, at once.
+  /// without a speed, at once. Kept on purpose: the speed defaults to 0.
   void SrollToCell(int index, float speed = 0);
 
   /// A cell has been given an item: fill it. A listener's failure is logged.
