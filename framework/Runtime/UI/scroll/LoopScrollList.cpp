@@ -346,7 +346,8 @@ bool LoopScrollList::UpdateItems(const Rect& viewBounds, const Rect& contentBoun
   repeatOver(beforeStart - Threshold, &LoopScrollList::DeleteLine, Side::Start);
   repeatOver(-beyondEnd, &LoopScrollList::NewLine, Side::End);
   repeatOver(-beforeStart, &LoopScrollList::NewLine, Side::Start);
-  if (changed) ClearTempPool();
+  // A line of no size reports no change, but its cells are taken back all the same.
+  if (changed || spareAtStart_ > 0 || spareAtEnd_ > 0) ClearTempPool();
   return changed;
 }
 
