@@ -102,7 +102,7 @@ void ScrollArea::OnDrag(const PointerEvent& event) {
     const Rect& view = ViewBounds();
     position -= Vector2(Stretched(correction.x, view.width), Stretched(correction.y, view.height)) * StretchFactor();
   }
-  MoveContentTo(position);
+  SetContentAnchoredPosition(position);
 }
 
 void ScrollArea::OnEndDrag(const PointerEvent& event) {
@@ -172,10 +172,10 @@ Vector2 ScrollArea::Correction(Vector2 delta) const {
 
 void ScrollArea::MoveContentBy(Vector2 delta) {
   if (Movement == MovementType::Clamped) delta += Correction(delta);
-  MoveContentTo(Content->AnchoredPosition() + delta);
+  SetContentAnchoredPosition(Content->AnchoredPosition() + delta);
 }
 
-void ScrollArea::MoveContentTo(Vector2 position) {
+void ScrollArea::SetContentAnchoredPosition(Vector2 position) {
   const Vector2 current = Content->AnchoredPosition();
   if (!Horizontal) position.x = current.x;
   if (!Vertical) position.y = current.y;
@@ -218,6 +218,7 @@ float ScrollArea::Progress(Axis axis) const {
   if (!extent) return 0.5f;
   const float hidden = Along(extent->Size() - ViewBounds().Size(), axis);
   const float travelled = Travelled(ViewBounds(), *extent, axis);
+  // Kept on purpose: within a rounding error the content fits, or is at its start.
   if (hidden <= kNegligible) return travelled > kNegligible ? 1 : 0;
   return travelled / hidden;
 }
@@ -250,15 +251,14 @@ void ScrollArea::ListenToScrollbars() {
   }
 }
 
-void ScrollArea::UpdateScrollbars() const {
+void ScrollArea::UpdateScrollbars(Vector2 overshoot) const {
   for (const Axis axis : kBothAxes) {
     const auto& bar = bars_[static_cast<std::size_t>(axis)].Control;
     if (!bar) continue;
     const auto extent = Extent(axis);
     const float view = Along(ViewBounds().Size(), axis);
     const float total = extent ? Along(extent->Size(), axis) : 0;
-    const float overshoot = std::abs(Along(Correction({}), axis));
-    bar->Show(Progress(axis), total > 0 ? (view - overshoot) / total : 1);
+    bar->Show(Progress(axis), total > 0 ? (view - std::abs(Along(overshoot, axis))) / total : 1);
     UpdateScrollbarVisibility(axis, *bar, total > view + kNegligible);
   }
 }

@@ -59,7 +59,7 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
 
   /// In UI units a second.
   Vector2 Velocity() const { return velocity_; }
-  void StopMovement() { velocity_ = {}; }
+  virtual void StopMovement() { velocity_ = {}; }
   bool IsDragging() const { return dragPointer_.has_value(); }
 
   void OnPotentialDrag(const PointerEvent& event) override;
@@ -84,6 +84,9 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   virtual float StretchFactor() const { return 1; }
   /// Runs after dragging, inertia, the wheel or a setter has moved the content.
   virtual void OnContentMoved() {}
+  /// Moves the content as dragging, inertia and the wheel do: only along the axes that scroll, and only by more than a
+  /// rounding error; then `OnContentMoved` runs.
+  virtual void SetContentAnchoredPosition(Vector2 position);
 
   // These are in the viewport's space.
   const Rect& ViewBounds() const { return Viewport->GetRect(); }
@@ -93,7 +96,9 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
 
   /// Moves the content without that counting as movement: a drag and the velocity carry on from the new place.
   void ShiftContent(Vector2 offset);
-  void UpdateScrollbars() const;
+  void UpdateScrollbars() const { UpdateScrollbars(Correction({})); }
+  /// Sizes the scrollbars as if the content were pulled past its ends by `overshoot`.
+  void UpdateScrollbars(Vector2 overshoot) const;
   /// Takes the present place as the one that OnValueChanged last reported.
   void RememberPlace();
 
@@ -110,7 +115,6 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   void UpdateScrollbarVisibility(Axis axis, const Scrollbar& bar, bool needed) const;
   float Progress(Axis axis) const;
   void SetProgress(Axis axis, float progress);
-  void MoveContentTo(Vector2 position);
   void MoveContentBy(Vector2 delta);
   void Coast(float seconds);
 

@@ -184,11 +184,25 @@ TEST_F(Binds, CommandsTakeTheGivenEventTheValueAndAWrap) {
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
-/// A toggle that answers for its own value event and has none, so its wrapper's event must not be taken.
-struct SilentToggle : Toggle, IComponentEvent<bool> {
+/// A toggle that answers for its own value event and its own way to show a value, and has neither, so its wrapper's
+/// must not be taken.
+struct SilentToggle : Toggle, IComponentEvent<bool>, IFieldChangeCb<bool> {
   static void Describe(TypeBuilder<SilentToggle>& type) { type.Base<Toggle>(); }
   Event<bool>* GetComponentEvent() override { return nullptr; }
+  FieldChangeCb<bool> GetFieldChangeCb(std::type_identity<bool>) override { return nullptr; }
 };
+
+TEST_F(Binds, AFieldBindAsksOnlyTheFirstThatDealsInItsValues) {
+  const auto toggle = form->Loud->GetSceneObject()->AddComponent<SilentToggle>();
+  toggle->SetIsOn(false);
+  ObservableProperty<bool> shown(true);
+  ObservableProperty<bool> heard(false);
+  binding.Bind(toggle, shown);
+  EXPECT_FALSE(toggle->IsOn());
+  binding.RevertBind(toggle, heard);
+  toggle->SetIsOn(true);
+  EXPECT_FALSE(heard.Value());
+}
 
 TEST_F(Binds, AValueCommandAsksOnlyTheFirstThatReportsSuchValues) {
   const auto toggle = form->Loud->GetSceneObject()->AddComponent<SilentToggle>();

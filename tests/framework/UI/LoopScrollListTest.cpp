@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "engine/ui/layout/LayoutGroup.h"
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "tests/support/Ui.h"
 
@@ -138,6 +139,52 @@ TEST_F(LoopList, RefreshingAnnouncesAgainAndDropsTheSurplus) {
   list_->ClearCells();
   EXPECT_THAT(Shown(), IsEmpty());
   EXPECT_EQ(list_->TotalCount(), 0);
+}
+
+TEST_F(LoopList, WithoutAPrefabAClearStillEmptiesTheList) {
+  const auto list = ShowUi(app_, R"({"rect": {"SizeDelta": 120},
+    "components": {"LoopVerticalScrollList": {"Horizontal": false}},
+    "children": [{"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": [0, 1], "Pivot": [0, 1]},
+      "components": {"VerticalLayout": {}}, "children": [{"name": "Child", "rect": {"SizeDelta": 50}}]}]})")
+                        ->GetComponent<LoopScrollList>();
+  std::vector<int> announced;
+  const auto listening = list->OnItemShow.Add([&](const Handle<Transform>&, int item) { announced.push_back(item); });
+  list->SetTotalCount(7);
+  list->RefillCells();
+  list->RefreshCells();
+  EXPECT_THAT(announced, ElementsAre(0));
+  list->ClearCells();
+  EXPECT_EQ(list->TotalCount(), 0);
+  EXPECT_EQ(list->Content->ChildCount(), 1);
+  EXPECT_THROW(list->PrefabSource.GetObject(), InvalidOperationError);
+  EXPECT_THROW(list->PrefabSource.ReturnObject(list->Content->GetChild(0)), InvalidOperationError);
+}
+
+TEST_F(LoopList, AGridGivenToTheContentAfterCreationIsMeasured) {
+  list_ = ShowUi(app_, R"({"rect": {"SizeDelta": 120},
+    "components": {"LoopVerticalScrollList": {"PrefabSource": {"Prefab": "Cell"}, "Horizontal": false}},
+    "children": [{"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": [0, 1], "Pivot": [0, 1]}},
+                 {"name": "Cell", "rect": {"SizeDelta": 50}}]})")
+              ->GetComponent<LoopScrollList>();
+  listening_ = list_->OnItemShow.Add([this](const Handle<Transform>& cell, int item) { itemOf_[cell.Get()] = item; });
+  auto grid = list_->Content->GetSceneObject()->AddComponent<GridLayout>();
+  grid->CellSize = Vector2(50);
+  grid->Constraint = GridConstraint::FixedColumnCount;
+  grid->ConstraintCount = 3;
+  list_->SetTotalCount(100);
+  list_->RefillCells(4);
+  EXPECT_THAT(Shown(), ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11));
+}
+
+TEST_F(LoopList, ADragGoesOnSmoothlyFromWhereARefillLeftTheContent) {
+  Show(100);
+  list_->Inertia = false;
+  Press(app_, list_);
+  MovePointer(app_, Onwards(100));
+  list_->RefillCells(10);
+  MovePointer(app_, Onwards(20), 2);
+  Release(app_);
+  EXPECT_NEAR(Scrolled(), 10 * 50 + 20, 0.1f);
 }
 
 TEST_F(LoopList, ASourceOfItsOwnKindHandsOutTheCells) {

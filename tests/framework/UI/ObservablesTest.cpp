@@ -252,6 +252,11 @@ TEST(ObservableDictionary, ReportsRealChangesWithTheNewAndTheOldPair) {
   EXPECT_THAT([&] { stars.ForceTrigger(); }, ThrowsMessage<NotSupportedError>(StrEq("Dic not support force trigger")));
 }
 
+TEST(ObservableDictionary, StartsEmptyWithRoomForThePairsAskedFor) {
+  EXPECT_EQ((ObservableDictionary<int, int>(50).Count()), 0);
+  EXPECT_THROW((ObservableDictionary<int, int>(-1)), ArgumentOutOfRangeError);
+}
+
 TEST(ObservableDictionary, TheUntypedFaceConvertsKeysAndValues) {
   using Stars = ObservableDictionary<int, int>;
   Stars stars;

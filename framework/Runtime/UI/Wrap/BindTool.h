@@ -45,6 +45,27 @@ auto Ask(Object* container, const Handle<Object>& component, Question question) 
   return answer;
 }
 
+/// The answer of the first of the two that implements `Interface`, which alone is asked; empty when neither does.
+template <class Interface, class Question>
+auto AskFirst(Object* container, const Handle<Object>& component, Question question) {
+  if (auto* own = dynamic_cast<Interface*>(component.Get())) return question(*own);
+  const auto wrapper = GetDefaultWrapper(container, component);
+  auto* wrapped = dynamic_cast<Interface*>(wrapper.get());
+  return wrapped ? question(*wrapped) : std::invoke_result_t<Question, Interface&>{};
+}
+
+/// A plain field bind asks only the first of the component and its wrapper that shows such values.
+template <class T>
+FieldChangeCb<T> FirstFieldChangeCb(Object* container, const Handle<Object>& component) {
+  return AskFirst<IFieldChangeCb<T>>(container, component, [](auto& target) { return target.GetFieldChangeCb({}); });
+}
+
+/// A plain field bind and a command with a value ask only the first of the two that reports such values.
+template <class... T>
+Event<T...>* FirstComponentEvent(Object* container, const Handle<Object>& component) {
+  return AskFirst<IComponentEvent<T...>>(container, component, [](auto& target) { return target.GetComponentEvent(); });
+}
+
 template <class T>
 FieldChangeCb<T> FindFieldChangeCb(Object* container, const Handle<Object>& component) {
   return Ask<IFieldChangeCb<T>>(container, component, [](auto& target) { return target.GetFieldChangeCb({}); });

@@ -47,8 +47,8 @@ void DefaultBindList::Remove(int index, const CopyCallback& onDestroy) {
   const auto position = copies_.begin() + index;
   const auto copy = std::move(*position);
   copies_.erase(position);
-  DestroyCopy(copy);  // at the end of the frame, so the callback still finds it whole
   onDestroy(copy);
+  DestroyCopy(copy);
 }
 
 void DefaultBindList::DestroyCopies() {

@@ -11,7 +11,8 @@ namespace pulselane {
 class Component;
 
 /// Mirrors a list for a component that cannot do so itself: one copy of it per item, beside the original, which is
-/// left as it is. It cannot replace an item.
+/// left as it is. It cannot replace an item. Kept on purpose: it holds plain components, and `BindList` gives each copy
+/// to its callbacks as the component's class, with the item.
 class DefaultBindList {
  public:
   using CopyCallback = std::function<void(const Handle<Component>& copy)>;
@@ -21,7 +22,7 @@ class DefaultBindList {
   /// `onCreate` sees the copy of an added item, and `onDestroy` that of a removed one. A reset calls neither.
   void Apply(CollectionChange kind, int index, const CopyCallback& onCreate, const CopyCallback& onDestroy);
 
-  /// Destroys every copy, for good: later changes are ignored.
+  /// Destroys every copy, for good: later changes are ignored. Kept on purpose: `BindList` ends its copies so.
   void End();
 
  private:

@@ -18,7 +18,7 @@ void End(const std::shared_ptr<View>& view) {
 ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transform> root, int index)
     : item_(component), viewType_(ReflectionHelper::GetHostType(*component)), content_(std::move(root)), index_(index) {
   Log::Assert(content_->ChildCount() == 1, "_content.childCount 只能有一个", {});
-  if (content_->ChildCount() == 0) return;
+  if (content_->ChildCount() == 0) return;  // Kept on purpose: without a template no item gets a view
   template_ = content_->GetChild(0)->GetSceneObject();
   template_->SetActive(false);
 }
@@ -62,6 +62,7 @@ void ViewWrapper::RemoveItem(int index) {
   End(view);
 }
 
+// Kept on purpose: an item of another tag, or one whose view has ended, is built anew.
 void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
   const auto view = *At(index, std::ssize(existViews_));
   if (view && !view->IsEnded() && GetTag(viewModel.get()) == tag_) return view->SetVm(viewModel);

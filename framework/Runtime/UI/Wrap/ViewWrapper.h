@@ -36,7 +36,7 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   void ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel);
   /// Removes the views of the first `itemCount` items, from the last one on, and then those of any others.
   void Clear(int itemCount);
-  /// The number of items that it mirrors.
+  /// The number of items that it mirrors. Kept on purpose: the bind clears its views with this.
   int Count() const { return static_cast<int>(existViews_.size()); }
 
  private:
@@ -49,7 +49,8 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   const Type& viewType_;
   Handle<Transform> content_;
   Handle<SceneObject> template_;
-  Views existViews_;  ///< In list order; null for the items of another tag.
+  /// In list order. Kept on purpose: an item of another tag has a null here, so that later positions still match.
+  Views existViews_;
   int tag_ = 0;
   [[maybe_unused]] int index_;  // nothing here depends on it
 };

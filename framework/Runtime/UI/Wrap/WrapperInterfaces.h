@@ -18,7 +18,8 @@ class Object;
 template <class T>
 using FieldChangeCb = std::function<void(const T&)>;
 
-/// Can show a `T`. The parameter only tells apart the operations of a class that shows several types.
+/// Can show a `T`. Kept on purpose: the parameter only tells apart the operations of a class that shows several
+/// types, as C++ cannot overload on the result alone.
 template <class T>
 class IFieldChangeCb {
  public:
@@ -72,7 +73,7 @@ class IAnimation {
   virtual IAnimation& Play() = 0;
 };
 
-/// How a list handler fails for a value that is none of the five kinds.
+/// How a list handler fails for a value that is none of the five kinds. Kept on purpose: shared by every list handler.
 [[noreturn]] void ThrowUnknownChange();
 
 }  // namespace pulselane

@@ -48,7 +48,7 @@ class BaseWrapper : public DefaultWrapper {
 };
 
 /// Shows texts, and numbers as texts. Kept on purpose: numbers are written in the invariant form, not in the current
-/// culture's, as the project has none.
+/// culture's, as the project has none; and the label and the button share this one output.
 class TextOutput : public IFieldChangeCb<std::string>,
                    public IFieldChangeCb<int>,
                    public IFieldChangeCb<std::int64_t>,

@@ -12,7 +12,8 @@ class BaseBind : public IClearable {
  public:
   explicit BaseBind(Object* container) : container_(container) {}
 
-  /// Ends the listeners that this bind added, and no others.
+  /// Ends the listeners that this bind added, and no others. Kept on purpose: the values and component events that a
+  /// bind touched keep the listeners that other code added, which the next binding pass would otherwise silence.
   void Clear() override { listeners_ = {}; }
 
  protected:

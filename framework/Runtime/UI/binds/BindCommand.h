@@ -6,6 +6,9 @@
 namespace pulselane {
 
 /// Runs a command on each event of a component, with the event's value if it has one.
+///
+/// Kept on purpose: one template serves both the plain and the valued form, and it takes no component class, as the
+/// component is reached through its wrapper at run time; so the pool keeps command binds by their value type alone.
 template <class... TData>
 class BindCommand final : public BaseBind {
  public:
@@ -33,14 +36,12 @@ class BindCommand final : public BaseBind {
   /// Without a value the wrapper is asked when the component gives no event; with one, only the first of the two
   /// that reports such values is asked.
   ComponentEvent* FindEvent(const Handle<Object>& component) {
-    if constexpr (sizeof...(TData) > 0) {
-      if (auto* own = dynamic_cast<Source*>(component.Get())) return own->GetComponentEvent();
-    }
+    if constexpr (sizeof...(TData) > 0) return BindTool::FirstComponentEvent<TData...>(container_, component);
     return BindTool::FindComponentEvent<TData...>(container_, component);
   }
 };
 
-/// The form whose command takes the event's value.
+/// The form whose command takes the event's value. Kept on purpose: a name for the valued form of the one template.
 template <class TData>
 using BindCommandWithPara = BindCommand<TData>;
 

@@ -163,12 +163,17 @@ class BindFactory {
   }
 
   /// Runs `command` on the component's usual event: a click, or for a command with a parameter the reported value.
+  /// Kept on purpose: a component class that has no usual event of that kind does not compile here, where a bind would
+  /// connect nothing; a plain `Handle<Component>` is asked at run time and then connects nothing.
   template <class TComponent, class F, class TBind = detail::CommandBind<F>>
   requires Supplies<TComponent, typename TBind::Source>
   void BindCommand(const Handle<TComponent>& component, F command, typename TBind::WrapFunc wrap = {}) {
     Make<TBind>(component, std::move(command), nullptr, std::move(wrap));
   }
 
+  /// Runs `command` on `event`, whatever the component would supply. Kept on purpose: the event that may be left out
+  /// has a form of its own, as the form without it learns the bind from the command's type; any handle converts to
+  /// the one taken here.
   template <class... TData>
   void BindCommand(const Handle<Object>& component, detail::Given<std::function<void(TData...)>> command,
                    Event<TData...>& event, typename pulselane::BindCommand<TData...>::WrapFunc wrap = {}) {
@@ -187,6 +192,7 @@ class BindFactory {
   /// Ends every bind, in the order of making. Listeners that others put on the same values and events stay.
   void Reset();
 
+  /// Kept on purpose: how many ended binds wait for reuse, for checks of the pooling.
   int PooledCount() const { return static_cast<int>(cacheBinds_.size()); }
 
  protected:

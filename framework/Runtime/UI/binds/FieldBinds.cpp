@@ -6,6 +6,8 @@
 
 namespace pulselane {
 
+// Kept on purpose: the message names the component's own class, as a bind has no component class of its own, and the
+// value type by its registered name.
 void detail::ReportMissingWrapper(BindType direction, const Handle<Object>& component, const Type& data) {
   const bool oneWay = direction == BindType::OnWay;
   Log::Assert(false,

@@ -46,13 +46,20 @@ class BindField final : public BaseBind {
 
  private:
   /// Completes the component's callback, or its event, from the component or its wrapper. False when there is none.
+  // A plain bind asks only the first of the component and its wrapper that deals in such values; a converting one
+  // asks the wrapper too when the component has nothing.
   bool InitEvent(const Handle<Object>& component, FieldChangeCb<TResult>& show) {
-    if (!show) show = BindTool::FindFieldChangeCb<TResult>(container_, component);
+    if (!show && (kConverts || std::same_as<TResult, Any>)) {
+      show = BindTool::FindFieldChangeCb<TResult>(container_, component);
+    } else if (!show) {
+      show = BindTool::FirstFieldChangeCb<TResult>(container_, component);
+    }
     if (!show && !kConverts) detail::ReportMissingWrapper(BindType::OnWay, component, TypeOf<TResult>());
     return static_cast<bool>(show);
   }
   bool InitEvent(const Handle<Object>& component, Event<TResult>*& event) {
-    if (!event) event = BindTool::FindComponentEvent<TResult>(container_, component);
+    if (!event && kConverts) event = BindTool::FindComponentEvent<TResult>(container_, component);
+    if (!event && !kConverts) event = BindTool::FirstComponentEvent<TResult>(container_, component);
     if (!event && !kConverts) detail::ReportMissingWrapper(BindType::Revert, component, TypeOf<TResult>());
     return event != nullptr;
   }

@@ -11,7 +11,7 @@ namespace pulselane {
 
 void BindViewList::Reset(const ViewModelList& list, const Handle<Transform>& root, const Type& viewType) {
   wrapper_ = std::make_shared<ViewWrapper>(NewView(viewType), root);
-  // An item's hooks may change the list, so the wrapper listens only once it has caught up.
+  // Kept on purpose: an item's hooks may change the list, so the wrapper listens only once it has caught up.
   for (int index = 0; index < list.Count(); ++index) wrapper_->AddItem(index, list.At(index));
   listeners_[0] = list.OnChange(wrapper_->GetBindListFunc());
 }

@@ -14,7 +14,8 @@ class Transform;
 class View;
 class ViewWrapper;
 
-/// An observable list of view models, whatever their class. It may outlive the list.
+/// An observable list of view models, whatever their class. It may outlive the list. Kept on purpose: the list binds
+/// take this, not the item class as a type argument, so one class of bind serves every list.
 class ViewModelList {
  public:
   using Item = std::shared_ptr<ViewModel>;
@@ -34,7 +35,8 @@ class ViewModelList {
   std::function<Subscription(std::function<void()>)> OnUpdate;
 };
 
-/// Keeps one item view per element of a list, made from the single child of a content. The views end with the bind.
+/// Keeps one item view per element of a list, made from the single child of a content. Kept on purpose: the views end
+/// with the bind, as they would otherwise stay on screen bound to their last models.
 class BindViewList final : public BaseBind {
  public:
   using BaseBind::BaseBind;
@@ -46,7 +48,8 @@ class BindViewList final : public BaseBind {
   std::shared_ptr<ViewWrapper> wrapper_;
 };
 
-/// Puts views on objects that are not theirs, and takes them off again when the bind is cleared.
+/// Puts views on objects that are not theirs, and takes them off again when the bind is cleared. Kept on purpose: the
+/// base that the two binds of borrowed views share.
 class BorrowedViewsBind : public BaseBind {
  public:
   using BaseBind::BaseBind;

@@ -150,6 +150,7 @@ AlertDialog::AlertDialog(std::shared_ptr<AlertDialogView> view, std::shared_ptr<
 AlertDialog::AlertDialog(std::shared_ptr<AlertDialogView> view, std::shared_ptr<View> contentView,
                          std::shared_ptr<AlertDialogVM> viewModel)
     : view_(std::move(view)), contentView_(std::move(contentView)), viewModel_(std::move(viewModel)) {
+  // Kept on purpose: a dialog without its view or model fails here, which fails the open, rather than when shown.
   if (!view_) throw ArgumentNullError("view");
   if (!viewModel_) throw ArgumentNullError("viewModel");
 }

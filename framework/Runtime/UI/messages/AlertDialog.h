@@ -98,6 +98,7 @@ class AlertDialog {
               std::shared_ptr<AlertDialogVM> viewModel);
   virtual ~AlertDialog() = default;
 
+  /// Kept on purpose: named so, as `View` names the class.
   const std::shared_ptr<AlertDialogView>& GetView() const { return view_; }
 
   void Show();

@@ -72,7 +72,7 @@ Toast::Toast(std::shared_ptr<ToastView> view, std::string text, float fontSize, 
       duration_(duration),
       callback_(std::move(callback)),
       autoHide_(autoHide) {
-  if (!view_) throw ArgumentNullError("view");
+  if (!view_) throw ArgumentNullError("view");  // kept on purpose: at once, not when it is shown
 }
 
 void Toast::Show() {

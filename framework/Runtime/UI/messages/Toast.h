@@ -37,6 +37,7 @@ class ToastView : public View {
 /// A short text that removes itself. Always owned by a `shared_ptr`.
 class Toast : public Object {
  public:
+  /// Kept on purpose: the one default of both `Show` and the constructor.
   static constexpr float kDefaultFontSize = 36;
 
   /// Completes once the toast is on screen. `callback` runs when it goes, after `duration` seconds of game time.
@@ -48,6 +49,7 @@ class Toast : public Object {
 
   float Duration() const { return duration_; }
   const std::string& Text() const { return text_; }
+  /// Kept on purpose: named so, as `View` names the class.
   const std::shared_ptr<ToastView>& GetView() const { return view_; }
 
   void Show();

@@ -25,9 +25,11 @@ class IObservable {
 
   virtual ~IObservable() = default;
 
-  /// `listener` receives the raw value after every change. It is not called at once.
+  /// `listener` receives the raw value after every change. It is not called at once. Kept on purpose: an empty
+  /// listener throws `NullReferenceError` here, rather than at the next change.
   Subscription AddListener(RawListener listener);
-  /// Ends a listener of any kind, just as dropping its subscription does.
+  /// Ends a listener of any kind, just as dropping its subscription does. Kept on purpose: a callable has no identity
+  /// to look it up by.
   static void RemoveListener(Subscription& listener) { listener.Reset(); }
 
   /// A copy of a single value; the inner container itself for a collection.

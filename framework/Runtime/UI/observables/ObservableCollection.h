@@ -88,12 +88,14 @@ class ObservableCollection : public Object, public IObservable {
     cell_->Updated.Clear();
   }
 
+  /// Kept on purpose: list binds hold the content with its listeners through this, so that either may end first.
   std::shared_ptr<Cell> Share() const { return cell_; }
 
   Any RawValue() const override { return cell_->Raw; }
   const Type& RawType() const override { return TypeOf<Container>(); }
 
-  /// A `shared_ptr` to a container becomes the inner container itself; no value gives an empty one.
+  /// A `shared_ptr` to a container becomes the inner container itself; no value gives an empty one. Kept on purpose:
+  /// a container given by value is copied, as an `Any` holds its own.
   void InitValueWithoutCb(const Any& value) override {
     if (!value.HasValue()) return Adopt(std::make_shared<Container>());
     using Shared = std::shared_ptr<Container>;

@@ -72,9 +72,15 @@ class ObservableDictionary final
   using Base::IsReadOnly;
   static void Describe(TypeBuilder<ObservableDictionary>& type) { type.template Interface<IObservable>(); }
 
+  // Kept on purpose: keys are compared as `TMap` does, so there is no constructor that takes a comparer.
   ObservableDictionary() : Base({}) {}
   ObservableDictionary(std::initializer_list<typename TMap::value_type> items) : Base(items) {}
   explicit ObservableDictionary(TMap items) : Base(std::move(items)) {}
+  /// Empty, with room for `capacity` pairs. A negative capacity throws `ArgumentOutOfRangeError`.
+  explicit ObservableDictionary(int capacity) : Base({}) {
+    if (capacity < 0) throw ArgumentOutOfRangeError("capacity");
+    Inner().reserve(static_cast<std::size_t>(capacity));
+  }
 
   /// The default value for an absent key.
   TValue operator[](const TKey& key) const { return TryGetValue(key).value_or(TValue()); }
@@ -102,7 +108,8 @@ class ObservableDictionary final
   auto Keys() const { return std::views::keys(*this); }
   auto Values() const { return std::views::values(*this); }
 
-  /// Adds or replaces. Writing the value that the key already has does nothing.
+  /// Adds or replaces. Writing the value that the key already has does nothing. Kept on purpose: the item write, as
+  /// one through `[]` could not notify.
   void Set(TKey key, TValue value) {
     const auto found = Inner().find(key);
     if (found == Inner().end()) return Add(std::move(key), std::move(value));

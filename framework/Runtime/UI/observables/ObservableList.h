@@ -30,7 +30,8 @@ class ObservableList final : public detail::ObservableCollection<std::vector<T>,
     Inner().reserve(static_cast<std::size_t>(capacity));
   }
 
-  /// Tells no listener, but counts as a change to a walk that is under way.
+  /// Tells no listener, but counts as a change to a walk that is under way. Kept on purpose: room for a known number
+  /// of items, as the capacity constructor gives.
   void Reserve(int capacity) {
     const Change change(*this);
     Inner().reserve(static_cast<std::size_t>(std::max(capacity, 0)));
@@ -67,7 +68,7 @@ class ObservableList final : public detail::ObservableCollection<std::vector<T>,
     change.Target->Raise(CollectionChange::Add, item, index);
   }
 
-  /// Raises `Replace` even for an equal item.
+  /// Raises `Replace` even for an equal item. Kept on purpose: the item write, as one through `[]` could not notify.
   void Set(int index, T item) {
     const Change change(*this);
     *At(index, this->Count()) = item;

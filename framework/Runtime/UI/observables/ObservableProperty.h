@@ -11,9 +11,11 @@ namespace pulselane {
 
 /// A value that tells its listeners each time it changes. Use it from one thread at a time.
 ///
-/// A listener is removed by dropping the `Subscription` that adding it gave, which stands for `RemoveListener`: a
-/// callable has no identity to look it up by. Kept on purpose: a text property is never null; it starts as "", its
-/// `ToString` is "" and its `RawType` the string type, as text here has no null (an optional text would have one).
+/// Kept on purpose: a listener is removed by dropping the `Subscription` that adding it gave, which stands for
+/// `RemoveListener`, as a callable has no identity to look it up by; one that ends during a notification misses the
+/// rest of it, as its owner may have ended. The untyped operations are public, as C++ has no members reachable only
+/// through an interface. Kept on purpose: a text property is never null; it starts as "", its `ToString` is "" and its
+/// `RawType` the string type, as text here has no null (an optional text would have one).
 template <class T>
 class ObservableProperty final : public Object, public IObservable, public IClearable {
  public:
@@ -123,6 +125,7 @@ class ObservableProperty final : public Object, public IObservable, public IClea
   /// Ends every listener, whoever added it.
   void Clear() override { cell_->Changed.Clear(); }
 
+  /// Kept on purpose: binds hold the value with its listeners through this, so that either may end first.
   std::shared_ptr<Cell> Share() const { return cell_; }
 
   std::string ToString() const override {

@@ -36,12 +36,14 @@ void LoopScrollList::Describe(TypeBuilder<LoopScrollList>& type) {
 
 void LoopScrollList::OnCreate() {
   ScrollArea::OnCreate();
-  ReadMeasures();
-  if (!PrefabSource.Prefab) return;
-  PrefabSource.Init(GetTransform());
-  // Left in the content, the template would count as a cell.
-  const auto prefab = PrefabSource.Prefab->GetTransform();
-  if (prefab->Parent().Get() == Content.Get()) prefab->SetParent(GetTransform(), false);
+  // Kept on purpose: without a prefab there is nothing to pool, and the list then shows no cells.
+  if (Application::Get().IsPlaying() && PrefabSource.Prefab) {
+    PrefabSource.Init(GetTransform());
+    // Kept on purpose: left in the content, the template would count as a cell, so it waits beside it.
+    const auto prefab = PrefabSource.Prefab->GetTransform();
+    if (prefab->Parent().Get() == Content.Get()) prefab->SetParent(GetTransform(), false);
+  }
+  CheckGrid();
 }
 
 void LoopScrollList::SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> source) {
@@ -54,33 +56,46 @@ void LoopScrollList::SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> sou
   customSource_ = std::move(source);
 }
 
-// A view is often filled before it is put on the canvas, and only then gets its size.
+// Kept on purpose: a view is often filled before it is put on the canvas, and only then gets its size, so the late
+// step recycles once the view's size has changed since the last refill.
 void LoopScrollList::LateUpdate() {
   if (filledViewSize_ && filledViewSize_ != ViewBounds().Size()) {
     filledViewSize_ = ViewBounds().Size();
-    UpdateItems();
+    Recycle();
   }
   ScrollArea::LateUpdate();
 }
 
+void LoopScrollList::OnContentMoved() { Recycle(); }
+
 // Measures
 
-void LoopScrollList::ReadMeasures() {
-  const bool vertical = axis_ == Axis::Vertical;
-  if (const auto group = Content->GetComponent<LayoutGroup>()) {
-    measures_.StartPadding = static_cast<float>(vertical ? group->Padding.top : group->Padding.left);
-    measures_.EndPadding = static_cast<float>(vertical ? group->Padding.bottom : group->Padding.right);
-  }
-  if (const auto linear = Content->GetComponent<LinearLayout>()) measures_.Spacing = linear->Spacing;
-
-  const auto grid = measures_.Grid = Content->GetComponent<GridLayout>();
-  if (!grid) return;
-  measures_.Spacing = std::abs(GetDimension(grid->Spacing));
-  measures_.CellsPerLine = std::max(grid->ConstraintCount, 1);
-  if (grid->Constraint == GridConstraint::Flexible) Debug::LogWarning("[LoopScrollList] Flexible not supported yet");
-  if (grid->Constraint != (vertical ? GridConstraint::FixedColumnCount : GridConstraint::FixedRowCount)) {
+void LoopScrollList::CheckGrid() const {
+  const auto grid = Content->GetComponent<GridLayout>();
+  const auto supported = axis_ == Axis::Vertical ? GridConstraint::FixedColumnCount : GridConstraint::FixedRowCount;
+  if (grid && grid->Constraint != supported) {
     Debug::LogError("[LoopScrollList] The constraint of the grid layout in '" + Name() + "' is not supported.");
   }
+}
+
+// Read when first needed rather than at creation, so that a layout given to the content after that is still seen.
+const LoopScrollList::Measures& LoopScrollList::Measured() const {
+  if (measures_) return *measures_;
+  Measures& measures = measures_.emplace();
+  const bool vertical = axis_ == Axis::Vertical;
+  if (const auto group = Content->GetComponent<LayoutGroup>()) {
+    measures.StartPadding = static_cast<float>(vertical ? group->Padding.top : group->Padding.left);
+    measures.EndPadding = static_cast<float>(vertical ? group->Padding.bottom : group->Padding.right);
+  }
+  if (const auto linear = Content->GetComponent<LinearLayout>()) measures.Spacing = linear->Spacing;
+
+  const auto grid = measures.Grid = Content->GetComponent<GridLayout>();
+  if (!grid) return measures;
+  measures.Spacing = std::abs(GetDimension(grid->Spacing));
+  // Kept on purpose: a grid of no cells a line is taken as one of a cell a line, as no line could be counted.
+  measures.CellsPerLine = std::max(grid->ConstraintCount, 1);
+  if (grid->Constraint == GridConstraint::Flexible) Debug::LogWarning("[LoopScrollList] Flexible not supported yet");
+  return measures;
 }
 
 Vector2 LoopScrollList::GetVector(float distance) const {
@@ -96,26 +111,27 @@ LoopScrollList::Span LoopScrollList::CellSpan(int item) const {
 }
 
 float LoopScrollList::GetSize(const Transform& cell) const {
-  if (measures_.Grid) return Along(measures_.Grid->CellSize, axis_) + measures_.Spacing;
+  if (Measured().Grid) return Along(Measured().Grid->CellSize, axis_) + Measured().Spacing;
   Layout::Update();  // the cell may size itself to the item that it was just given
-  return Along(RectOf(cell).GetRect().Size(), axis_) + measures_.Spacing;
+  return Along(RectOf(cell).GetRect().Size(), axis_) + Measured().Spacing;
 }
 
 int LoopScrollList::LinesFor(int items) const {
-  return static_cast<int>(std::ceil(static_cast<double>(items) / measures_.CellsPerLine));
+  return static_cast<int>(std::ceil(static_cast<double>(items) / Measured().CellsPerLine));
 }
 
 // The lines that do not exist are taken to be like the average of those that do.
 float LoopScrollList::LinePitch(float contentLength) const {
-  return (contentLength + measures_.Spacing) / static_cast<float>(CurrentLines());
+  return (contentLength + Measured().Spacing) / static_cast<float>(CurrentLines());
 }
 
 std::optional<Rect> LoopScrollList::Extent(Axis axis) const {
   if (totalCount_ <= 0 || itemEnd_ <= itemStart_) return std::nullopt;
-  // Lines that fall short of the view must not be widened to it here: the error would grow with every missing line.
+  // Kept on purpose: lines that fall short of the view are not widened to it here, as the error would grow with every
+  // line that is not shown; only a list whose lines are all shown is measured by its widened bounds.
   const Rect extent = CurrentLines() < TotalLines() ? BoundsInView(*Content) : CoveringBounds();
   const float pitch = LinePitch(Along(extent.Size(), axis));
-  const float total = pitch * static_cast<float>(TotalLines()) - measures_.Spacing;
+  const float total = pitch * static_cast<float>(TotalLines()) - Measured().Spacing;
   const float before = pitch * static_cast<float>(StartLine());
   if (axis == Axis::Horizontal) return Rect{extent.x - before, extent.y, total, extent.height};
   return Rect{extent.x, extent.Max().y + before - total, extent.width, total};
@@ -170,7 +186,7 @@ void LoopScrollList::ClearTempPool() {
 // Lines
 
 float LoopScrollList::NewLine(Side side) {
-  const int perLine = measures_.CellsPerLine;
+  const int perLine = Measured().CellsPerLine;
   int count = side == Side::Start ? perLine : perLine - ShownCells() % perLine;
   if (IsFinite() && side == Side::Start && itemStart_ < perLine) return 0;
   if (IsFinite() && side == Side::End) count = std::min(count, totalCount_ - itemEnd_);
@@ -183,7 +199,7 @@ float LoopScrollList::NewLine(Side side) {
 }
 
 float LoopScrollList::DeleteLine(Side side) {
-  const int perLine = measures_.CellsPerLine;
+  const int perLine = Measured().CellsPerLine;
   // While the far end of the list is being pulled in, the cells that will spring back into view are kept.
   const bool farEndIsShown = side == Side::Start ? itemEnd_ >= totalCount_ - perLine : itemStart_ < perLine;
   if (IsFinite() && farEndIsShown && (IsDragging() || Velocity() != Vector2())) return 0;
@@ -230,6 +246,7 @@ void LoopScrollList::RefillCells(int offset, bool fillViewRect) {
     if (earlier != offset) return RefillCells(earlier, false);
   }
   FinishRefill(0);
+  UpdateScrollbars(Vector2());
 }
 
 void LoopScrollList::RefillCellsFromEnd(int offset, bool alignStart) {
@@ -237,30 +254,38 @@ void LoopScrollList::RefillCellsFromEnd(int offset, bool alignStart) {
   const Side behind = ReverseDirection ? Side::End : Side::Start;
   const int end = ReverseDirection ? offset : totalCount_ - offset;
   Filling filling = BeginRefill(end, behind);
-  if (!ReverseDirection && itemEnd_ < end) filling.Missing -= NewLine(Side::End);  // the end lies inside a line
+  // Kept on purpose: where the end lies inside a line, that line is shown whole, or the items before the end in it
+  // would have no cells.
+  if (!ReverseDirection && itemEnd_ < end) filling.Missing -= NewLine(Side::End);
   Fill(filling, behind);
   Fill(filling, ReverseDirection ? Side::Start : Side::End);
 
   const float excess = alignStart ? 0 : std::max(-filling.Missing, 0.f);
   FinishRefill(ReverseDirection ? -excess : excess);
+  UpdateScrollbars();
 }
 
 void LoopScrollList::RefreshCells() {
-  if (!CanRefill() || !IsActiveAndEnabled()) return;
+  if (!Application::Get().IsPlaying() || !IsActiveAndEnabled()) return;
   const int present = Content->ChildCount();
   const int kept = IsFinite() ? std::clamp(totalCount_ - itemStart_, 0, present) : present;
   for (int child = 0; child < kept; ++child) Announce(Content->GetChild(child), itemStart_ + child);
   itemEnd_ = itemStart_ + kept;
-  // With all its items gone, the list goes on from the last line that is left.
+  // Kept on purpose: with all its items gone, the list goes on from the last line that is left, as the lines before
+  // an item beyond the count would be given items that do not exist.
   if (IsFinite() && itemStart_ > totalCount_)
-    itemStart_ = itemEnd_ = totalCount_ - totalCount_ % measures_.CellsPerLine;
+    itemStart_ = itemEnd_ = totalCount_ - totalCount_ % Measured().CellsPerLine;
+  // Kept on purpose: without a source, the children beyond the count have nowhere to go back to, and stay.
+  if (!Source().IsReady()) return;
   spareAtEnd_ = present - kept;
   ClearTempPool();
 }
 
+// Kept on purpose: without a source, the children have nowhere to go back to, and stay.
 void LoopScrollList::ClearCells() {
-  if (!CanRefill()) return;
+  if (!Application::Get().IsPlaying()) return;
   itemStart_ = itemEnd_ = totalCount_ = 0;
+  if (!Source().IsReady()) return;
   TakeBackAll(Side::End);
   ClearTempPool();
 }
@@ -270,7 +295,7 @@ bool LoopScrollList::CanRefill() const { return Application::Get().IsPlaying() &
 LoopScrollList::Filling LoopScrollList::BeginRefill(int item, Side spareSide) {
   StopMovement();
   // Kept on purpose: the offset is clamped to the list, so cells are never given items beyond its count.
-  if (IsFinite()) item = std::clamp(item, 0, totalCount_) / measures_.CellsPerLine * measures_.CellsPerLine;
+  if (IsFinite()) item = std::clamp(item, 0, totalCount_) / Measured().CellsPerLine * Measured().CellsPerLine;
   itemStart_ = itemEnd_ = item;
   TakeBackAll(spareSide);
   filledViewSize_ = ViewBounds().Size();
@@ -286,63 +311,77 @@ void LoopScrollList::Fill(Filling& filling, Side side) {
   }
 }
 
+// Kept on purpose: the start of a drag moves with the content rather than being set to where the content now is, so
+// a drag that goes on over a refill carries on from the new place instead of jumping by the distance already dragged.
 void LoopScrollList::FinishRefill(float distance) {
   ShiftContent(GetVector(distance - GetDimension(Content->AnchoredPosition())));
   ClearTempPool();
-  UpdateScrollbars();
 }
 
 // Recycling
 
-void LoopScrollList::UpdateItems() {
-  if (!CanRefill()) return;
+void LoopScrollList::Recycle() {
   Layout::Update();
-  const Span view = SpanOf(ViewBounds());
-  Span content = SpanOf(BoundsInView(*Content));
-  JumpOverLines(view, content);
+  if (UpdateItems(ViewBounds(), BoundsInView(*Content))) Layout::Update();
+}
 
-  const auto repeatOver = [this](float distance, float (LoopScrollList::*change)(Side), Side side) {
+// Kept on purpose: without a source there are no cells to recycle, and the pass does nothing.
+bool LoopScrollList::UpdateItems(const Rect& viewBounds, const Rect& contentBounds) {
+  if (!CanRefill()) return false;
+  const Span view = SpanOf(viewBounds);
+  Span content = SpanOf(contentBounds);
+  bool changed = JumpOverLines(view, content);
+
+  const auto repeatOver = [this, &changed](float distance, float (LoopScrollList::*change)(Side), Side side) {
     while (distance > 0) {
       const float size = (this->*change)(side);
       if (size <= 0) return;
+      changed = true;
       distance -= size;
     }
   };
-  const float beyondEnd = content.End - measures_.EndPadding - view.End;
-  const float beforeStart = view.Start - measures_.StartPadding - content.Start;
+  const float beyondEnd = content.End - Measured().EndPadding - view.End;
+  const float beforeStart = view.Start - Measured().StartPadding - content.Start;
   repeatOver(beyondEnd - Threshold, &LoopScrollList::DeleteLine, Side::End);
   repeatOver(beforeStart - Threshold, &LoopScrollList::DeleteLine, Side::Start);
   repeatOver(-beyondEnd, &LoopScrollList::NewLine, Side::End);
   repeatOver(-beforeStart, &LoopScrollList::NewLine, Side::Start);
-  ClearTempPool();
+  // A line of no size reports no change, but its cells are taken back all the same.
+  if (changed || spareAtStart_ > 0 || spareAtEnd_ > 0) ClearTempPool();
+  return changed;
 }
 
 // When the view has left all cells behind, the lines in between are skipped by arithmetic, and `content` shrinks to
 // the gap between two lines from which the view is filled again.
-void LoopScrollList::JumpOverLines(const Span& view, Span& content) {
+bool LoopScrollList::JumpOverLines(const Span& view, Span& content) {
+  // Kept on purpose: there is no jump beyond an end whose item is shown. It would land on the cells already there,
+  // and from the start it would take every cell back and show none again, so a short list pulled past its end
+  // would spring back empty.
   const bool forward = view.Start > content.End && (!IsFinite() || itemEnd_ < totalCount_);
   const bool backward = view.End < content.Start && (!IsFinite() || itemStart_ > 0);
-  if (itemEnd_ <= itemStart_ || !(forward || backward)) return;
+  if (itemEnd_ <= itemStart_ || !(forward || backward)) return false;
   const float pitch = LinePitch(content.Length());
-  if (pitch <= 0) return;
+  if (pitch <= 0) return false;
 
-  const int perLine = measures_.CellsPerLine;
+  const int perLine = Measured().CellsPerLine;
   int lines = Floor((forward ? view.Start - content.End : content.Start - view.End) / pitch);
   if (IsFinite()) {
     const int lastStart = std::max(totalCount_ - (itemEnd_ - itemStart_), 0);
     lines = std::min(lines, forward ? -LinesFor(itemEnd_ - lastStart) : itemStart_ / perLine);
   }
   itemStart_ = itemEnd_ = forward ? itemEnd_ + lines * perLine : itemStart_ - lines * perLine;
+  if (IsFinite()) itemStart_ = itemEnd_ = std::max(itemStart_, 0);
   TakeBackAll(forward ? Side::Start : Side::End);
 
   const float skipped = static_cast<float>(lines) * pitch;
   const bool pivotIsBehind = forward != ReverseDirection;
   // Kept on purpose: moving by the content's own length also moves by the spacing after it, or the lines would close
   // up.
-  const float travel = skipped + (pivotIsBehind ? content.Length() + measures_.Spacing : 0);
+  const float travel = skipped + (pivotIsBehind ? content.Length() + Measured().Spacing : 0);
   ShiftContent(GetVector(forward ? -travel : travel));
-  const float seam = forward ? content.End + skipped : content.Start - skipped - measures_.Spacing;
-  content = {.Start = seam + measures_.Spacing, .End = seam};
+  const float seam = forward ? content.End + skipped : content.Start - skipped - Measured().Spacing;
+  content = {.Start = seam + Measured().Spacing, .End = seam};
+  return true;
 }
 
 // Scrolling to a cell
@@ -359,11 +398,13 @@ void LoopScrollList::SrollToCell(int index, float speed) {
 // puts the item at the view's end, where scrolling to it smoothly brings it too.
 void LoopScrollList::JumpToCell(int index) {
   if (!ReverseDirection) return RefillCells(index);
-  const int perLine = measures_.CellsPerLine;
+  const int perLine = Measured().CellsPerLine;
   const int lineEnd = (static_cast<int>(std::floor(static_cast<double>(index) / perLine)) + 1) * perLine;
   RefillCells(IsFinite() ? std::max(totalCount_ - lineEnd, 0) : totalCount_ - lineEnd);
 }
 
+// Kept on purpose: the scrollbars are brought up to date at the end, as the late step, finding the place already
+// recorded, would not.
 Routine LoopScrollList::ScrollRoutine(int index, float speed) {
   do {
     co_yield NextFrame;
@@ -373,7 +414,8 @@ Routine LoopScrollList::ScrollRoutine(int index, float speed) {
   UpdateScrollbars();
 }
 
-// Returns whether there is further to go.
+// Returns whether there is further to go. Kept on purpose: the scroll ends once the list has lost its source or the
+// item, and an end item counts as inside the view within a rounding error, or the scroll could go on for good.
 bool LoopScrollList::StepTowards(int index, float step) {
   if (!CanRefill() || (IsFinite() && index >= totalCount_)) return false;
   float move = index < itemStart_ ? -step : step;
@@ -390,7 +432,7 @@ bool LoopScrollList::StepTowards(int index, float step) {
     move = std::clamp(distance, -step, step);
   }
   ShiftContent(GetVector(move));
-  UpdateItems();
+  Recycle();
   return !arrives;
 }
 

@@ -13,6 +13,9 @@ class GridLayout;
 /// The content needs a layout group and a size fitter, and its pivot on the side where the list starts (or ends, with
 /// ReverseDirection). All its children are cells. The normalized position runs from 0 at the first item to 1 at the
 /// last, and is 0.5 while that is unknown.
+///
+/// Kept on purpose: it is a scroll area, whose own members (StopMovement, SetContentAnchoredPosition, the drag and
+/// wheel handlers, the late step) it inherits, overriding only what it changes.
 class LoopScrollList : public ScrollArea {
  public:
   static void Describe(TypeBuilder<LoopScrollList>& type);
@@ -24,7 +27,7 @@ class LoopScrollList : public ScrollArea {
   int TotalCount() const { return totalCount_; }
   void SetTotalCount(int count) { totalCount_ = count; }
 
-  /// Rebuilds the cells from item `offset` on.
+  /// Rebuilds the cells from item `offset` on. Kept on purpose: the arguments of both refills have defaults.
   void RefillCells(int offset = 0, bool fillViewRect = false);
   /// Rebuilds the cells so that they end `offset` items before the end, with the last at the view's end or, with
   /// `alignStart`, the first at the view's start.
@@ -35,7 +38,7 @@ class LoopScrollList : public ScrollArea {
   void ClearCells();
 
   /// Brings an item to the start of the view, or to its end with ReverseDirection, at `speed` UI units a second or,
-  /// without a speed, at once.
+  /// without a speed, at once. Kept on purpose: the speed defaults to 0.
   void SrollToCell(int index, float speed = 0);
 
   /// A cell has been given an item: fill it. A listener's failure is logged.
@@ -43,7 +46,8 @@ class LoopScrollList : public ScrollArea {
 
   LoopScrollPrefabSource PrefabSource;
   /// Takes the cells from `source` in place of `PrefabSource` from now on, and null goes back to that. The cells in
-  /// view go back to the source that they came from, and the next refill shows the items again.
+  /// view go back to the source that they came from, and the next refill shows the items again. Kept on purpose: a
+  /// member cannot hold a source of a derived kind, so such a source is given here.
   void SetPrefabSource(std::shared_ptr<LoopScrollPrefabSource> source);
   /// How far outside the view a cell must be to be taken back. It grows to one and a half times the largest line.
   float Threshold = 0;
@@ -58,17 +62,24 @@ class LoopScrollList : public ScrollArea {
 
   void OnCreate() override;
   void LateUpdate() override;
+  void OnContentMoved() override;
 
   int StartLine() const { return LinesFor(itemStart_); }
   int CurrentLines() const { return LinesFor(itemEnd_ - itemStart_); }
   int TotalLines() const { return LinesFor(totalCount_); }
 
-  // The measures along the scroll axis, which both forms share; a list of another shape may measure otherwise. A
-  // positive distance moves the content towards the start, which brings later items into view.
+  // The measures along the scroll axis. A positive distance moves the content towards the start, which brings later
+  // items into view. Kept on purpose: both forms share them, as they differ only in their direction; a list of
+  // another shape may measure otherwise.
   virtual float GetDimension(Vector2 vector) const { return axis_ == Axis::Vertical ? vector.y : -vector.x; }
   virtual Vector2 GetVector(float distance) const;
-  /// The cell's length along the axis, spacing included.
+  /// The cell's length along the axis, spacing included. Kept on purpose: a cell without a grid is measured by its
+  /// rectangle once laid out, as a layout group here keeps each child's own size.
   virtual float GetSize(const Transform& cell) const;
+
+  /// The recycling pass: takes back the cells that have left the view, by the threshold, and shows the items that
+  /// enter it. Both bounds are in the viewport's space. Returns whether any cell changed.
+  virtual bool UpdateItems(const Rect& viewBounds, const Rect& contentBounds);
 
  private:
   enum class Side { Start, End };
@@ -98,11 +109,11 @@ class LoopScrollList : public ScrollArea {
   std::optional<Rect> Extent(Axis axis) const override;
   Vector2 Correction(Vector2 delta) const override;
   float StretchFactor() const override { return RubberScale; }
-  void OnContentMoved() override { UpdateItems(); }
 
   Span SpanOf(const Rect& bounds) const;
   Span CellSpan(int item) const;
-  void ReadMeasures();
+  const Measures& Measured() const;
+  void CheckGrid() const;
   bool IsFinite() const { return totalCount_ >= 0; }
   int LinesFor(int items) const;
   float LinePitch(float contentLength) const;
@@ -125,8 +136,8 @@ class LoopScrollList : public ScrollArea {
   void Fill(Filling& filling, Side side);
   void FinishRefill(float distance);
 
-  void UpdateItems();
-  void JumpOverLines(const Span& view, Span& content);
+  void Recycle();
+  bool JumpOverLines(const Span& view, Span& content);
 
   void JumpToCell(int index);
   Routine ScrollRoutine(int index, float speed);
@@ -137,7 +148,7 @@ class LoopScrollList : public ScrollArea {
 
   std::shared_ptr<LoopScrollPrefabSource> customSource_;
   Axis axis_;
-  Measures measures_;
+  mutable std::optional<Measures> measures_;  // read when first needed, and kept
   int totalCount_ = 0;
   int itemStart_ = 0;  // the items shown are those in [itemStart_, itemEnd_)
   int itemEnd_ = 0;

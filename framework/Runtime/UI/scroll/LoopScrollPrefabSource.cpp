@@ -1,5 +1,6 @@
 #include "framework/Runtime/UI/scroll/LoopScrollPrefabSource.h"
 
+#include "base/Error.h"
 #include "base/reflection/TypeBuilder.h"
 
 namespace pulselane {
@@ -11,6 +12,11 @@ void LoopScrollPrefabSource::Settings::Describe(TypeBuilder<Settings>& type) {
 void LoopScrollPrefabSource::SetSettings(const Settings& settings) {
   Prefab = settings.Prefab;
   PoolSize = settings.PoolSize;
+}
+
+PrefabPool<>& LoopScrollPrefabSource::Pool() const {
+  if (!pool_) throw InvalidOperationError("The cell source has no pool before Init.");
+  return *pool_;
 }
 
 void LoopScrollPrefabSource::Init(const Handle<Transform>& scrollRect) {

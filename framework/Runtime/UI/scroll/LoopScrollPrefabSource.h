@@ -11,8 +11,8 @@ namespace pulselane {
 /// and take back cells in another way.
 class LoopScrollPrefabSource {
  public:
-  /// What a template stores of a source. It is kept apart because a class with virtual members is taken for an object
-  /// with an identity, whose fields would not follow a copy of the template.
+  /// What a template stores of a source. Kept on purpose: it is kept apart because a class with virtual members is
+  /// taken for an object with an identity, whose fields would not follow a copy of the template.
   struct Settings {
     static void Describe(TypeBuilder<Settings>& type);
 
@@ -24,11 +24,14 @@ class LoopScrollPrefabSource {
 
   /// Makes the pool, and below `scrollRect` the object "Pool" that holds the cells that are not in use.
   void Init(const Handle<Transform>& scrollRect);
+  /// Kept on purpose: the list asks whether the pool is made before it takes or returns a cell.
   bool IsReady() const { return pool_ != nullptr; }
 
-  virtual Handle<SceneObject> GetObject() { return pool_->Allocate(); }
-  virtual void ReturnObject(const Handle<Transform>& cell) { pool_->Free(cell->GetSceneObject()); }
+  /// Both throw `InvalidOperationError` before `Init`.
+  virtual Handle<SceneObject> GetObject() { return Pool().Allocate(); }
+  virtual void ReturnObject(const Handle<Transform>& cell) { Pool().Free(cell->GetSceneObject()); }
 
+  /// Kept on purpose: the list's template reads and writes the settings through these.
   Settings GetSettings() const { return {Prefab, PoolSize}; }
   void SetSettings(const Settings& settings);
 
@@ -37,6 +40,8 @@ class LoopScrollPrefabSource {
   int PoolSize = 5;
 
  private:
+  PrefabPool<>& Pool() const;
+
   std::shared_ptr<PrefabPool<>> pool_;
 };
 

@@ -23,7 +23,8 @@ void Attach(View& view, const Template& source, std::shared_ptr<ViewModel> viewM
   } catch (...) {
     view.Detach();
     Destroy(copy);
-    Log::Error(std::current_exception());  // most opens are not awaited, so the result alone would hide it
+    // Kept on purpose: the half-built view is ended and the failure logged, as most opens are not awaited.
+    Log::Error(std::current_exception());
     throw;
   }
 }

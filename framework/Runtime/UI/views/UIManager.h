@@ -19,7 +19,8 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   void Init() override;
 
   /// Completes with the view once it has been placed and shown: within the call when the template has been loaded
-  /// before. A single view that is open, or still loading, is not built again and keeps its own view model.
+  /// before. A single view that is open, or still loading, is not built again and keeps its own view model. Kept on
+  /// purpose: a second open while the first loads gets the same result.
   ViewResult OpenAsync(const Type& type, std::shared_ptr<ViewModel> viewModel = nullptr);
   template <std::derived_from<View> T>
   ViewResult OpenAsync(std::shared_ptr<ViewModel> viewModel = nullptr) {
@@ -35,7 +36,7 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   }
 
   /// Starts to load the template of the class, if it is not loaded or loading yet, so that a later open completes
-  /// within its call. Nothing is built or opened.
+  /// within its call. Nothing is built or opened. Kept on purpose: the game loads its play window so.
   void Preload(const Type& type);
   template <std::derived_from<View> T>
   void Preload() {
@@ -66,7 +67,7 @@ class UIManager final : public ManagerBase<UIManager, UIAttribute, const Type*> 
   }
 
   /// Like `Close`, but a view that is still loading is closed as soon as it has opened, before it is ever drawn. An
-  /// open that follows gets a view of its own.
+  /// open that follows gets a view of its own. Kept on purpose: a domain that leaves may not wait for its windows.
   void CloseOnceOpen(const Type& type);
   template <std::derived_from<View>... T>
   void CloseOnceOpen() {

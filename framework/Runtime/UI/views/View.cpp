@@ -112,7 +112,7 @@ void View::SetVm(std::shared_ptr<ViewModel> viewModel) {
   viewModel_ = std::move(viewModel);
   Binding.Reset();
   OnVmChange();
-  // A bind's first value may have closed the view, and the binds made after that must not stay.
+  // Kept on purpose: a bind's first value may have closed the view, and the binds made after that must not stay.
   if (ended_) Binding.Reset();
 }
 
@@ -176,7 +176,7 @@ ViewResult View::AddSubView(const Type& type, std::shared_ptr<ViewModel> viewMod
     const auto view = created.Result();
     if (!view) return;
     if (const auto self = owner.lock(); self && !self->ended_) return self->AddSubView(view);
-    view->Destroy();  // departure: a view made for an owner that has ended would stay on screen for good
+    view->Destroy();  // kept on purpose: a view made for an owner that has ended would stay on screen for good
   });
   return result;
 }

@@ -53,10 +53,12 @@ class View : public Object, public ICustomRes {
   View& operator=(const View&) = delete;
 
   const Handle<SceneObject>& Go() const { return go_; }
+  /// Kept on purpose: named so, as `ViewModel` names the class; likewise `GetUILevel`.
   const std::shared_ptr<ViewModel>& GetViewModel() const { return viewModel_; }
   std::shared_ptr<IRes> GetRes() final { return res_; }
 
   /// The view model as the class that this view expects. Throws `NullReferenceError` for none and for another class.
+  /// Kept on purpose: the cast that every view's `OnVmChange` needs.
   template <std::derived_from<ViewModel> T>
   T& Vm() const {
     if (auto* viewModel = dynamic_cast<T*>(viewModel_.get())) return *viewModel;
@@ -86,13 +88,15 @@ class View : public Object, public ICustomRes {
   virtual void Destroy();
 
   /// Ends the updates, the binds and the sub views, releases the assets and leaves the scene object as it is. A view
-  /// also ends by itself, without its hooks, when someone else destroys its scene object.
+  /// also ends by itself, without its hooks, when someone else destroys its scene object. Kept on purpose: the list
+  /// binds end the views on objects that they only borrow with this.
   void Detach();
 
-  /// True once the view has been destroyed or detached.
+  /// True once the view has been destroyed or detached. Kept on purpose: the manager and the binds ask it.
   bool IsEnded() const { return ended_; }
 
-  /// Moves the view's object under this one's, keeping its local placement. It is destroyed with this view.
+  /// Moves the view's object under this one's, keeping its local placement. It is destroyed with this view. Kept on
+  /// purpose: null throws `ArgumentNullError`.
   void AddSubView(std::shared_ptr<View> view);
 
   /// Builds a view from its template and adds it, hidden, once it is there.
@@ -149,7 +153,8 @@ class View : public Object, public ICustomRes {
   bool ended_ = false;
 };
 
-/// A new view of a compiled or an interpreted class, as yet without a scene object.
+/// A new view of a compiled or an interpreted class, as yet without a scene object. Kept on purpose: the manager and
+/// the list binds make their views through this.
 std::shared_ptr<View> NewView(const Type& type);
 
 }  // namespace pulselane

@@ -72,7 +72,7 @@ FieldChangeCb<bool> CustomButton::GetFieldChangeCb(std::type_identity<bool>) {
 void CustomButton::OnPointerDown(const PointerEvent& event) {
   Button::OnPointerDown(event);
   if (!AcceptsInput()) return;
-  // The state comes first: a listener that hides the button ends the press.
+  // Kept on purpose: the state comes before `OnDown`, so that a listener that hides the button ends the press.
   downTime_ = lastInvokeTime_ = Clock::GameTime();
   isPointDown_ = true;
   OnDown.Invoke();
@@ -106,13 +106,15 @@ void CustomButton::OnPointerExit(const PointerEvent& event) {
   isPointDown_ = false;
 }
 
+// Kept on purpose: a button switched off during a press ends it, or it would go on long-pressing once on again.
 void CustomButton::OnDisable() {
   Button::OnDisable();
   isPointDown_ = false;
 }
 
 // Once the single click has taken over, a listener added to the click event since is one of its listeners, as it would
-// be if the two were one event; it runs after those of `OnSingleClick`.
+// be if the two were one event. Kept on purpose: it runs after those of `OnSingleClick`, as a member event cannot be
+// replaced by another.
 void CustomButton::RaiseClick() {
   if (raisesSingleClick_) OnSingleClick.Invoke();
   OnClick.Invoke();

@@ -13,6 +13,7 @@ void RefreshScrollRect::OnCreate() {
   moved_ = OnValueChanged.Add([this](Vector2 position) { Arm(position); });
 }
 
+// Kept on purpose: a drag that ends while the view is off fires nothing.
 void RefreshScrollRect::OnDisable() {
   ScrollView::OnDisable();
   armed_ = Page::None;
@@ -20,6 +21,7 @@ void RefreshScrollRect::OnDisable() {
 
 void RefreshScrollRect::Arm(Vector2 position) {
   if (!IsDragging()) return;
+  // Kept on purpose: without a size fitter, the content itself is measured.
   const auto fitter = GetComponentInChildren<ContentSizeFitter>();
   const float height = (fitter ? fitter->GetComponent<RectTransform>() : Content)->GetRect().height;
   const float offset = position.y * height;

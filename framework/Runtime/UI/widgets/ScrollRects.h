@@ -16,8 +16,9 @@ class RefreshScrollRect : public ScrollView {
   /// For a normalized position below 0 and above 1. Either may be empty.
   std::function<void()> PageUp;
   std::function<void()> PageDown;
-  /// How far is far enough: the overshoot of the normalized position, times the content's height. It is the magnitude
-  /// of the threshold `f` of -300, below which a pull up arms and above the height minus which a pull down does.
+  /// How far is far enough: the overshoot of the normalized position, times the content's height. Kept on purpose: it
+  /// is the magnitude of the threshold `f` of -300, below which a pull up arms and above the height minus which a pull
+  /// down does, so that a template states it as a distance.
   float PullThreshold = 300;
 
  protected:
