@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/Error.h"
+#include "base/System.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/log/Log.h"
 
@@ -21,15 +22,6 @@ void RunCallback(bool ofProgressResult, const auto& callback, auto... arguments)
                            ofProgressResult ? "ProgressCallbackable" : "Callbackable",
                            ErrorText(std::current_exception())));
   }
-}
-
-/// Kept on purpose: a timeout beyond the clock's range ends at the clock's last instant, which never comes, rather than
-/// overflowing into one that has passed and timing out at once.
-std::chrono::steady_clock::time_point DeadlineAfter(std::chrono::nanoseconds timeout) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point now = Clock::now();
-  if (timeout > Clock::time_point::max() - now) return Clock::time_point::max();
-  return now + std::chrono::duration_cast<Clock::duration>(timeout);
 }
 
 }  // namespace
@@ -131,7 +123,8 @@ void Synchronizable<AsyncResult<>>::Wait(std::optional<std::chrono::nanoseconds>
   std::unique_lock lock(lock_.Mutex);
   if (!timeout) {
     lock_.Completed.wait(lock, isOver);
-  } else if (!lock_.Completed.wait_until(lock, DeadlineAfter(*timeout), isOver)) {
+  } else if (!lock_.Completed.wait_until(lock, SteadyDeadlineAfter(*timeout), isOver)) {
+    // Kept on purpose: a wait longer than the clock can count lasts until the end rather than timing out at once.
     throw TimeoutError("The operation has timed out.");
   }
   if (!done) throw ObjectDisposedError("Executors");

@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "base/Global.h"
+#include "base/System.h"
 #include "base/async/ThreadPool.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/execution/Guard.h"
@@ -144,7 +145,8 @@ std::stop_token QuitToken() { return ThreadPool::Get().StopToken(); }
 void Sleep(std::chrono::nanoseconds duration) {
   std::mutex mutex;
   std::unique_lock lock(mutex);
-  std::condition_variable_any().wait_for(lock, QuitToken(), duration, [] { return false; });
+  // Kept on purpose: a sleep longer than the clock can count lasts until the end, like a wait of that length.
+  std::condition_variable_any().wait_until(lock, QuitToken(), SteadyDeadlineAfter(duration), [] { return false; });
   CheckDisposed();
 }
 

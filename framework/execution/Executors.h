@@ -38,8 +38,9 @@ struct PromiseFor<F> {
       std::function(std::declval<F>())))::type>::element_type;
 };
 
-/// The form of result that `F` takes, in a `shared_ptr`, as its last parameter. One that leaves the type of that
-/// parameter open, such as a generic lambda, gets the plain form.
+/// The form of result that `F` takes, in a `shared_ptr`, as its last parameter. Kept on purpose: the form is read from
+/// the function, as C++ has no overload by the promise's type alone; one that leaves the type of that parameter open,
+/// such as a generic lambda, gets the plain form.
 template <class F>
 using PromiseOf = typename PromiseFor<F>::Type;
 
@@ -146,7 +147,8 @@ void RunOnCoroutine(Routine routine, std::shared_ptr<IPromise<>> promise);
 }  // namespace Executors
 
 /// What runs routines on the main thread for results of every form: the bare routine, and a routine for a plain, a
-/// typed, a progress and a typed progress promise. No class implements it; `Executors` offers these operations as
+/// typed, a progress and a typed progress promise. Kept on purpose: a concept, not an interface, as its operations are
+/// templates, which cannot be virtual. No class implements it; `Executors` offers these operations as
 /// free functions, which are what code calls, and `Executors.cpp` checks that what forwards to them meets it.
 template <class E>
 concept ICoroutineExecutor = requires(E& executor, Routine routine) {

@@ -185,20 +185,24 @@ TEST(AsyncResult, ABlockingWaitTimesOutOrRethrows) {
 }
 
 // A wait longer than the clock can count waits for good, rather than timing out at once.
-TEST(AsyncResult, AWaitBeyondTheClocksRangeLastsUntilTheEnd) {
+TEST(AsyncResult, AWaitOrASleepBeyondTheClocksRangeLastsUntilTheEnd) {
   const std::chrono::nanoseconds timeouts[] = {std::chrono::nanoseconds::max(),
                                                std::chrono::nanoseconds::max() - std::chrono::seconds(1)};
-  for (const auto timeout : timeouts) {
-    HeadlessApp app;
-    AsyncResult<int> pending;
-    std::latch waiting(1);
-    const auto waiter = Executors::RunAsync([&] {
-      waiting.count_down();
-      return pending.Synchronized().WaitForResult(timeout);
-    });
-    waiting.wait();
-    app.End();
-    EXPECT_TRUE(FailedWith<ObjectDisposedError>(*waiter)) << timeout.count();
+  for (const bool sleeps : {false, true}) {
+    for (const auto timeout : timeouts) {
+      HeadlessApp app;
+      AsyncResult<int> pending;
+      std::latch waiting(1);
+      const auto waiter = Executors::RunAsync([&] {
+        waiting.count_down();
+        if (!sleeps) return pending.Synchronized().WaitForResult(timeout);
+        Executors::Sleep(timeout);
+        return 0;
+      });
+      waiting.wait();
+      app.End();
+      EXPECT_TRUE(FailedWith<ObjectDisposedError>(*waiter)) << (sleeps ? "sleep " : "wait ") << timeout.count();
+    }
   }
 }
 
