@@ -29,6 +29,7 @@ std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<Pl
     for (const SoundNoteConfig& note : ParseChart(ReadFile(song.MapLocalPath(), kMaxChartSize), hasLane))
       model->AddNote(note);
   } catch (const FormatError& fault) {
+    // Kept on purpose: a chart that cannot be played is set aside, so that the next start of the song fetches it anew.
     SongManager::DiscardDamagedFile(song.MapLocalPath(), song.MapPath);
     throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song.MapLocalPath(), fault.what()));
   }
