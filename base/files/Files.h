@@ -26,15 +26,16 @@ int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t maxSize = 
 void ReplaceFile(const std::filesystem::path& path, std::string_view content);
 void ReplaceFile(const std::filesystem::path& path, ByteSpan content);
 
-/// Adds to the end of a file, creating it when it is missing. Throws `IoError`.
+/// Adds to the end of a file, creating it when it is missing. Throws `IoError`, also at once for a FIFO or a device.
 void AppendToFile(const std::filesystem::path& path, std::string_view content);
 
 /// `ReplaceFile` with the content of another file, which is never held in memory as a whole.
 void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// `ReplaceFile` for content that arrives in pieces. They go to the target's name plus ".tmp", or to a numbered name
-/// while that is in use, so several replacements of one target may run at once. Without `Commit` the target is
-/// untouched and nothing is left behind.
+/// while that is in use or taken by what this user cannot write (a folder, a link, a FIFO, a file of another user), so
+/// several replacements of one target may run at once and nothing in the way holds them. The temporary file is opened
+/// without blocking. Without `Commit` the target is untouched and nothing is left behind.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);
@@ -53,7 +54,8 @@ class FileReplacement {
 };
 
 /// Removes what a `FileReplacement` of `target` left behind when its process ended before the end, and what another
-/// process is still writing stays. Gives no error.
+/// process is still writing stays. Whatever else has such a name and cannot be opened goes too, and a folder is set
+/// aside. Gives no error.
 void RemoveLeftoverTemporaries(const std::filesystem::path& target);
 /// The same for every target in a folder.
 void RemoveLeftoverTemporariesIn(const std::filesystem::path& folder);
