@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "base/Error.h"
@@ -316,7 +318,17 @@ std::uintmax_t RoomIn(const fs::path& folder) {
   std::error_code error;
   if (!fs::exists(folder, error) && FolderOf(folder) != folder) return RoomIn(FolderOf(folder));
   if (!FolderExists(folder) || ::access(folder.c_str(), W_OK) != 0) return 0;
-  return fs::space(folder, error).available;
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) != 0) return 0;
+  // A file system that counts its names at all (some report none) is full once they are nearly gone.
+  constexpr fsblkcnt_t kFewestNames = 16;
+  if (disk.f_files > 0 && disk.f_favail < kFewestNames) return 0;
+  std::uintmax_t room = std::uintmax_t{disk.f_bavail} * disk.f_frsize;
+  // A limit of the size of each file ends every write beyond it, as a full disk does.
+  if (rlimit limit{}; ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    room = std::min<std::uintmax_t>(room, limit.rlim_cur);
+  }
+  return room;
 }
 
 std::filesystem::path SetFileAside(const std::filesystem::path& path) {

@@ -85,7 +85,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& path);
 /// Throws `FileNotFoundError` unless the folder exists.
 void RequireFolder(const std::filesystem::path& folder);
 
-/// How many bytes this user can still write into a folder, which need not exist yet. 0 when it is read-only.
+/// How many bytes this user can still write into a folder, which need not exist yet. 0 when it is read-only or its file
+/// system is nearly out of names; no more than the limit of a file's size, when the process has one.
 std::uintmax_t RoomIn(const std::filesystem::path& folder);
 
 /// Renames a damaged file to "<name>.damaged", with a number added when that is taken, so that it is out of the way

@@ -81,7 +81,8 @@ TEST(Files, NothingAtATemporaryNameHoldsOrStopsAReplacement) {
       {"a link to a file", [&](const fs::path& at) { fs::create_symlink(folder / "other", at); }},
       {"a dangling link", [&](const fs::path& at) { fs::create_symlink(folder / "nowhere", at); }},
       {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-      {"a file without rights", [](const fs::path& at) { ReplaceFile(at, "stale"), fs::permissions(at, fs::perms::none); }},
+      {"a file without rights",
+       [](const fs::path& at) { ReplaceFile(at, "stale"), fs::permissions(at, fs::perms::none); }},
   };
   for (const auto& [what, make] : cases) {
     for (const char* name : {"a.tmp", "a.2.tmp"}) {

@@ -167,6 +167,32 @@ std::string WithStars(std::string text, std::string_view value, bool again = fal
   return again ? text.insert(end, ", " + member) : text.replace(at, end - at, member);
 }
 
+// The profile's room comes first: on a disk that has too little left, or under a limit of the file size, a song is
+// not even begun, and the toast blames the storage rather than the network.
+TEST_F(StorageFailure, ASongIsNotBegunWhereItWouldTakeTheProfilesRoom) {
+  LoopbackServer server;
+  options_.SongList = server.Serve(
+      "/list",
+      fmt::format(R"([{{"ID": 1, "SongName": "Daybreak"}}, {{"ID": 20, "SongName": "Remote", "SongPath": "{0}audio",
+                                                          "MapPath": "{0}chart"}}])",
+                  server.Url("/")));
+  server.Serve("/chart", "[]");
+  server.Serve("/audio", std::string(200000, 's'));
+  StartToHint();
+  {
+    const FullDisk full(100000);
+    const auto download = SongManager::DownloadSong(20);
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("storage_failed"));
+    AwaitIdle();
+    EXPECT_TRUE(download->Exception());
+    Quit();
+  }
+  EXPECT_EQ(server.RequestCount("/chart") + server.RequestCount("/audio"), 0);
+  EXPECT_THAT(ListFolder(DataFile("songs")).Files, testing::Not(testing::Contains(DataFile("songs/Remote.mp3"))));
+  EXPECT_FALSE(IsThere(DataFile("songs/RemoteEasyMap.json")));
+}
+
 // A value that is damaged in the file alone comes back from the last good copy; one that the copy lacks too starts from
 // its default. Either way the player is told.
 TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
