@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "base/files/SizeLimits.h"
 
 namespace pulselane {
+
+/// The most that a reader takes by default, so that a file without an end, or one put in the way, cannot use up the
+/// memory: enough for a song of an hour. The layers above hold tighter limits for their own kinds of file.
+inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
 
 /// The whole content of a regular file. The file is opened without blocking, so a FIFO or a device in its place is
 /// refused at once instead of holding the caller. Throws `FileNotFoundError` when it is missing, `FormatError` when it

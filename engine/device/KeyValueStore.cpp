@@ -23,6 +23,8 @@ namespace pulselane {
 namespace {
 
 constexpr double kRetrySeconds = 5;
+/// The profile of a player who has every song of a large catalogue is some hundred kilobytes; more is none of ours.
+constexpr std::uintmax_t kMaxStoreSize = std::uintmax_t{16} << 20;
 
 bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
 

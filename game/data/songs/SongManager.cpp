@@ -19,6 +19,7 @@
 #include "framework/services/download/FileDownloader.h"
 #include "framework/services/log/Log.h"
 #include "game/data/FailureToast.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/GameConfig.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/AnalyzeMgr.h"

@@ -5,6 +5,7 @@
 #include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "framework/services/scene/TransformExtension.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/chart/TrackModel.h"
