@@ -150,8 +150,9 @@ Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, size
     }
     const ScopedRequest head(WebRequest::Head(info.Path));
     while (!head->IsDone()) co_yield NextFrame;
-    // A length that is no number ends the batch. libcurl refuses some such answers itself, and so does any other
-    // answer that is no HTTP; one that is only no success, as from a server that takes no HEAD, leaves the size open.
+    // A length that is no number ends the batch. Kept on purpose: libcurl refuses some such answers itself, and so a
+    // HEAD that fails at the network level ends it too; one that is only no success, as from a server that takes no
+    // HEAD, leaves the size open.
     if (head->IsNetworkError()) throw IoError(head->ErrorMessage());
     const std::string length = head->GetResponseHeader("Content-Length").value_or("");
     if (!length.empty()) info.FileSize = ParseNumber<std::int64_t>(Trim(length));

@@ -261,6 +261,8 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
     case DownloadState::NotDownloaded: break;
   }
   const auto song = SongData::Require(songId);
+  // Kept on purpose: no song is begun where it would take the profile's room, and a failed one takes back the files
+  // that it brought, where the plain form keeps them; a part of a song can never be played, and filled a small disk.
   if (RoomIn(SongSavePathWithoutPrefix()) < kRoomForTheProfile) {
     const auto failure = std::make_exception_ptr(IoError(fmt::format(
         "Song {} is not downloaded: {} has too little room left beside the profile.", songId, DataFolder().string())));
