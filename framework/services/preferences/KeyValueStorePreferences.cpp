@@ -43,8 +43,9 @@ auto KeyValueStorePreferences::Recovering(std::string_view key, const Read& read
   try {
     return read(ReadText(key));
   } catch (const std::exception&) {
-    // A value damaged on the disk may still be whole in the store's last good copy. It is taken only once it is known
-    // to convert, so that no damage of the copy's replaces the file's.
+    // Kept on purpose: a value damaged on the disk may still be whole in the store's last good copy, where the plain
+    // form would pass the failure on and the value be lost at the next write. It is taken only once it is known to
+    // convert, so that no damage of the copy's replaces the file's.
     std::optional<decltype(read(std::nullopt))> recovered;
     KeyValueStore::Get().TakeFromCopy(EntryKey(key), [&](std::string_view entry) {
       try {
