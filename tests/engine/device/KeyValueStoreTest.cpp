@@ -203,6 +203,7 @@ TEST_F(Store, AFileThatCannotBeReadIsNeitherSetAsideNorWrittenOverAndItsCopyIsPl
 // the clean-up at the start takes away what no writer holds, folders aside. An ordinary user cannot open a file without
 // rights or one of root's, so those cases run under another user when the tests run as root.
 TEST_F(Store, NothingThatStandsInTheStoresPlacesStopsASave) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the store's writes run on the pool
   namespace fs = std::filesystem;
   const fs::path data = settings.DataFolder;
   const fs::path copy = data / KeyValueStore::kCopyName;

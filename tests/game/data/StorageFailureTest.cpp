@@ -249,6 +249,7 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
 // A copy that cannot be read may hold whole the value that proves damaged, so nothing is written over it; the player
 // is told why nothing is saved. Only an ordinary user meets a file without rights, so the game runs as one.
 TEST_F(StorageFailure, ADamagedValueWhoseCopyCannotBeReadIsNotWrittenOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the game runs threads of its own
   StartToHint();
   UserManager::Ins()->MusicCurrency.SetValue(50);
   const std::string garbage = Encrypted(DefaultEncryptor(), "garbage");
