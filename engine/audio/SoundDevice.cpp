@@ -47,6 +47,30 @@ struct Feed final : SoundFeed {
   std::unique_ptr<SoundDevice> Opened;  // null when the try failed
 };
 
+/// The devices that opened after their output had ended. The program may be ending then, and the sound library with
+/// it, which a device cannot be closed after; so each is kept where it can still be reached, and closed once another
+/// output begins, when the library is there for certain.
+struct LateDevices {
+  std::mutex Mutex;
+  std::vector<std::unique_ptr<SoundDevice>> Devices;
+
+  static LateDevices& Get() {
+    static auto* const kept = new LateDevices;
+    return *kept;
+  }
+  void Keep(std::unique_ptr<SoundDevice> device) {
+    const std::scoped_lock lock(Mutex);
+    Devices.push_back(std::move(device));
+  }
+  void Close() {
+    std::vector<std::unique_ptr<SoundDevice>> closing;
+    {
+      const std::scoped_lock lock(Mutex);
+      closing.swap(Devices);
+    }
+  }
+};
+
 /// Closes the lost device, which can block as well, and opens another.
 void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, SoundDeviceOpener open) {
   lost.reset();
@@ -58,12 +82,7 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
   }
   const std::scoped_lock lock(feed->Mutex);
   if (feed->Abandoned) {
-    // The program may be ending, and the sound library with it, which a device cannot be closed after. It is kept
-    // where it can still be reached, so that it does not count as leaked.
-    static auto* const kept = new std::vector<std::unique_ptr<SoundDevice>>;
-    static std::mutex keeping;
-    const std::scoped_lock keep(keeping);
-    if (device) kept->push_back(std::move(device));
+    if (device) LateDevices::Get().Keep(std::move(device));
     return;
   }
   feed->Opened = std::move(device);
@@ -75,6 +94,7 @@ class DeviceOutput final : public SoundOutput {
  public:
   DeviceOutput(std::function<double()> clock, SoundDeviceOpener open)
       : feed_(std::make_shared<Feed>(std::move(clock))), open_(std::move(open)) {
+    LateDevices::Get().Close();
     try {
       device_ = open_(*feed_);
     } catch (const IoError& error) {

@@ -11,6 +11,8 @@ class SimulatedSoundDevice::Opened final : public SoundDevice {
  public:
   Opened(SimulatedSoundDevice& device, SoundFeed& feed) : device_(device), feed_(feed), losses_(device.losses_) {
     device_.playing_ = &feed_;
+    // A device that opens begins with the stretch that has just gone by, as the first did.
+    device_.playedUntil_.reset();
   }
   ~Opened() override {
     const std::scoped_lock lock(device_.mutex_);
