@@ -200,6 +200,22 @@ TEST_F(Audio, APauseGoesOnFromTheSampleAtWhichItFellSilentAndFadesBothWays) {
   EXPECT_NEAR(song->Time(), heardFrames / 44100.0, 2.0 / 44100) << "the position keeps with what was heard";
 }
 
+TEST_F(Audio, ASeekIsHeardAtFullLevelWhetherOrNotThereWasAPauseBefore) {
+  for (const bool paused : {false, true}) {
+    const auto source = Play(SteadyClip(5));
+    Pass(0.5);
+    if (paused) {
+      source->Pause();
+      Pass(0.5);
+      source->Resume();
+    }
+    Pass(1);
+    source->SetTime(0.25);
+    EXPECT_NEAR(HeardLevel(), 0.5, kLevel) << (paused ? "after a pause" : "without one");
+    source->Stop();
+  }
+}
+
 TEST_F(Audio, ASoundPlayedAlongAnotherBeginsOnItsSampleAndHoldsWithIt) {
   const auto song = Play(SteadyClip(10, 0.1));
   const auto hit = app.Add<AudioSource>();
