@@ -240,12 +240,13 @@ std::string Mp3SilentFrame(const Mp3FrameHeader& like) {
   return bytes;
 }
 
-std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, std::uint32_t frames) {
+std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, std::uint32_t frames,
+                                std::uint32_t bytes) {
   const auto tag = TagAt(header, frame);
   if (!tag) return {};
-  std::string bytes(reinterpret_cast<const char*>(frame.data()), frame.size());
+  std::string copy(reinterpret_cast<const char*>(frame.data()), frame.size());
   const auto write = [&](std::size_t at, std::uint32_t value, int size) {
-    for (int byte = 0; byte < size; ++byte) bytes[at + byte] = static_cast<char>(value >> (8 * (size - 1 - byte)));
+    for (int byte = 0; byte < size; ++byte) copy[at + byte] = static_cast<char>(value >> (8 * (size - 1 - byte)));
   };
   // The encoder's extension follows the fields that the flags name, and ends with a check of the frame before it.
   const std::uint32_t flags = WordAt(frame, *tag + 4);
@@ -255,8 +256,9 @@ std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, st
   const bool checked = check + 2 <= frame.size() &&
                        ExtensionCheck(frame.first(check)) == (std::uint16_t{frame[check]} << 8 | frame[check + 1]);
   write(*tag + 8, frames, 4);
-  if (checked) write(check, ExtensionCheck(AsBytes(bytes).first(check)), 2);
-  return bytes;
+  if ((flags & 2) != 0) write(*tag + 12, bytes, 4);
+  if (checked) write(check, ExtensionCheck(AsBytes(copy).first(check)), 2);
+  return copy;
 }
 
 }  // namespace pulselane

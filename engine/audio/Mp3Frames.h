@@ -66,8 +66,9 @@ std::string Mp3InformationFrame(const Mp3FrameHeader& like, std::uint32_t frames
 /// guess its length as long as it can be. Of layers I and II, whose every band it leaves without bits.
 std::string Mp3SilentFrame(const Mp3FrameHeader& like);
 
-/// A copy of the information frame `frame`, which begins with `header`, that announces `frames` frames instead, and
-/// keeps the rest of what it says (the encoder's silence at the start and the end among it).
-std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, std::uint32_t frames);
+/// A copy of the information frame `frame`, which begins with `header`, that announces `frames` frames in a stream of
+/// `bytes` bytes instead, and keeps the rest of what it says (the encoder's silence at the start and the end among it).
+std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, std::uint32_t frames,
+                                std::uint32_t bytes);
 
 }  // namespace pulselane

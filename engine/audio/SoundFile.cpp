@@ -75,7 +75,8 @@ SoundFile::SoundFile(ByteSpan content) : memory_{.Content = content} {
     } else if (!frames.Announced) {
       memory_.Prefix = Mp3InformationFrame(frames.First, frames.Count);
     } else if (*frames.Announced != frames.Count) {
-      memory_.Prefix = Mp3InformationFrame(frames.First, memory_.Content.first(frames.First.Length), frames.Count);
+      memory_.Prefix = Mp3InformationFrame(frames.First, memory_.Content.first(frames.First.Length), frames.Count,
+                                           static_cast<std::uint32_t>(memory_.Content.size()));
       memory_.Content = memory_.Content.subspan(frames.First.Length);
     }
   } else if (!IsWav(content)) {
