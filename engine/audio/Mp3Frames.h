@@ -32,9 +32,9 @@ struct Mp3FrameHeader {
 /// What a walk from frame to frame shows of an MP3, which takes a millisecond where decoding takes a hundred.
 ///
 /// Tags before the first frame are skipped, however many there are, and so is anything else before it: the first
-/// frame is the first of three that follow each other. Tags after the last frame, and bytes there that are no frame
-/// (zeros, or a tag that begins elsewhere than where the frames end), are no damage. Frames that break off, frames
-/// that begin again after something that is not one, and fewer frames than the information frame announces are.
+/// frame is the first of three that follow each other. Tags after the last frame, and any bytes there that are no
+/// frame (zeros, or the items of an APE tag whose header is missing), are no damage. A last frame cut short, frames
+/// that begin again after bytes that are none, and fewer frames than the information frame announces are.
 struct Mp3Frames {
   /// False for anything in which no frames of a known length follow each other, and for a WAV.
   bool IsMp3 = false;

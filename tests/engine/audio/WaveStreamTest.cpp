@@ -38,8 +38,8 @@ Waveform QuietThenTune(double seconds) {
   return wave;
 }
 
-/// The MP3 without its first frame, which an encoder fills with its length: as `lame -t` writes it. For MPEG-1
-/// Layer III at 44.1 kHz, which the project's encoder writes.
+/// The MP3 without its first frame, which an encoder fills with its length: as one writes it when told not to. For
+/// MPEG-1 Layer III at 44.1 kHz, which the project's encoder writes.
 std::string WithoutItsHeader(const std::string& mp3) {
   constexpr int kBitRates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
   const auto third = static_cast<std::uint8_t>(mp3.at(2));
