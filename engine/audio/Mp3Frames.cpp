@@ -256,7 +256,7 @@ std::string Mp3InformationFrame(const Mp3FrameHeader& header, ByteSpan frame, st
   const bool checked = check + 2 <= frame.size() &&
                        ExtensionCheck(frame.first(check)) == (std::uint16_t{frame[check]} << 8 | frame[check + 1]);
   write(*tag + 8, frames, 4);
-  if ((flags & 2) != 0) write(*tag + 12, bytes, 4);
+  if ((flags & 2) != 0 && *tag + 16 <= copy.size()) write(*tag + 12, bytes, 4);
   if (checked) write(check, ExtensionCheck(AsBytes(copy).first(check)), 2);
   return copy;
 }
