@@ -47,28 +47,34 @@ struct Feed final : SoundFeed {
   std::unique_ptr<SoundDevice> Opened;  // null when the try failed
 };
 
-/// The devices that opened after their output had ended. The program may be ending then, and the sound library with
-/// it, which a device cannot be closed after; so each is kept where it can still be reached, and closed once another
-/// output begins, when the library is there for certain.
-struct LateDevices {
-  std::mutex Mutex;
-  std::vector<std::unique_ptr<SoundDevice>> Devices;
-
+/// The devices that opened after their output had ended, each with the feed that it plays. The program may be ending
+/// then, and the sound library with it, which a device cannot be closed after; so each is kept where it can still be
+/// reached, and closed once another output begins, when the library is there for certain.
+class LateDevices {
+ public:
   static LateDevices& Get() {
     static auto* const kept = new LateDevices;
     return *kept;
   }
-  void Keep(std::unique_ptr<SoundDevice> device) {
-    const std::scoped_lock lock(Mutex);
-    Devices.push_back(std::move(device));
+  void Keep(std::shared_ptr<SoundFeed> feed, std::unique_ptr<SoundDevice> device) {
+    const std::scoped_lock lock(mutex_);
+    devices_.push_back({std::move(feed), std::move(device)});
   }
   void Close() {
-    std::vector<std::unique_ptr<SoundDevice>> closing;
+    std::vector<Late> closing;
     {
-      const std::scoped_lock lock(Mutex);
-      closing.swap(Devices);
+      const std::scoped_lock lock(mutex_);
+      closing.swap(devices_);
     }
   }
+
+ private:
+  struct Late {
+    std::shared_ptr<SoundFeed> Feed;
+    std::unique_ptr<SoundDevice> Device;  // last, so that it closes before its feed goes
+  };
+  std::mutex mutex_;
+  std::vector<Late> devices_;
 };
 
 /// Closes the lost device, which can block as well, and opens another.
@@ -82,7 +88,7 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
   }
   const std::scoped_lock lock(feed->Mutex);
   if (feed->Abandoned) {
-    if (device) LateDevices::Get().Keep(std::move(device));
+    if (device) LateDevices::Get().Keep(feed, std::move(device));
     return;
   }
   feed->Opened = std::move(device);

@@ -13,8 +13,9 @@
 namespace pulselane {
 
 /// The headless host's sound device. It lives in memory, and plays only when it is listened to; it can be taken away
-/// and given back, and made to hang as a sound server can. Any thread may use it.
-class SimulatedSoundDevice {
+/// and given back, and made to hang as a sound server can. Any thread may use it. Make it with `make_shared`: what it
+/// opens keeps it, as a device that opens after its output has ended is closed only later.
+class SimulatedSoundDevice : public std::enable_shared_from_this<SimulatedSoundDevice> {
  public:
   /// Taking it away loses the open device and makes every opening fail, until it is given back.
   void SetPresent(bool present);
