@@ -138,9 +138,8 @@ TEST(Mp3, PlaysWhatOtherPlayersPlayAndRefusesWhatIsBroken) {
   const std::int64_t longLength = Waveform::Decode(AsBytes(longVbr)).FrameCount();
   ASSERT_GT(AnnouncedIn(cbr), 100u);
 
-  // With a checksum, which an encoder writes in front of the side information and not of the tag after it.
+  // The header frame marked as having a checksum: encoders still write its tag right after the side information.
   const std::string checked = WithHeaderBits(cbr, 0, 1, 0x01);
-  const std::string junk(100 * 1024 / 4 * 4, '\0');
   std::string freeFormatJunk;
   while (freeFormatJunk.size() < 100 * 1024) freeFormatJunk += std::string("\xFF\xFF\x02\x00", 4);
   // Free format: each header of a CBR file without its bit rate, which only the distance to the next one gives.
@@ -172,8 +171,9 @@ TEST(Mp3, PlaysWhatOtherPlayersPlayAndRefusesWhatIsBroken) {
       {"its information frame announcing none", Announcing(vbr, 0), vbrLength},
       // The second one's information frame, and the silence at its start and its end, are heard.
       {"twice in a row", cbr + cbr, 2 * length + 2 * 1152, 1152 + 1105},
-      {"Layer II", SilentFrames(2, 400), 400 * 1152},
-      {"Layer I", SilentFrames(1, 400), 400 * 384},
+      // Long enough to be streamed when opened.
+      {"Layer II", SilentFrames(2, 600), 600 * 1152},
+      {"Layer I", SilentFrames(1, 1500), 1500 * 384},
       {"cut short", cbr.substr(0, cbr.size() / 2), std::nullopt},
       {"cut short, without its header", WithoutItsHeader(longVbr).substr(0, longVbr.size() / 2), std::nullopt},
       {"zeros in place of its second half", cbr.substr(0, cbr.size() / 2) + std::string(cbr.size() / 2, '\0'),
@@ -184,8 +184,9 @@ TEST(Mp3, PlaysWhatOtherPlayersPlayAndRefusesWhatIsBroken) {
       {"announcing more frames than it holds", Announcing(cbr, 200000), std::nullopt},
       {"a header of free format, repeated", freeFormatJunk, std::nullopt},
       {"in free format", freeFormat, std::nullopt},
-      {"a mono frame among stereo ones", WithHeaderBits(cbr, 5, 3, 0xC0), std::nullopt},
-      {"zeros", junk, std::nullopt},
+      // Bits flipped in a header, where the walk does not look, that the decoder stops at.
+      {"a frame of another channel mode", WithHeaderBits(cbr, 5, 3, 0xC0), std::nullopt},
+      {"zeros", std::string(100 * 1024, '\0'), std::nullopt},
   };
   for (const auto& [what, file, frames, slack] : cases) {
     for (const bool streamed : {false, true}) {
