@@ -23,10 +23,11 @@ class MenuTest : public GameTest {
 
   MenuTest() { InstallSongs(); }
 
-  /// As long as the longest chart unless told otherwise, so that it can stand in for any song's sound.
+  /// As long as the longest chart unless told otherwise, so that it can stand in for any song's sound. One level
+  /// needs few samples a second, and a small file loads as quickly as a short one.
   static std::string SoundOf(int songId, std::optional<double> seconds = std::nullopt) {
     return WavFile(MakeWave(
-        seconds.value_or(ChartSeconds()), [songId](double) { return songId / 10.0; }, 8000));
+        seconds.value_or(ChartSeconds()), [songId](double) { return songId / 10.0; }, 4000));
   }
 
   /// Replaces the sound of the preinstalled songs, by one as long as the longest chart unless told otherwise: a sound
