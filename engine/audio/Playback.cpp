@@ -81,6 +81,8 @@ void Playback::Seek(double seconds) {
   Anchor();
   voice_.AnchorPosition = std::isfinite(seconds) ? std::max(0.0, seconds) : 0;
   voice_.StartTime = voice_.AnchorTime;
+  // A resume's fade is over, or the seek cuts it short; either way it does not begin again from here.
+  voice_.FadeIn = 0;
   if (mixer_) mixer_->Publish();
 }
 

@@ -47,6 +47,36 @@ struct Feed final : SoundFeed {
   std::unique_ptr<SoundDevice> Opened;  // null when the try failed
 };
 
+/// The devices that opened after their output had ended, each with the feed that it plays. The program may be ending
+/// then, and the sound library with it, which a device cannot be closed after; so each is kept where it can still be
+/// reached, and closed once another output begins, when the library is there for certain.
+class LateDevices {
+ public:
+  static LateDevices& Get() {
+    static auto* const kept = new LateDevices;
+    return *kept;
+  }
+  void Keep(std::shared_ptr<SoundFeed> feed, std::unique_ptr<SoundDevice> device) {
+    const std::scoped_lock lock(mutex_);
+    devices_.push_back({std::move(feed), std::move(device)});
+  }
+  void Close() {
+    std::vector<Late> closing;
+    {
+      const std::scoped_lock lock(mutex_);
+      closing.swap(devices_);
+    }
+  }
+
+ private:
+  struct Late {
+    std::shared_ptr<SoundFeed> Feed;
+    std::unique_ptr<SoundDevice> Device;  // last, so that it closes before its feed goes
+  };
+  std::mutex mutex_;
+  std::vector<Late> devices_;
+};
+
 /// Closes the lost device, which can block as well, and opens another.
 void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, SoundDeviceOpener open) {
   lost.reset();
@@ -58,12 +88,7 @@ void TryToOpen(std::shared_ptr<Feed> feed, std::unique_ptr<SoundDevice> lost, So
   }
   const std::scoped_lock lock(feed->Mutex);
   if (feed->Abandoned) {
-    // The program may be ending, and the sound library with it, which a device cannot be closed after. It is kept
-    // where it can still be reached, so that it does not count as leaked.
-    static auto* const kept = new std::vector<std::unique_ptr<SoundDevice>>;
-    static std::mutex keeping;
-    const std::scoped_lock keep(keeping);
-    if (device) kept->push_back(std::move(device));
+    if (device) LateDevices::Get().Keep(feed, std::move(device));
     return;
   }
   feed->Opened = std::move(device);
@@ -75,6 +100,7 @@ class DeviceOutput final : public SoundOutput {
  public:
   DeviceOutput(std::function<double()> clock, SoundDeviceOpener open)
       : feed_(std::make_shared<Feed>(std::move(clock))), open_(std::move(open)) {
+    LateDevices::Get().Close();
     try {
       device_ = open_(*feed_);
     } catch (const IoError& error) {

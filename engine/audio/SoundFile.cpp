@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sndfile.h>
@@ -48,13 +50,53 @@ std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::min(32767.0f, std::max(-32768.0f, scaled + std::copysign(0.5f, scaled))));
 }
 
+bool IsWav(ByteSpan content) {
+  const std::string_view start(reinterpret_cast<const char*>(content.data()), std::min<std::size_t>(content.size(), 4));
+  return start == "RIFF" || start == "RIFX" || start == "RF64";
+}
+
 }  // namespace
 
 SoundFile::SoundFile(ByteSpan content) : memory_{.Content = content} {
-  if (const Mp3Frames frames = Mp3Frames::Walk(content); frames.IsMp3 && !frames.Announced && frames.Count > 0) {
-    memory_.Prefix = Mp3InformationFrame(frames.First, frames.Count);
-    if (!memory_.Prefix.empty()) memory_.Content = content.subspan(frames.FirstFrame);
+  const Mp3Frames frames = Mp3Frames::Walk(content);
+  if (frames.IsMp3) {
+    if (frames.Damaged()) throw FormatError(fmt::format("The sound is damaged: {}.", frames.Fault));
+    frameSamples_ = frames.First.SamplesPerFrame();
+    mp3Frames_ = frames.Count;
+    // From the first frame to the last: the decoder is not given what lies around them, which it may take for sound
+    // or give up on.
+    memory_.Content = content.subspan(frames.FirstFrame, frames.End - frames.FirstFrame);
+    if (frames.First.Layer != 3) {
+      // Layers I and II have no information frame, and libsndfile stops at the length that it guesses from the first
+      // frame's bit rate. A silent frame at the lowest rate in front makes that guess too long rather than too short;
+      // its samples are skipped, and the length is that of the frames.
+      memory_.Prefix = Mp3SilentFrame(frames.First);
+      skipped_ = frameSamples_;
+    } else if (!frames.Announced) {
+      memory_.Prefix = Mp3InformationFrame(frames.First, frames.Count);
+    } else if (*frames.Announced != frames.Count) {
+      memory_.Prefix = Mp3InformationFrame(frames.First, memory_.Content.first(frames.First.Length), frames.Count,
+                                           static_cast<std::uint32_t>(memory_.Content.size()));
+      memory_.Content = memory_.Content.subspan(frames.First.Length);
+    }
+  } else if (!IsWav(content)) {
+    // libsndfile would find sound in anything that has bytes like a frame header here and there.
+    throw FormatError("Not a playable sound: it is neither an MP3 nor a WAV.");
   }
+  Open();
+}
+
+SoundFile::SoundFile(Memory memory, int frameSamples, std::int64_t frames, std::int64_t skipped)
+    : memory_(std::move(memory)), frameSamples_(frameSamples), mp3Frames_(frames), skipped_(skipped) {
+  Open();
+}
+
+std::unique_ptr<SoundFile> SoundFile::Again() const {
+  return std::unique_ptr<SoundFile>(
+      new SoundFile({memory_.Prefix, memory_.Content}, frameSamples_, mp3Frames_, skipped_));
+}
+
+void SoundFile::Open() {
   static SF_VIRTUAL_IO io{&pulselane::Length, &pulselane::Seek, &pulselane::Read, nullptr, &Tell};
   SF_INFO info{};
   {
@@ -66,16 +108,23 @@ SoundFile::SoundFile(ByteSpan content) : memory_{.Content = content} {
   }
   sampleRate_ = info.samplerate;
   channels_ = info.channels;
-  frameCount_ = info.frames;
-  if (channels_ > 2) {
+  frameCount_ = skipped_ > 0 ? mp3Frames_ * frameSamples_ : info.frames;
+  if (channels_ < 1 || channels_ > 2) {
     sf_close(file_);
     throw FormatError(fmt::format("A sound must be mono or stereo, not {} channels.", channels_));
+  }
+  if (skipped_ > 0) {
+    std::vector<std::int16_t> silence(static_cast<std::size_t>(skipped_ * channels_));
+    if (Read(silence) < skipped_) {
+      sf_close(file_);
+      throw FormatError("The sound is damaged at its start.");
+    }
   }
 }
 
 SoundFile::~SoundFile() { sf_close(file_); }
 
-bool SoundFile::Seek(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) == frame; }
+bool SoundFile::Seek(std::int64_t frame) { return sf_seek(file_, frame + skipped_, SEEK_SET) == frame + skipped_; }
 
 std::int64_t SoundFile::Read(std::span<std::int16_t> samples) {
   std::array<float, 8192> decoded{};

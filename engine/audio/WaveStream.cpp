@@ -14,7 +14,6 @@
 #include "base/Debug.h"
 #include "base/Error.h"
 #include "base/Global.h"
-#include "engine/audio/Mp3Frames.h"
 #include "engine/audio/SoundFile.h"
 
 namespace pulselane {
@@ -73,19 +72,14 @@ class WaveStream::Decoder {
   std::jthread thread_;  // last, so that it starts once the rest is there
 };
 
-std::shared_ptr<WaveStream> WaveStream::Open(std::shared_ptr<const std::string> file) {
-  // Walking from frame to frame takes a millisecond where decoding takes a hundred, so a file that has been cut short
-  // or has garbage in it is refused before any of it is played.
-  const Mp3Frames frames = Mp3Frames::Walk(AsBytes(*file));
-  if (!frames.IsMp3) return nullptr;
-  if (frames.Damaged) throw FormatError("The sound is damaged: its frames break off before its end.");
-  auto decoder = std::make_unique<SoundFile>(AsBytes(*file));
-  if (decoder->FrameCount() < kLeastBlocks * kBlockFrames) return nullptr;
+std::shared_ptr<WaveStream> WaveStream::Open(std::shared_ptr<const std::string> file,
+                                             std::unique_ptr<SoundFile>& decoder) {
+  if (!decoder->IsMp3() || decoder->FrameCount() < kLeastBlocks * kBlockFrames) return nullptr;
 
   const std::shared_ptr<WaveStream> stream(
       new WaveStream(file, decoder->SampleRate(), decoder->Channels(), decoder->FrameCount()));
   const std::scoped_lock lock(stream->decoding_);
-  stream->decoder_ = std::move(decoder);
+  stream->decoder_ = std::exchange(decoder, nullptr);
   stream->DecodeUntil({0, 0, std::min(kStartBlocks, stream->BlockCount())});
   if (stream->damaged_) throw FormatError("The sound is damaged at its start.");
   return stream;
@@ -142,7 +136,7 @@ bool WaveStream::NeedsDecoding() const { return !closed_ && !damaged_ && FirstMi
 
 void WaveStream::GoTo(std::int64_t block) {
   if (!decoder_->Seek(block * kBlockFrames)) {
-    decoder_ = std::make_unique<SoundFile>(AsBytes(*file_));
+    decoder_ = decoder_->Again();
     block = 0;
   }
   nextBlock_ = block;

@@ -27,9 +27,10 @@ class WaveStream : public std::enable_shared_from_this<WaveStream> {
   static constexpr std::int64_t kBlocksAhead = 8;
   static constexpr std::int64_t kBlocksBehind = 1;
 
-  /// Null for a file that is better decoded whole: one that is not an MP3, or a short one. Throws FormatError when the
-  /// file is damaged anywhere, as far as its frames show.
-  static std::shared_ptr<WaveStream> Open(std::shared_ptr<const std::string> file);
+  /// Null for a file that is better decoded whole: one that is not an MP3, or a short one. Otherwise it takes
+  /// `decoder`, a reader of `file`, which has already refused a file that its frames show to be damaged. Throws
+  /// FormatError when the start cannot be decoded.
+  static std::shared_ptr<WaveStream> Open(std::shared_ptr<const std::string> file, std::unique_ptr<SoundFile>& decoder);
 
   WaveStream(const WaveStream&) = delete;
   WaveStream& operator=(const WaveStream&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/audio/Waveform.h"
 
+#include <fmt/format.h>
+
 #include "base/Error.h"
 #include "engine/audio/SoundFile.h"
 
@@ -10,18 +12,20 @@ namespace {
 constexpr std::int64_t kMaxSamples = std::int64_t{1} << 28;
 constexpr std::int64_t kReadFrames = 4096;
 
-}  // namespace
-
-Waveform Waveform::Decode(ByteSpan file) {
-  SoundFile sound(file);
+Waveform DecodeWhole(SoundFile& sound) {
   const int channels = sound.Channels();
+  if (sound.FrameCount() > kMaxSamples / channels) throw FormatError("The sound is too long.");
   Waveform wave{sound.SampleRate(), channels};
+  // An MP3's frames give its length: more than a read beyond it is not decoded, however much the decoder would give.
+  const std::int64_t most = sound.IsMp3() ? sound.FrameCount() + kReadFrames : kMaxSamples / channels;
   // With room for the last read, which is cut back, so that the wave is never copied into a larger one.
-  if (sound.FrameCount() > 0 && sound.FrameCount() <= kMaxSamples / channels)
-    wave.Samples.reserve((sound.FrameCount() + kReadFrames) * channels);
+  if (sound.FrameCount() > 0) wave.Samples.reserve((std::min(sound.FrameCount(), most) + kReadFrames) * channels);
 
   for (std::int64_t frames = 0;; frames += kReadFrames) {
-    if ((frames + kReadFrames) * channels > kMaxSamples) throw FormatError("The sound is too long.");
+    if (frames >= most) {
+      if (!sound.IsMp3()) throw FormatError("The sound is too long.");
+      break;
+    }
     wave.Samples.resize((frames + kReadFrames) * channels);
     const std::int64_t read = sound.Read(std::span(wave.Samples).subspan(frames * channels));
     if (read < kReadFrames) {
@@ -30,13 +34,27 @@ Waveform Waveform::Decode(ByteSpan file) {
     }
   }
   if (wave.FrameCount() == 0) throw FormatError("The sound holds no samples.");
+  // A frame short may be the decoder's own rounding; more is damage that the frames did not show.
+  if (sound.IsMp3() && wave.FrameCount() + sound.FrameSamples() < sound.FrameCount()) {
+    throw FormatError(fmt::format("The sound is damaged: it breaks off after {:.2f} of its {:.2f} seconds.",
+                                  wave.Seconds(), static_cast<double>(sound.FrameCount()) / sound.SampleRate()));
+  }
   return wave;
+}
+
+}  // namespace
+
+Waveform Waveform::Decode(ByteSpan file) {
+  SoundFile sound(file);
+  return DecodeWhole(sound);
 }
 
 Waveform Waveform::Open(std::string file) {
   const auto kept = std::make_shared<const std::string>(std::move(file));
-  if (auto stream = WaveStream::Open(kept)) return {stream->SampleRate(), stream->Channels(), {}, std::move(stream)};
-  return Decode(AsBytes(*kept));
+  auto sound = std::make_unique<SoundFile>(AsBytes(*kept));
+  if (auto stream = WaveStream::Open(kept, sound))
+    return {stream->SampleRate(), stream->Channels(), {}, std::move(stream)};
+  return DecodeWhole(*sound);
 }
 
 }  // namespace pulselane

@@ -9,21 +9,24 @@ namespace pulselane {
 
 class SimulatedSoundDevice::Opened final : public SoundDevice {
  public:
-  Opened(SimulatedSoundDevice& device, SoundFeed& feed) : device_(device), feed_(feed), losses_(device.losses_) {
-    device_.playing_ = &feed_;
+  Opened(std::shared_ptr<SimulatedSoundDevice> device, SoundFeed& feed)
+      : device_(std::move(device)), feed_(feed), losses_(device_->losses_) {
+    device_->playing_ = &feed_;
+    // A device that opens begins with the stretch that has just gone by, as the first did.
+    device_->playedUntil_.reset();
   }
   ~Opened() override {
-    const std::scoped_lock lock(device_.mutex_);
-    if (device_.playing_ == &feed_) device_.playing_ = nullptr;
+    const std::scoped_lock lock(device_->mutex_);
+    if (device_->playing_ == &feed_) device_->playing_ = nullptr;
   }
 
   bool IsLost() const override {
-    const std::scoped_lock lock(device_.mutex_);
-    return device_.losses_ != losses_;
+    const std::scoped_lock lock(device_->mutex_);
+    return device_->losses_ != losses_;
   }
 
  private:
-  SimulatedSoundDevice& device_;
+  std::shared_ptr<SimulatedSoundDevice> device_;
   SoundFeed& feed_;
   int losses_;
 };
@@ -81,7 +84,7 @@ std::unique_ptr<SoundDevice> SimulatedSoundDevice::Open(SoundFeed& feed) {
   ++tries_;
   unhung_.wait(lock, [this] { return !hanging_; });
   if (!present_) throw IoError("The simulated sound device is away.");
-  return std::make_unique<Opened>(*this, feed);
+  return std::make_unique<Opened>(shared_from_this(), feed);
 }
 
 std::unique_ptr<SoundOutput> HeadlessHost::OpenSoundOutput() {

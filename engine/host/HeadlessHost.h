@@ -13,8 +13,9 @@
 namespace pulselane {
 
 /// The headless host's sound device. It lives in memory, and plays only when it is listened to; it can be taken away
-/// and given back, and made to hang as a sound server can. Any thread may use it.
-class SimulatedSoundDevice {
+/// and given back, and made to hang as a sound server can. Any thread may use it. Make it with `make_shared`: what it
+/// opens keeps it, as a device that opens after its output has ended is closed only later.
+class SimulatedSoundDevice : public std::enable_shared_from_this<SimulatedSoundDevice> {
  public:
   /// Taking it away loses the open device and makes every opening fail, until it is given back.
   void SetPresent(bool present);
@@ -28,8 +29,11 @@ class SimulatedSoundDevice {
   /// What the open device plays from the output's present on; silence while none is open.
   void Listen(std::span<float> stereo);
   /// What the open device plays next, as a real one does when it asks for a buffer: the stretch of the timeline right
-  /// after the one that it played last, mixed from what is published now. The first is the stretch that has just gone
-  /// by. Silence while none is open.
+  /// after the one that it played last, mixed from what is published now. The first of each device that opens is the
+  /// stretch that has just gone by. Silence while none is open.
+  ///
+  /// Only tests call it: a real device asks for its buffers on its own thread, which this one has not, so that the
+  /// headless host can show what a device hears buffer by buffer, across a pause or a resume in between.
   void PlayNext(std::span<float> stereo);
 
   /// Throws IoError while it is away.

@@ -20,4 +20,15 @@ std::string Mp3File(const Waveform& wave, bool variableBitRate) {
   return ReadFile(path);
 }
 
+std::string WithMonoFrame(std::string mp3, int which) {
+  constexpr int kBitRates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  std::size_t at = 0;
+  for (int frame = 0; frame < which; ++frame) {
+    const auto third = static_cast<std::uint8_t>(mp3.at(at + 2));
+    at += 144 * kBitRates[third >> 4] * 1000 / 44100 + ((third >> 1) & 1);
+  }
+  mp3.at(at + 3) = static_cast<char>(mp3.at(at + 3) | 0xC0);
+  return mp3;
+}
+
 }  // namespace pulselane

@@ -39,6 +39,10 @@ inline std::string WavFile(const Waveform& wave) {
 /// variable bit rate.
 std::string Mp3File(const Waveform& wave, bool variableBitRate = false);
 
+/// The MPEG-1 Layer III MP3 at 44.1 kHz with its frame `which` (counted from 0, the header frame among them) marked as
+/// mono among stereo ones: its frames follow each other as before, and the decoder stops there.
+std::string WithMonoFrame(std::string mp3, int which);
+
 /// The next sample that the mixer plays on a channel (0 left, 1 right).
 inline float HeardLevel(int channel = 0) {
   float frame[2];

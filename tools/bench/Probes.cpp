@@ -149,7 +149,14 @@ Json LongChart(const Folder& dataFolder, const Workload& workload) {
   };
   const double shortFrame = medianFrame();
 
-  ReplaceFile(song->MapLocalPath(), RepeatedChart(Session::ShippedChart(*song), workload.ChartNotes));
+  const std::vector<SoundNoteConfig> notes = Session::ShippedChart(*song);
+  ReplaceFile(song->MapLocalPath(), RepeatedChart(notes, workload.ChartNotes));
+  // The sound as often, one file after another, as a sound that ends before its chart is a damaged one.
+  const std::string sound = ReadFile(song->SongLocalPath());
+  std::string repeated;
+  for (std::size_t played = 0; played < static_cast<std::size_t>(workload.ChartNotes); played += notes.size())
+    repeated += sound;
+  ReplaceFile(song->SongLocalPath(), repeated);
   const double start = Gauges::NowMs();
   GameDomain::Play(song->ID);
   session.Game().Await([&] { return session.Game().IsHintUp(); }, "the long chart");

@@ -1,5 +1,6 @@
 #include "game/play/run/GameCtrl.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -7,9 +8,11 @@
 
 #include "base/reflection/TypeBuilder.h"
 #include "engine/host/Application.h"
+#include "framework/core/DomainManager.h"
 #include "framework/core/FApplication.h"
 #include "framework/execution/Executors.h"
 #include "framework/services/collections/IEnumerableExtension.h"
+#include "framework/services/log/Log.h"
 #include "game/data/FailureToast.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
@@ -19,9 +22,14 @@
 #include "game/play/player/PlayerFactory.h"
 #include "game/play/player/PlayerModel.h"
 #include "game/play/scenery/MapFactory.h"
+#include "game/startup/DomainEnum.h"
 
 namespace pulselane {
 namespace {
+
+/// How far a chart's last note may lie beyond the end of its song's sound, in ms: a little, as a chart written by hand
+/// may round up; more is a song that has lost its end.
+constexpr int kMostChartOverrun = 1000;
 
 /// A locked song if there is one, else one that was played but still has stars to win, else any.
 int RandomSong() {
@@ -114,6 +122,16 @@ void GameCtrl::MeasureSong() {
   for (const auto& player : {bgAudioPlayer_, hitAudioPlayer}) {
     if (!player->HasClip()) throw IoError(fmt::format("The sound \"{}\" could not be loaded.", player->ClipPath()));
   }
+  // Kept on purpose: a song whose sound ends well before its chart does is damaged (a download cut at a frame, a file
+  // without its header, leaves nothing else to show it), and is set aside as one that cannot be loaded is, rather than
+  // run short with a full result.
+  int chartEnd = 0;
+  for (const SoundNoteConfig& note : trackModel_->Notes()) chartEnd = std::max({chartEnd, note.Time, note.Endtime});
+  if (bgAudioPlayer_->Duration() + kMostChartOverrun < chartEnd) {
+    SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
+    throw IoError(fmt::format("The sound \"{}\" ends after {:.1f} s, before its chart's last note at {:.1f} s.",
+                              bgAudioPlayer_->ClipPath(), bgAudioPlayer_->Duration() / 1000.0, chartEnd / 1000.0));
+  }
   TotalSoundTime.SetValue(static_cast<float>(bgAudioPlayer_->Duration()));
 }
 
@@ -183,6 +201,17 @@ void GameCtrl::Dispose() {
   if (hitAudioPlayer) hitAudioPlayer->Release();
 }
 
+void GameCtrl::BreakOff() {
+  // Kept on purpose: a song that breaks off as it plays ends the run as one that cannot be loaded ends its build. The
+  // file is set aside, to be downloaded again; the run ends unfinished, so that no result is shown and nothing is
+  // earned; and the menu shows the toast. Played on in silence, it would end with a full result.
+  Log::Error("Song", SongId(), "cannot be played further: its sound broke off.");
+  SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
+  GameEnd(false);
+  DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
+  FailureToast::Show("run_failed", 56);
+}
+
 void GameCtrl::PlayHitSound() {
   if (hitAudioPlayer) hitAudioPlayer->Play();
 }
@@ -203,17 +232,14 @@ void GameCtrl::StopLoop() {
 Routine GameCtrl::Loop() {
   while (CurrentSoundTime.Value() < TotalSoundTime.Value()) {
     Step();
+    if (ended_) co_return;
     co_yield NextFrame;
   }
   GameEnd(true);
 }
 
 void GameCtrl::Step() {
-  // A song that breaks off as it plays is set aside as one that cannot be loaded is; the run plays on in silence.
-  if (bgAudioPlayer_->IsDamaged() && !std::exchange(damageTold_, true)) {
-    SongManager::DiscardDamagedFile(Song().SongLocalPath(), Song().SongPath);
-    FailureToast::Show("run_failed", 56);
-  }
+  if (bgAudioPlayer_->IsDamaged()) return BreakOff();
   const float deltaTime = clock_->Step(AudioTime());
   CurrentSoundTime.SetValue(clock_->Time());
   // The character moves before the notes are judged, so a drag counts in the frame in which it is made.

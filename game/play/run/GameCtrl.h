@@ -104,6 +104,8 @@ class GameCtrl : public Object, public IDisposable {
   void StopLoop();
   Routine Loop();
   void Step();
+  /// Ends the run of a song that has broken off.
+  void BreakOff();
 
   EnterGameConfig enterGameConfig_;
   std::weak_ptr<GameContext> context_;
@@ -126,7 +128,6 @@ class GameCtrl : public Object, public IDisposable {
   bool built_ = false;
   bool ended_ = false;
   bool disposed_ = false;
-  bool damageTold_ = false;
 };
 
 }  // namespace pulselane

@@ -200,6 +200,22 @@ TEST_F(Audio, APauseGoesOnFromTheSampleAtWhichItFellSilentAndFadesBothWays) {
   EXPECT_NEAR(song->Time(), heardFrames / 44100.0, 2.0 / 44100) << "the position keeps with what was heard";
 }
 
+TEST_F(Audio, ASeekIsHeardAtFullLevelWhetherOrNotThereWasAPauseBefore) {
+  for (const bool paused : {false, true}) {
+    const auto source = Play(SteadyClip(5));
+    Pass(0.5);
+    if (paused) {
+      source->Pause();
+      Pass(0.5);
+      source->Resume();
+    }
+    Pass(1);
+    source->SetTime(0.25);
+    EXPECT_NEAR(HeardLevel(), 0.5, kLevel) << (paused ? "after a pause" : "without one");
+    source->Stop();
+  }
+}
+
 TEST_F(Audio, ASoundPlayedAlongAnotherBeginsOnItsSampleAndHoldsWithIt) {
   const auto song = Play(SteadyClip(10, 0.1));
   const auto hit = app.Add<AudioSource>();
@@ -366,6 +382,28 @@ TEST_F(Audio, ALostDeviceIsSaidOnceAndOpenedAgainOffTheMainThreadWhereTheSoundHa
   EXPECT_NEAR(heardAt(), song->Time(), 0.01);
 }
 
+TEST_F(Audio, ADeviceOpenedAgainPlaysOnFromThePresent) {
+  SimulatedSoundDevice& device = app.Host().SimulatedDevice();
+  const auto song = Play(std::make_shared<AudioClip>(MakeWave(
+      10, [](double time) { return time / 10; }, 8000)));
+  song->SetLoop(true);
+  // Seconds into the song, of the first sample of the next buffer that the device plays.
+  const auto playedNext = [&] {
+    std::vector<float> stereo(2 * 256);
+    device.PlayNext(stereo);
+    return stereo[0] * 10.0;
+  };
+  Pass(1);
+  EXPECT_NEAR(playedNext(), 1 - 256 / 44100.0, 0.01);
+  device.SetPresent(false);
+  app.Step();
+  ASSERT_TRUE(app.StepUntil([&] { return !device.IsOpen() && device.Tries() >= 2; }, 30));
+  device.SetPresent(true);
+  ASSERT_TRUE(app.StepUntil([&] { return device.IsOpen(); }, 30));
+  const double time = song->Time();
+  EXPECT_NEAR(playedNext(), time - 256 / 44100.0, 0.01) << "not from where the lost one stopped " << time;
+}
+
 TEST(BufferSchedule, KeepsWithTheClockAndSkipsOnlyWhatAStallLost) {
   const struct {
     double deviceSpeed;
@@ -403,6 +441,9 @@ TEST(SoundDevice, GetsTheMixedSamples) {
   EXPECT_TRUE(Eventually([&] { return ReadFile(file).find(expected) != std::string::npos; }));
 }
 
+// What this guards is that the device mixes the published voices on its own thread, with no call from the main thread
+// for as long as a frame that stalls takes, and that a streamed song has that much decoded ahead. How large a buffer
+// the device asks for is no matter of it: that shows only on a busy machine, where the frames' timing decides it.
 TEST(SoundDevice, AStalledMainThreadCostsAStreamedSongNothingForSeconds) {
   const HeadlessApp app;
   const TemporaryFolder folder;
@@ -448,6 +489,40 @@ TEST(SoundDevice, AnOpeningThatHangsHoldsTheEndUpBrieflyAndWhatItOpensLaterIsNot
   ASSERT_TRUE(Eventually([&] { return device->IsOpen(); }));
   std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(device->IsOpen()) << "the sound library may have ended by now";
+}
+
+TEST(SoundDevice, ADeviceThatOpensAfterItsOutputHasEndedIsClosedWhenTheNextOutputBegins) {
+  /// Counts the devices that are open.
+  class Counted final : public SoundDevice {
+   public:
+    Counted(std::unique_ptr<SoundDevice> device, std::atomic<int>& open) : device_(std::move(device)), open_(open) {
+      ++open_;
+    }
+    ~Counted() override { --open_; }
+    bool IsLost() const override { return device_->IsLost(); }
+
+   private:
+    std::unique_ptr<SoundDevice> device_;
+    std::atomic<int>& open_;
+  };
+  const auto device = std::make_shared<SimulatedSoundDevice>();
+  const auto open = std::make_shared<std::atomic<int>>(0);
+  const auto opener = [device, open](SoundFeed& feed) { return std::make_unique<Counted>(device->Open(feed), *open); };
+  for (int output = 0; output < 2; ++output) {
+    auto hanging = MakeDeviceOutput([] { return 0.0; }, opener);
+    device->SetHanging(true);
+    device->SetPresent(false);
+    hanging->Update();
+    ASSERT_TRUE(Eventually([&] { return device->Tries() == 3 * output + 2; }));
+    device->SetPresent(true);
+    hanging.reset();
+    device->SetHanging(false);
+    ASSERT_TRUE(Eventually([&] { return *open == 1; })) << "the late device is kept open";
+
+    const auto next = MakeDeviceOutput([] { return 0.0; }, opener);
+    ASSERT_EQ(device->Tries(), 3 * output + 3);
+    EXPECT_EQ(*open, 1) << "only the next output's own";
+  }
 }
 
 TEST(SoundDevice, WithoutOneTimeStillPasses) {

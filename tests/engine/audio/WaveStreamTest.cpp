@@ -29,8 +29,17 @@ Waveform Tune(double seconds) {
   return wave;
 }
 
-/// The MP3 without its first frame, which an encoder fills with its length: as `lame -t` writes it. For MPEG-1
-/// Layer III at 44.1 kHz, which the project's encoder writes.
+/// The tune, but nearly silent for its first second: the first frames of a VBR file then have a bit rate far lower
+/// than the rest, which misstates the file's length to a guess from them.
+Waveform QuietThenTune(double seconds) {
+  Waveform wave = Tune(seconds);
+  for (std::size_t sample = 0; sample < std::min<std::size_t>(wave.Samples.size(), 2 * kRate); ++sample)
+    wave.Samples[sample] = static_cast<std::int16_t>(wave.Samples[sample] / 1000);
+  return wave;
+}
+
+/// The MP3 without its first frame, which an encoder fills with its length: as one writes it when told not to. For
+/// MPEG-1 Layer III at 44.1 kHz, which the project's encoder writes.
 std::string WithoutItsHeader(const std::string& mp3) {
   constexpr int kBitRates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
   const auto third = static_cast<std::uint8_t>(mp3.at(2));
@@ -124,7 +133,7 @@ TEST(WaveStream, AnMp3WithoutItsHeaderIsAsLongAsItsFrames) {
   // Long enough to be streamed, and short enough to be decoded whole.
   for (const double seconds : {20.0, 3.0}) {
     for (const bool variable : {false, true}) {
-      const std::string file = Mp3File(Tune(seconds), variable);
+      const std::string file = Mp3File(QuietThenTune(seconds), variable);
       const Waveform whole = Waveform::Decode(AsBytes(file));
       const Waveform opened = Waveform::Open(WithoutItsHeader(file));
       EXPECT_EQ(static_cast<bool>(opened.Stream), seconds > 12) << seconds;

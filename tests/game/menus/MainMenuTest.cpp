@@ -160,8 +160,11 @@ TEST_F(MainMenu, TabsFilterWhenPressedAndTheCollectionIsKept) {
 }
 
 TEST_F(MainMenu, PreviewsFollowEachOtherEvenWhenOneSongIsAllThereIs) {
+  // Short previews, once the first run, which a sound shorter than its chart could not begin, has been built.
+  StartToHint();
   InstallSongs(1);
-  StartToMenu();
+  DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
+  AwaitMenu();
   std::vector<int> heard;
   Await(
       [&] {
@@ -268,16 +271,19 @@ TEST_F(MainMenu, ADamagedSoundIsNotPassedOffAsPlaying) {
 }
 
 TEST_F(MainMenu, GarbageFromTheServerSpoilsASongOnlyUntilItsNextDownload) {
+  const std::string garbage = "<html>Sign in to this network</html>";
   const struct {
     const char* Path;
     const char* File;
+    std::string Garbage;
     std::string Body;
-  } cases[] = {{"/4/chart", "songs/<b>Far 4ExtremeMap.json", Shipped("1-chart.json")},
-               {"/4/sound", "songs/<b>Far 4.mp3", SoundOf(4)}};
+  } cases[] = {{"/4/chart", "songs/<b>Far 4ExtremeMap.json", garbage, Shipped("1-chart.json")},
+               {"/4/sound", "songs/<b>Far 4.mp3", garbage, SoundOf(4)},
+               {"/4/sound", "songs/<b>Far 4.mp3", SoundOf(4, 30), SoundOf(4)}};
   StartToMenu();
-  for (const auto& [path, file, body] : cases) {
-    SCOPED_TRACE(path);
-    server_.Serve(path, "<html>Sign in to this network</html>");
+  for (const auto& [path, file, spoilt, body] : cases) {
+    SCOPED_TRACE(std::string(path) + (spoilt == garbage ? "" : ", shorter than its chart"));
+    server_.Serve(path, spoilt);
     RemovePath(DataFile(file));
     game_->Tap(Card(4, "StartBtn"));
     AwaitWindow("Toast");

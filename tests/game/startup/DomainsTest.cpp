@@ -8,6 +8,7 @@
 #include "game/play/run/GameCtrl.h"
 #include "game/startup/RunDomains.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/Sounds.h"
 
 namespace pulselane {
 namespace {
@@ -45,6 +46,12 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
       {"line 1", [&] { WriteChart("DaybreakEasyMap.json", "[{\"Time\": 1"); }},
       {"lane", [&] { WriteChart("DaybreakEasyMap.json", R"([{"Time": 1000, "TrackId": 7}])"); }},
       {"Daybreak.mp3", [&] { ReplaceFile(DataFile("songs/Daybreak.mp3"), "<html>no music</html>"); }},
+      // As a download that broke off between two frames of a file without its header leaves it.
+      {"before its chart's last note",
+       [&] {
+         ReplaceFile(DataFile("songs/Daybreak.mp3"), WavFile(MakeWave(
+                                                         30, [](double) { return 0.1; }, 8000)));
+       }},
       {"PlayerData", [&] { UserManager::Ins()->PlayerId.SetValue(77); }},
   };
   for (const auto& [reason, breakSong] : cases) {
@@ -73,6 +80,26 @@ TEST_F(DomainsTest, ARunThatCannotBeBuiltLeadsToTheMenuAndAwardsNothing) {
     AwaitIdle();
     EXPECT_LE(State("objects").AsInt(), objects);
   }
+}
+
+TEST_F(DomainsTest, ASongThatBreaksOffInARunEndsItAsOneThatCannotBeLoadedWithoutAResultOrAReward) {
+  StartToHint();
+  const auto song = SongData::Require(1);
+  const Json profile = State("profile");
+  // Four seconds in: past what is decoded before the start, and before the first note is missed.
+  const auto shipped = Application::ContentFolder() / "streaming/CopyPersistent/songs" / song->SongFileName();
+  ReplaceFile(song->SongLocalPath(), WithMonoFrame(ReadFile(shipped), 150));
+  EnterSong(1);
+  StartSong();
+  AwaitWindow("Toast");
+  AwaitMenu();
+  EXPECT_EQ(ToastText(), LanguageData::GetStr("run_failed"));
+  EXPECT_THAT(Windows(), testing::Not(testing::Contains("Window_Over")));
+  EXPECT_THAT(log_.Errors(), testing::Contains(HasSubstr("its sound broke off")));
+  game_->Step(40, 100);
+  EXPECT_EQ(State("domain").AsString(), "MainScene");
+  EXPECT_EQ(State("profile/MusicCurrency"), profile.At("MusicCurrency"));
+  EXPECT_EQ(State("profile/ScoreDic"), profile.At("ScoreDic"));
 }
 
 // A FIFO would hold the reader until a writer came, and a device would be read until the memory ran out.
