@@ -12,7 +12,8 @@ namespace {
 
 constexpr Visits<Window_AwaitVM> kAwaitVisits{"prepare"};
 
-// The waits share the model's values, not the model, so that they go on after its view has closed.
+// The waits share the model's values, not the model, so that they go on after its view has closed. Kept on purpose: a
+// routine that looks once a frame, where a looping timer of no length would do the same with more to keep.
 Routine Poll(std::function<bool()> isFinished, std::shared_ptr<ObservableProperty<bool>::Cell> finish) {
   while (!finish->Value) {
     co_yield NextFrame;

@@ -18,7 +18,8 @@ class Window_AwaitVM : public ViewModel {
   Window_AwaitVM(std::function<bool()> checkFinish, int songId, std::string content);
   /// Finishes after `time` seconds of game time, and then runs `endCall`, which may be empty.
   Window_AwaitVM(float time, int songId, std::function<void()> endCall, std::string content);
-  /// Shows what `progress` returns in each frame, and finishes once that is 1.
+  /// Shows what `progress` returns in each frame, and finishes once that is 1. Kept on purpose: a template, as a
+  /// predicate and a source of progress take the same arguments and are told apart only by what they return.
   template <std::invocable F>
   requires std::floating_point<std::invoke_result_t<F>> Window_AwaitVM(F progress, int songId, std::string content)
       : Window_AwaitVM(std::move(content), songId) {

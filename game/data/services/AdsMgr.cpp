@@ -48,6 +48,8 @@ void AdsMgr::Init() {
   self->LoadInterstitial();
 }
 
+// Kept on purpose: the manager listens to the service's reports from its creation rather than from the first load of
+// each kind, which follows at once; no report can come before a load.
 void AdsMgr::OnCreate() {
   ListenToLoads(Advertising::Get().RewardedVideo);
   ListenToLoads(Advertising::Get().Interstitial);

@@ -41,10 +41,11 @@ void SpectrumAudio::Describe(TypeBuilder<SpectrumAudio>& type) {
 }
 
 void SpectrumAudio::Start() {
+  // A count below zero is taken as none.
+  bands_.assign(std::max(m_Samples, 0), 0);
   if (m_Samples <= 0) return;
   // Kept on purpose: a spectrum without its bar template fails with a message.
   if (!SpectrumPrefab) throw NullReferenceError("A spectrum needs a SpectrumPrefab.");
-  bands_.assign(m_Samples, 0);
   const float width = (RootSpectrumUI->GetRect().Size().x - Space * m_Samples) / m_Samples;
   for (int number = 1; number <= m_Samples; ++number) AddBar(number, width);
 }
@@ -65,6 +66,7 @@ void SpectrumAudio::Update() {
     for (const auto& bar : bars_) Approach(*bar, 0, DownLerp);
     return;
   }
+  // Kept on purpose: the spectrum is read only in the frames in which the bars rise, the only ones that use it.
   Mixer::Get().GetSpectrumData(bands_, 0, FTT);
   for (int index = 0; index < std::ssize(bars_); ++index) Approach(*bars_[index], HeightOfBar(index), UpLerp);
   nextLeap_ = Clock::GameTime() + Rate;

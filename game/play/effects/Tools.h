@@ -14,6 +14,7 @@ class Transform;
 
 /// Timed changes that take their first step within the call and one more in each frame. The result completes a frame
 /// after the last step; cancelling it leaves things as they stand. Two changes of one thing do not stop each other.
+/// Kept on purpose: a namespace, as the toolbox has no state and nothing but static operations.
 namespace Tools {
 
 using ColorWriter = std::function<void(Material&, Color)>;

@@ -46,16 +46,15 @@ void Item_Sound::OnVmChange() {
   auto& vm = Vm<Item_SoundVM>();
   MusicName->SetText(vm.SoundName);
   Singer->SetText(vm.AuthorName);
-  BindPreviewButtons(vm);
-  // Every run fetches the song that it will suggest next, so there may be a download to follow already: the card
-  // shows its progress, where it would otherwise stand as not downloaded until the download ends.
-  if (vm.DownloadState.Value() == DownloadState::Downloading) vm.Download();
-  Binding.BindData(vm.DownloadState, [this](DownloadState state) {
-    SetActive(StartBtn, true);
-    SetActive(CollectToggle, true);
-    SetActive(DownloadProgress, state != DownloadState::Downloaded);
+  // Kept on purpose: a card without a preview keeps both buttons hidden, also when its start reports it as not playing.
+  Binding.BindData(vm.IsPlayingSong, [this, canPlay = vm.CanPlaySong](bool playing) {
+    SetActive(PauseBtn, canPlay && playing);
+    SetActive(PlayBtn, canPlay && !playing);
   });
-  Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
+  // Kept on purpose: every run fetches the song that it will suggest next, so there may be a download to follow
+  // already: the card shows its progress, where it would otherwise stand as not downloaded until the download ends.
+  if (vm.DownloadState.Value() == DownloadState::Downloading) vm.Download();
+  Binding.BindData(vm.DownloadState, [this](DownloadState state) { ShowDownloadState(state); });
   Binding.BindCommand(StartBtn, [&vm] { vm.OnStartClick(); });
   // Kept on purpose: set either way, as a card that is given another song must not keep the last one's mark.
   CollectToggle->SetIsOn(vm.IsCollected());
@@ -64,15 +63,20 @@ void Item_Sound::OnVmChange() {
   Binding.BindData(vm.IconPath, [this](const std::string& path) {
     if (wasNearScreen_) LoadIcon(path);
   });
+  if (vm.CanPlaySong) {
+    Binding.BindCommand(PauseBtn, [&vm] { vm.OnPauseClick(); });
+    Binding.BindCommand(PlayBtn, [&vm] { vm.OnPlayClick(); });
+  } else {
+    SetActive(PauseBtn, false);
+    SetActive(PlayBtn, false);
+  }
+  Binding.BindData(vm.DownloadProgress, [this](float progress) { DownloadProgress->SetFillAmount(1 - progress); });
 }
 
-void Item_Sound::BindPreviewButtons(Item_SoundVM& vm) {
-  Binding.BindData(vm.IsPlayingSong, [this, canPlay = vm.CanPlaySong()](bool playing) {
-    SetActive(PauseBtn, canPlay && playing);
-    SetActive(PlayBtn, canPlay && !playing);
-  });
-  Binding.BindCommand(PauseBtn, [&vm] { vm.OnPauseClick(); });
-  Binding.BindCommand(PlayBtn, [&vm] { vm.OnPlayClick(); });
+void Item_Sound::ShowDownloadState(DownloadState state) {
+  SetActive(StartBtn, true);
+  SetActive(CollectToggle, true);
+  SetActive(DownloadProgress, state != DownloadState::Downloaded);
 }
 
 void Item_Sound::OnShow() {
@@ -82,6 +86,7 @@ void Item_Sound::OnShow() {
   SetActive(extreme, song.Difficulty == SoundDifficulty::Extreme);
   SetActive(HotMusic, song.Property == SoundProperty::Hot);
   SetActive(NewMusic, song.Property == SoundProperty::New);
+  ShowDownloadState(Vm<Item_SoundVM>().DownloadState.Value());
 
   const int stars = UserManager::Ins()->StarDic[song.ID];
   SetActive(Star1, stars > 0);
@@ -89,6 +94,8 @@ void Item_Sound::OnShow() {
   SetActive(Star3, stars > 2);
 }
 
+// Kept on purpose: a card loads its cover as it comes within half a screen of being seen, and gives it up as it leaves,
+// so that a long list holds no more pictures than a short one.
 void Item_Sound::Update() {
   if (!GetViewModel() || !Go()->ActiveInHierarchy() || IsNearScreen() == wasNearScreen_) return;
   wasNearScreen_ = !wasNearScreen_;
@@ -108,12 +115,13 @@ bool Item_Sound::IsNearScreen() const {
 
 Task<> Item_Sound::LoadIcon(std::string path) {
   const auto song = Vm<Item_SoundVM>().SongData;
+  // Kept on purpose: a cover not yet on the device is not asked for, and only the latest load sets its picture.
   if (path.empty() || !FileExists(song->CoverLocalPath())) co_return;
   const int load = ++latestIconLoad_;
   const auto request = WebRequest::Get<Texture>(path);
   co_await request;
-  // A cover that cannot be read is set aside, so that the next start downloads it again rather than fail on it for
-  // good.
+  // Kept on purpose: a cover that cannot be read is set aside, so that the next start downloads it again rather than
+  // fail on it for good.
   if (request->Failed()) {
     SongManager::DiscardDamagedFile(song->CoverLocalPath(), song->Cover);
   } else if (HeadIcon && load == latestIconLoad_) {

@@ -44,8 +44,9 @@ class Item_Sound : public View {
   void Update() override;
   void OnShow() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 
-  void BindPreviewButtons(Item_SoundVM& vm);
+  void ShowDownloadState(DownloadState state);
   bool IsNearScreen() const;
   /// A picture that cannot be loaded leaves the present one.
   Task<> LoadIcon(std::string path);

@@ -19,10 +19,13 @@ int& LatestRequest() { return Global<Requests>::Get().Latest; }
 
 Item_SoundVM::Item_SoundVM(int songId, StartCallback onStartClick, PlayCallback onPlay, std::function<void()> onPause)
     : onStartClick_(std::move(onStartClick)), onPlay_(std::move(onPlay)) {
-  if (onPlay_) onPause_ = std::move(onPause);
+  CanPlaySong = static_cast<bool>(onPlay_);
+  if (CanPlaySong) onPause_ = std::move(onPause);
   RefreshData(songId);
 }
 
+// Kept on purpose: the record is taken before anything changes, so that a song that has left the catalogue leaves the
+// card as it was.
 void Item_SoundVM::RefreshData(int songId) {
   SongData = SongData::Require(songId);
   SongId = songId;
@@ -54,7 +57,8 @@ Item_SoundVM::DownloadResult Item_SoundVM::Download() {
     const auto self = model.lock();
     if (!self) return;
     self->RefreshDownloadState();
-    // A failed download leaves nothing: a bar that stood still where it broke off would say that part of it is here.
+    // Kept on purpose: a failed download leaves nothing: a bar that stood still where it broke off would say that part
+    // of it is here.
     if (done.Exception()) self->DownloadProgress.SetValue(0);
   });
   return download;

@@ -30,7 +30,6 @@ class Item_SoundVM : public ViewModel {
   void OnStartClick();
   DownloadResult Download();
 
-  bool CanPlaySong() const { return static_cast<bool>(onPlay_); }
   /// Downloads the song if need be, and then previews it. Kept on purpose: not if any card has been played or started
   /// since.
   Task<> OnPlayClick();
@@ -44,6 +43,8 @@ class Item_SoundVM : public ViewModel {
   void SetActive(bool active) { Active.SetValue(active); }
 
   int SongId = 0;
+  /// Whether the card offers a preview.
+  bool CanPlaySong = false;
   std::shared_ptr<const pulselane::SongData> SongData;
   std::string SoundName;
   std::string AuthorName;

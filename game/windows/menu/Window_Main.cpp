@@ -45,8 +45,8 @@ void Window_Main::OnVmChange() {
 }
 
 void Window_Main::OnShow() {
-  // The menu is opaque, and would hide the toast that says why the player has come here (a run or a download that
-  // failed), which is opened before it.
+  // Kept on purpose: the menu is opaque, and would hide the toast that says why the player has come here (a run or a
+  // download that failed), which is opened before it.
   Go()->GetTransform()->SetAsFirstSibling();
   OnMoin();
   OnMusic();
@@ -58,8 +58,8 @@ void Window_Main::SelectTab(SoundType type) {
   MySongsSelected->GetSceneObject()->SetActive(type == SoundType::CollectMusic);
   Vm<Window_MainVM>().RefreshSound(type);
 
-  // At once, because the cards go by their places to load their covers. The list goes back to its top: scrolled
-  // far down a long tab, it would show nothing of a short one.
+  // Kept on purpose: the list goes back to its top: scrolled far down a long tab, it would show nothing of a short one.
+  // The layout is brought up to date at once, because the cards go by their places to load their covers.
   Layout::Update();
   MusicNode->StopMovement();
   Content->SetAnchoredPosition({});

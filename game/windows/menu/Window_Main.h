@@ -21,7 +21,6 @@ class Window_Main : public View {
   Handle<CustomButton> HotBtn;
   Handle<Image> MySongsSelected;
   Handle<CustomButton> MySongsBtn;
-  Handle<ScrollView> MusicNode;
   Handle<RectTransform> Content;
   Handle<RectTransform> MusicContent;
   Handle<Image> MusicSelected;
@@ -33,6 +32,7 @@ class Window_Main : public View {
   void Start() override;
   void OnShow() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 
   // The three tabs: all songs, hot songs and collected songs.
   void OnMoin() { SelectTab(SoundType::AllMusic); }
@@ -43,6 +43,9 @@ class Window_Main : public View {
   /// Does nothing until the settings panel has loaded.
   void OnSet();
   void MarkPage(bool songs);
+
+  /// Kept on purpose: the list's scroll view, which a tab stops and sends back to the top.
+  Handle<ScrollView> MusicNode;
 };
 
 }  // namespace pulselane

@@ -57,7 +57,7 @@ void Window_MainVM::RefreshSoundList() {
 }
 
 void Window_MainVM::RefreshItemSound(int songId) {
-  // A cover may arrive for a song that a newer list has dropped.
+  // Kept on purpose: a cover may arrive for a song that a newer list has dropped.
   if (!SongData::GetById(songId)) return;
   if (const auto known = songId2Vm_.find(songId); known != songId2Vm_.end()) return known->second->RefreshData(songId);
 
@@ -69,7 +69,8 @@ void Window_MainVM::RefreshItemSound(int songId) {
 }
 
 Task<> Window_MainVM::OnItemClickStart(int songId, Item_SoundVM::DownloadResult download) {
-  // The overlay stops further taps, but only once it has loaded.
+  // Kept on purpose: a second start while one is under way is ignored. The overlay stops further taps, but only once it
+  // has loaded.
   if (std::exchange(starting_, true)) co_return;
   const Task<bool> covered = CoverRunStart(songId, std::move(download));
   const bool isHere = co_await covered;
@@ -82,6 +83,8 @@ void Window_MainVM::PlaySong(const std::string& clipPath) {
   preview_->Play(clipPath);
 }
 
+// Kept on purpose: the pick plays at once, not through its card's play button, which would overrule a preview that the
+// player has asked for and that is still downloading.
 void Window_MainVM::RandomPlaySong() {
   std::vector<std::shared_ptr<Item_SoundVM>> downloaded;
   for (const auto& item : SoundVms) {
@@ -94,6 +97,7 @@ void Window_MainVM::PauseAllSongs() {
   for (const auto& item : SoundVms) item->OnPauseClick();
 }
 
+// Kept on purpose: a song file that cannot be played is set aside, so that the next start downloads it again.
 void Window_MainVM::OnPreviewFailed() {
   const auto item = std::ranges::find_if(SoundVms, [](const auto& each) { return each->IsPlayingSong.Value(); });
   if (item == SoundVms.end()) return;

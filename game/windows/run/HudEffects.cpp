@@ -31,7 +31,6 @@ float OffScreenDistance() { return 2 * Application::Get().ScreenSize().x; }
 HudEffects::HudEffects(const Window_Game& window)
     : popOrigin_(window.TxtAddScore->GetTransform()),
       energyBar_(window.ImgEnergy->GetTransform()),
-      badge_(window.ImgPerfect->GetTransform()),
       bannerHome_(window.ImgDropTime->AnchoredPosition()),
       pops_(window.TxtAddScore, 1),
       sparks_(window.ImgEnergyEffect, 1) {}
@@ -64,9 +63,9 @@ void HudEffects::SendSpark(const Handle<IPlayerView>& player) {
   Tween::Move(spark, energyBar_->Position(), kSparkSeconds).OnComplete([this, spark] { sparks_.Free(spark); });
 }
 
-void HudEffects::PulseBadge() {
+void HudEffects::PulseBadge(Routine pulse) {
   if (pulse_) Executors::StopCoroutine(pulse_);
-  pulse_ = Executors::RunOnCoroutineReturn(Window_Game::Shake(badge_));
+  pulse_ = Executors::RunOnCoroutineReturn(std::move(pulse));
 }
 
 void HudEffects::MoveBannerIn(const Handle<RectTransform>& banner) {

@@ -22,8 +22,8 @@ class HudEffects {
   void PopScore(std::string_view text);
   /// Sends three sparks, one after another, from the character to the energy bar.
   void SendSparks(Handle<IPlayerView> player);
-  /// Starts the combo badge's pulse over.
-  void PulseBadge();
+  /// Stops the combo badge's running pulse and runs `pulse` in its place.
+  void PulseBadge(Routine pulse);
 
   /// The drop-time banner comes from the left, overshoots and settles. It leaves to the right. Both start from its
   /// place in the window's template.
@@ -35,9 +35,8 @@ class HudEffects {
 
   Handle<Transform> popOrigin_;
   Handle<Transform> energyBar_;
-  Handle<Transform> badge_;
-  /// The drop-time banner's place, relative to its anchors, taken when the window is made rather than as a world
-  /// position a frame later: a world position would be wrong once the window has been resized.
+  /// Kept on purpose: the drop-time banner's place, relative to its anchors, taken when the window is made rather than
+  /// as a world position a frame later: a world position would be wrong once the window has been resized.
   Vector2 bannerHome_;
   PrefabPool<RichLabel> pops_;
   PrefabPool<RectTransform> sparks_;

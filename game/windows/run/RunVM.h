@@ -20,7 +20,7 @@ class RunVM : public ViewModel {
 
  protected:
   /// Kept on purpose: throws `InvalidOperationError` outside a run, where the commands of the window would have no run
-  /// to act on.
+  /// to act on. As a base, it takes the run before the model's own values are made.
   RunVM();
 
  private:

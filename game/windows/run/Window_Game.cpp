@@ -79,6 +79,8 @@ Window_Game::~Window_Game() = default;
 
 void Window_Game::Start() {
   effects_ = std::make_unique<HudEffects>(*this);
+  // Kept on purpose: the opening is counted at once, without a frame's wait first: the banner's place is taken from its
+  // anchors as the effects are made, and the application pause is taken with the model, so nothing is left to wait for.
   kGameVisits.Count();
 }
 
@@ -122,10 +124,13 @@ void Window_Game::BindEnergy(const Window_GameVM& vm) {
 
 void Window_Game::BindScore(const Window_GameVM& vm) {
   Binding.BindData(vm.ContinuousHitCount, [this](int combo) {
-    ImgPerfect->GetSceneObject()->SetActive(combo != 0);
-    if (combo == 0) return;
-    TxtPerfectCount->SetText(fmt::format("X{}", combo));
+    if (combo == 0) {
+      ActiveHide(ImgPerfect);
+      return;
+    }
     PerfectDoShake();
+    ActiveShow(ImgPerfect);
+    TxtPerfectCount->SetText(fmt::format("X{}", combo));
   });
   Binding.BindData(vm.Score, [this](int score) {
     TxtScore->SetText(fmt::to_string(score));
@@ -185,7 +190,7 @@ void Window_Game::TxtAddScorePop(std::string_view content) { effects_->PopScore(
 
 void Window_Game::FlyEffect() { effects_->SendSparks(Vm<Window_GameVM>().PlayerView); }
 
-void Window_Game::PerfectDoShake() { effects_->PulseBadge(); }
+void Window_Game::PerfectDoShake() { effects_->PulseBadge(Shake(ImgPerfect->GetTransform())); }
 
 void Window_Game::MoveIn(const Handle<RectTransform>& trans) { effects_->MoveBannerIn(trans); }
 

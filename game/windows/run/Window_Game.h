@@ -53,13 +53,10 @@ class Window_Game : public View {
   /// Starts the song. Kept on purpose: not while the run is paused, as a tap on the hint under the pause overlay would
   /// start it unseen.
   void CloseHint();
-  /// Opens the pause overlay, in place of a running countdown. Kept on purpose: does nothing while the player is dead,
-  /// or after the end, where the revive or the result overlay stands and a pause would cover it with a run that cannot
-  /// go on.
+  /// Opens the pause overlay. Kept on purpose: it takes the place of a running countdown, and does nothing while the
+  /// player is dead, or after the end, where the revive or the result overlay stands and a pause would cover it with a
+  /// run that cannot go on.
   void Pause();
-
-  /// The combo badge's pulse: it grows and settles back.
-  static Routine Shake(Handle<Transform> trans);
 
   Handle<Image> Item_HpTemplate;
   Handle<RichLabel> TxtHp;
@@ -81,6 +78,7 @@ class Window_Game : public View {
   void Start() override;
   void OnHide() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 
   void BindEnergy(const Window_GameVM& vm);
   void BindScore(const Window_GameVM& vm);
@@ -99,6 +97,8 @@ class Window_Game : public View {
   void FlyEffect();
   /// Starts the combo badge's pulse over.
   void PerfectDoShake();
+  /// The combo badge's pulse: it grows and settles back.
+  Routine Shake(Handle<Transform> trans);
   /// The drop-time banner comes in, or leaves.
   void MoveIn(const Handle<RectTransform>& trans);
   void MoveOut(const Handle<RectTransform>& trans);

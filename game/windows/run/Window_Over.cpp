@@ -45,14 +45,14 @@ void Window_Over::ReplaceRunWindows(int songId) {
 
 void Window_Over::OnVmChange() {
   auto& vm = Vm<Window_OverVM>();
+  Binding.BindData(vm.Progres, [this](float share) { Progress->SetFillAmount(share); });
   Binding.Bind(Name, vm.name);
   Binding.Bind(ScoreText, vm.score);
-  Binding.BindData(vm.Progres, [this](float share) { Progress->SetFillAmount(share); });
-  Binding.Bind(ProgressText, vm.percent);
-  Binding.Bind(MusicCurrency, vm.CurrencyNumber);
   Binding.BindCommand(BackBtn, [&vm] { vm.OnBack(); });
   Binding.BindCommand(AgainBtn, [&vm] { vm.OnAgain(); });
   Binding.BindCommand(ContinueBtn, [&vm] { vm.Continue(); });
+  Binding.Bind(ProgressText, vm.percent);
+  Binding.Bind(MusicCurrency, vm.CurrencyNumber);
   // The model has stored the stars just won, which the card shows when the offer is this very song.
   OfferNextSong(vm.GetSoundVM());
 }
@@ -66,7 +66,10 @@ void Window_Over::OfferNextSong(std::shared_ptr<Item_SoundVM> song) {
   item->Show();
 }
 
-void Window_Over::OnShow() { ShowStar(); }
+void Window_Over::OnShow() {
+  View::OnShow();
+  ShowStar();
+}
 
 void Window_Over::ShowStar() {
   auto& vm = Vm<Window_OverVM>();

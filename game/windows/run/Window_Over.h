@@ -39,11 +39,12 @@ class Window_Over : public View {
   void OnShow() override;
   void OnHide() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 
   /// Fills the stars earned one after another, each with a sound, and records the result.
   void ShowStar();
   /// Fills one star, and sounds it.
-  static Tween CreateStarFillTween(const Handle<Image>& img);
+  Tween CreateStarFillTween(const Handle<Image>& img);
   void OfferNextSong(std::shared_ptr<Item_SoundVM> song);
 };
 

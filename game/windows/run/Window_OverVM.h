@@ -29,8 +29,8 @@ class Window_OverVM : public RunVM {
   Task<> Restart(int songId);
 
   // The ways on: to a song that still lacks stars, to the same song, to the menu. Kept on purpose: only the first one
-  // taken counts: a
-  // second tap while the first waits would start another navigation, and replace the run that the first begins.
+  // taken counts: a second tap while the first waits would start another navigation, and replace the run that the
+  // first begins.
   void Continue();
   void OnAgain();
   void OnBack();

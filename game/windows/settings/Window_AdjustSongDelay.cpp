@@ -23,8 +23,9 @@ constexpr int kStepMs = 10;
 Window_AdjustSongDelayVM::Window_AdjustSongDelayVM() {
   Adjust.SetValue(UserManager::Ins()->SongAdjustTime);
   storing_ = Adjust.AddListener([](int delay) { UserManager::Ins()->SongAdjustTime.SetValue(delay); });
-  if (const auto menu = UIManager::Ins().Get<Window_Main>()) {
-    menuPreview_ = menu->Vm<Window_MainVM>().AudioPlayer();
+  const auto menu = UIManager::Ins().Get<Window_Main>();
+  if (const auto mainVm = menu ? std::dynamic_pointer_cast<Window_MainVM>(menu->GetViewModel()) : nullptr) {
+    menuPreview_ = mainVm->AudioPlayer();
     menuPreview_->Suspend();
   }
 }
@@ -45,6 +46,7 @@ Task<> Window_AdjustSongDelayVM::LoadSong() {
 
   TotalSongDuration.SetValue(static_cast<float>(audioPlayer_->Duration()));
   audioPlayer_->Play();
+  if (update_) Executors::StopCoroutine(update_);
   update_ = Executors::RunOnCoroutineReturn(PollPosition(SharedFrom(this)));
 }
 

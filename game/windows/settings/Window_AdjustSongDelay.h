@@ -55,7 +55,7 @@ class Window_AdjustSongDelay : public View {
   static void Describe(TypeBuilder<Window_AdjustSongDelay>& type);
 
   /// The local y of a fraction of the track: its start is at the top of the bar.
-  float CalcPosByLerp(float lerp) const { return musicBgHeight_ * (0.5f - lerp); }
+  float CalcPosByLerp(float lerp) const { return musicBgHeight_ * 0.5f - musicBgHeight_ * lerp; }
 
   Handle<Button> BtnTriggerClick;
   Handle<Image> imgOriginLine;
@@ -69,6 +69,7 @@ class Window_AdjustSongDelay : public View {
  private:
   void Start() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 
   /// Shows the line at a time of the track, once the track's length is known.
   void PlaceLine(const Handle<Image>& line, float time) const;

@@ -40,6 +40,7 @@ class Window_Sensitivity : public View {
  private:
   void Start() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 };
 
 }  // namespace pulselane

@@ -37,6 +37,7 @@ void Window_Set::Describe(TypeBuilder<Window_Set>& type) {
 void Window_Set::Start() { SetVm(std::make_shared<Window_SetVM>()); }
 
 void Window_Set::OnVmChange() {
+  Vm<Window_SetVM>();  // a model of another class is refused
   Binding.BindCommand(MusicBtn, [this] { OnMusic(); });
   Binding.BindCommand(SensitivtyBtn, [this] { OnSensitivty(); });
   Binding.BindCommand(VibrateBtn, [this] { OnVibrate(); });

@@ -56,6 +56,7 @@ class Window_Set : public View {
  private:
   void Start() override;
   void OnVmChange() override;
+  UILevel GetUILevel() const override { return UILevel::Common; }
 };
 
 }  // namespace pulselane
