@@ -26,7 +26,6 @@ enum class TrackCount { Five, Nine };
 struct SongData {
   using Records = OrderedMap<int, std::shared_ptr<const SongData>>;
 
-  /// A chart of 100,000 notes is some 7 MB.
   static void Describe(TypeBuilder<SongData>& type);
 
   /// In the order of the song list.
