@@ -18,6 +18,16 @@ struct Listener {
   std::weak_ptr<ListenerList> List;
 };
 
+/// Room for listeners, filled from the front and never changed below its filled part, so that a raise can walk what
+/// was filled when it began while listeners are added behind it.
+struct ListenerBlock {
+  explicit ListenerBlock(std::size_t capacity)
+      : Slots(std::make_unique<std::shared_ptr<Listener>[]>(capacity)), Capacity(capacity) {}
+
+  std::unique_ptr<std::shared_ptr<Listener>[]> Slots;
+  std::size_t Capacity;
+};
+
 }  // namespace detail
 
 /// Keeps one listener on its event, and takes it off when it is destroyed or reset. Either side may go first.
@@ -42,8 +52,9 @@ class [[nodiscard]] Subscription {
   std::weak_ptr<detail::Listener> listener_;
 };
 
-/// The part of an event that does not depend on its arguments. The listeners are an immutable list that is replaced
-/// on each change, so raising only has to take a reference to it.
+/// The part of an event that does not depend on its arguments. The listeners stand in a block that is only ever added
+/// to behind what a raise walks; it is replaced when it is full or when most of it has ended. So raising only takes a
+/// reference, and adding or ending a listener costs the same however many there are.
 class EventBase {
  public:
   EventBase();
@@ -57,7 +68,11 @@ class EventBase {
   void Clear();
 
  protected:
-  using Snapshot = std::shared_ptr<const std::vector<std::shared_ptr<detail::Listener>>>;
+  /// The listeners that a raise calls: the first `Count` of the block.
+  struct Snapshot {
+    std::shared_ptr<const detail::ListenerBlock> Block;
+    std::size_t Count = 0;
+  };
 
   ~EventBase() = default;
   Subscription Append(std::shared_ptr<detail::Listener> listener);
@@ -91,8 +106,8 @@ class Event : public EventBase {
   template <class Visitor>
   void ForEach(Visitor&& visit) const {
     const Snapshot listeners = TakeSnapshot();
-    if (!listeners) return;
-    for (const auto& listener : *listeners) {
+    for (std::size_t index = 0; index < listeners.Count; ++index) {
+      const auto& listener = listeners.Block->Slots[index];
       if (!listener->Ended) visit(std::as_const(static_cast<TypedListener&>(*listener).Call));
     }
   }

@@ -4,7 +4,7 @@
 #include <zip.h>
 
 #include "base/Error.h"
-#include "base/files/SizeLimits.h"
+#include "base/files/Files.h"
 
 namespace pulselane {
 namespace {

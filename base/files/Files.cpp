@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "base/Error.h"
@@ -105,17 +107,24 @@ void FlushFolder(const fs::path& folder) {
   ::close(descriptor);
 }
 
-/// Opens and locks an empty temporary file, or gives -1 when another writer has it. The lock ends with its process, so
-/// what a crash left behind is taken over.
+/// Opens and locks an empty temporary file, or gives -1 when the name is taken: by another writer, or by whatever
+/// stands there and is no regular file that we may write (a folder, a link, a FIFO, a file of another user). The lock
+/// ends with its process, so what a crash left behind is taken over.
 int ClaimTemporary(const std::string& name, const fs::path& target) {
-  const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-  if (descriptor < 0) ThrowFileError("write", target);
+  // Without O_NONBLOCK, opening a FIFO for writing waits for a reader that may never come.
+  const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+  if (descriptor < 0) {
+    if (IsThere(name)) return -1;
+    ThrowFileError("write", target);
+  }
   const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   // The last holder may have moved or removed the file between our opening and our locking it.
   struct stat opened {};
   struct stat named {};
-  if (!held && ::fstat(descriptor, &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+  if (!held && ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && ::stat(name.c_str(), &named) == 0 &&
       opened.st_ino == named.st_ino && (named.st_size == 0 || ::ftruncate(descriptor, 0) == 0)) {
+    // Writes to a regular file never block, but the flag would be inherited by whoever the descriptor is handed to.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return descriptor;
   }
   ::close(descriptor);
@@ -131,15 +140,28 @@ bool IsTemporaryOf(std::string_view name, std::string_view target) {
   return std::ranges::all_of(middle.substr(1), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// Removes a temporary file unless a live writer holds its lock.
+/// Removes a temporary file unless a live writer holds its lock. What no writer of ours can hold goes too: a link, a
+/// FIFO, a device, a file that this user may not open. A folder is set aside, as it may hold what someone put there.
 void RemoveIfAbandoned(const fs::path& temporary) {
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return;
-  struct stat status {};
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+  struct stat named {};
+  if (::lstat(temporary.c_str(), &named) != 0) return;
+  if (S_ISDIR(named.st_mode)) {
+    try {
+      SetFileAside(temporary);
+    } catch (const IoError&) {
+      // Then the writers take the next name.
+    }
+    return;
+  }
+  // Any descriptor can take the lock, so a file of another user that we may read is tested as well as our own.
+  const int descriptor =
+      S_ISREG(named.st_mode) ? ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+  struct stat opened {};
+  if (descriptor < 0 ||
+      (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)) {
     ::unlink(temporary.c_str());
   }
-  ::close(descriptor);
+  if (descriptor >= 0) ::close(descriptor);
 }
 
 }  // namespace
@@ -185,7 +207,11 @@ void ReplaceFile(const fs::path& path, std::string_view content) {
 void ReplaceFile(const fs::path& path, ByteSpan content) { ReplaceFile(path, AsText(content)); }
 
 void AppendToFile(const fs::path& path, std::string_view content) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
+  // Without O_NONBLOCK, a FIFO in the file's place would hold the caller until a reader came.
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
+  struct stat status {};
+  if (::fstat(file.Descriptor(), &status) != 0) ThrowFileError("write", path);
+  if (!S_ISREG(status.st_mode)) throw IoError(fmt::format("\"{}\" is not a regular file", path.native()));
   WriteAll(file.Descriptor(), content, path);
 }
 
@@ -202,15 +228,20 @@ void CopyFile(const fs::path& from, const fs::path& to) {
 FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
   CreateFolder(FolderOf(target_));
 
+  // Each name that is passed over stands in the folder, so the walk ends; the bound is for a folder that is filled as
+  // fast as it is walked.
+  constexpr int kMostNames = 1000;
   for (int attempt = 1; descriptor_ < 0; ++attempt) {
+    if (attempt > kMostNames) ThrowFileError("write", target_, EEXIST);
     temporary_ = attempt == 1 ? target_.native() + ".tmp" : fmt::format("{}.{}.tmp", target_.native(), attempt);
     descriptor_ = ClaimTemporary(temporary_, target_);
   }
 
-  // A file that its owner made private stays private. What is no regular file, such as a link to a device, lends none
-  // of its rights.
+  // A file that its owner made private stays private, but what we write we can read back: a file left without rights
+  // would otherwise stay unreadable through every later replacement. What is no regular file, such as a link to a
+  // device, lends none of its rights.
   if (struct stat old{}; ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(descriptor_, old.st_mode & ACCESSPERMS);
+    ::fchmod(descriptor_, (old.st_mode & ACCESSPERMS) | S_IRUSR | S_IWUSR);
   }
 }
 
@@ -287,13 +318,23 @@ std::uintmax_t RoomIn(const fs::path& folder) {
   std::error_code error;
   if (!fs::exists(folder, error) && FolderOf(folder) != folder) return RoomIn(FolderOf(folder));
   if (!FolderExists(folder) || ::access(folder.c_str(), W_OK) != 0) return 0;
-  return fs::space(folder, error).available;
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) != 0) return 0;
+  // A file system that counts its names at all (some report none) is full once they are nearly gone.
+  constexpr fsblkcnt_t kFewestNames = 16;
+  if (disk.f_files > 0 && disk.f_favail < kFewestNames) return 0;
+  std::uintmax_t room = std::uintmax_t{disk.f_bavail} * disk.f_frsize;
+  // A limit of the size of each file ends every write beyond it, as a full disk does.
+  if (rlimit limit{}; ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    room = std::min<std::uintmax_t>(room, limit.rlim_cur);
+  }
+  return room;
 }
 
 std::filesystem::path SetFileAside(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path aside = path.string() + ".damaged";
-  for (int number = 2; std::filesystem::exists(aside, error); ++number) {
+  for (int number = 2; IsThere(aside); ++number) {
     aside = fmt::format("{}.damaged-{}", path.string(), number);
   }
   std::filesystem::rename(path, aside, error);

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "base/files/SizeLimits.h"
 
 namespace pulselane {
+
+/// The most that a reader takes by default, so that a file without an end, or one put in the way, cannot use up the
+/// memory: enough for a song of an hour. The layers above hold tighter limits for their own kinds of file.
+inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
 
 /// The whole content of a regular file. The file is opened without blocking, so a FIFO or a device in its place is
 /// refused at once instead of holding the caller. Throws `FileNotFoundError` when it is missing, `FormatError` when it
@@ -26,15 +29,16 @@ int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t maxSize = 
 void ReplaceFile(const std::filesystem::path& path, std::string_view content);
 void ReplaceFile(const std::filesystem::path& path, ByteSpan content);
 
-/// Adds to the end of a file, creating it when it is missing. Throws `IoError`.
+/// Adds to the end of a file, creating it when it is missing. Throws `IoError`, also at once for a FIFO or a device.
 void AppendToFile(const std::filesystem::path& path, std::string_view content);
 
 /// `ReplaceFile` with the content of another file, which is never held in memory as a whole.
 void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// `ReplaceFile` for content that arrives in pieces. They go to the target's name plus ".tmp", or to a numbered name
-/// while that is in use, so several replacements of one target may run at once. Without `Commit` the target is
-/// untouched and nothing is left behind.
+/// while that is in use or taken by what this user cannot write (a folder, a link, a FIFO, a file of another user), so
+/// several replacements of one target may run at once and nothing in the way holds them. The temporary file is opened
+/// without blocking. Without `Commit` the target is untouched and nothing is left behind.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);
@@ -53,7 +57,8 @@ class FileReplacement {
 };
 
 /// Removes what a `FileReplacement` of `target` left behind when its process ended before the end, and what another
-/// process is still writing stays. Gives no error.
+/// process is still writing stays. Whatever else has such a name and cannot be opened goes too, and a folder is set
+/// aside. Gives no error.
 void RemoveLeftoverTemporaries(const std::filesystem::path& target);
 /// The same for every target in a folder.
 void RemoveLeftoverTemporariesIn(const std::filesystem::path& folder);
@@ -83,7 +88,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& path);
 /// Throws `FileNotFoundError` unless the folder exists.
 void RequireFolder(const std::filesystem::path& folder);
 
-/// How many bytes this user can still write into a folder, which need not exist yet. 0 when it is read-only.
+/// How many bytes this user can still write into a folder, which need not exist yet. 0 when it is read-only or its file
+/// system is nearly out of names; no more than the limit of a file's size, when the process has one.
 std::uintmax_t RoomIn(const std::filesystem::path& folder);
 
 /// Renames a damaged file to "<name>.damaged", with a number added when that is taken, so that it is out of the way

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "base/files/SizeLimits.h"
+#include "base/files/Files.h"
 #include "base/reflection/Type.h"
 
 namespace pulselane {

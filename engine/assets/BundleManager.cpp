@@ -20,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The manifest of the asset bundles lists every bundle with its hash.
+constexpr std::uintmax_t kMaxManifestSize = std::uintmax_t{64} << 20;
+
 fs::path DownloadFolder() { return Application::Get().DataFolder() / "bundles"; }
 
 /// What was downloaded comes last, and so overrides what was shipped.

@@ -23,6 +23,8 @@ namespace pulselane {
 namespace {
 
 constexpr double kRetrySeconds = 5;
+/// The profile of a player who has every song of a large catalogue is some hundred kilobytes; more is none of ours.
+constexpr std::uintmax_t kMaxStoreSize = std::uintmax_t{16} << 20;
 
 bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
 
@@ -46,6 +48,18 @@ class KeyValueStore::File {
   void NoteDamage() { wasDamaged_ = true; }
   /// Whether a file was there that could not be read, so that nothing is written over it.
   bool IsUnreadable() const { return unreadable_; }
+  /// For damage that is found once the files have been read: an unreadable copy may hold whole what was damaged, so
+  /// from now on nothing is written over it.
+  void StopIfTheCopyIsUnreadable(std::string_view key) {
+    const std::scoped_lock lock(mutex_);
+    if (!copyUnreadable_ || unreadable_) return;
+    unreadable_ = true;
+    unreadablePath_ = copy_;
+    Debug::LogWarning(
+        fmt::format("\"{}\" cannot be read and may hold the damaged value of \"{}\" whole, so nothing "
+                    "is stored until the next start.",
+                    copy_.string(), key));
+  }
   /// The values that the copy held where they differ from those read.
   Entries TakeCopiedEntries() { return std::move(copied_); }
 
@@ -54,10 +68,18 @@ class KeyValueStore::File {
     RemoveLeftoverTemporaries(copy_);
     Reading main = ReadEntries(path_);
     Reading copy = ReadEntries(copy_);
+    if (copy.InTheWay) {
+      // A folder, a FIFO or a link in the copy's place holds no store, so it stands for a missing copy; it is set aside
+      // at the first write, as it would stop every write of the copy.
+      copyInTheWay_ = true;
+      copy = Reading{.Missing = true};
+    }
+    copyUnreadable_ = copy.Unreadable;
     if (main.Unreadable || (copy.Unreadable && !main.IsWhole())) {
       // Behind a fault of the disk or of the rights the file may well be whole, so it must not be written over.
       const Reading& odd = main.Unreadable ? main : copy;
       unreadable_ = true;
+      unreadablePath_ = main.Unreadable ? path_ : copy_;
       Debug::LogWarning(fmt::format("\"{}\" cannot be read, so nothing is stored until the next start: {}{}",
                                     (main.Unreadable ? path_ : copy_).string(), odd.Damage,
                                     main.Unreadable && copy.IsUsable() ? ". Its last good copy is played." : ""));
@@ -70,7 +92,7 @@ class KeyValueStore::File {
       recovered_ = true;
       if (!copy.IsWhole()) {
         damaged_ = copy_;
-        ReportDamage(copy, copy_, copy.Found.size(), 0);
+        ReportDamage(copy, copy_, copy.Found.size(), std::nullopt);
       }
       return std::move(copy.Found);
     }
@@ -93,13 +115,24 @@ class KeyValueStore::File {
   void Write(const Entries& entries, std::uint64_t revision) {
     const std::scoped_lock lock(mutex_);
     if (revision <= written_) return;
-    if (unreadable_) throw IoError(fmt::format("\"{}\" could not be read, so it is not written over.", path_.string()));
+    if (unreadable_) {
+      throw IoError(fmt::format("\"{}\" could not be read, so the store is not written.", unreadablePath_.string()));
+    }
     Json::Object members;
     for (const auto& [key, value] : entries) members.emplace(key, value);
     const std::string text = Json(std::move(members)).Write(JsonStyle::Pretty);
     SetAsideIfDamaged();
-    // The copy goes first, so that a crash between the two leaves at least one whole file of the latest content.
-    ReplaceFile(copy_, text);
+    // The copy goes first, so that a crash between the two leaves at least one whole file of the latest content. A
+    // copy that cannot be written costs the copy alone: the file is replaced atomically all the same.
+    try {
+      ClearTheCopysPlace();
+      ReplaceFile(copy_, text);
+      copyFailed_ = false;
+    } catch (const IoError& error) {
+      if (!std::exchange(copyFailed_, true)) {
+        Debug::LogWarning(fmt::format("The last good copy is not updated, but the store is. {}", error.what()));
+      }
+    }
     ReplaceFile(path_, text);
     written_ = revision;
   }
@@ -118,6 +151,8 @@ class KeyValueStore::File {
     KeyValueStore::Entries Found;
     bool Missing = false;
     bool Unreadable = false;
+    /// What stands there is no regular file, nor a link to one: it cannot be a store.
+    bool InTheWay = false;
     bool ParseFailed = false;
     std::size_t Dropped = 0;  ///< Entries whose value is no text.
     /// Keys given twice, whose value cannot be trusted.
@@ -136,7 +171,7 @@ class KeyValueStore::File {
       text = ReadFile(path, kMaxStoreSize);
     } catch (const FileNotFoundError&) {
       reading.Missing = !IsThere(path);  // a link that leads nowhere is no store either
-      reading.Unreadable = !reading.Missing;
+      reading.Unreadable = reading.InTheWay = !reading.Missing;
       reading.Damage = "it is a broken link";
       return reading;
     } catch (const FormatError& error) {  // too large to be ours
@@ -146,6 +181,7 @@ class KeyValueStore::File {
     } catch (const IoError& error) {
       reading.Missing = !IsThere(path);  // as when a file stands where the folder should be
       reading.Unreadable = !reading.Missing;
+      reading.InTheWay = reading.Unreadable && !FileExists(path);
       reading.Damage = error.what();
       return reading;
     }
@@ -169,11 +205,15 @@ class KeyValueStore::File {
     return reading;
   }
 
+  /// Without `fromCopy` the damaged file is the copy itself, which has no copy of its own.
   void ReportDamage(const Reading& reading, const std::filesystem::path& path, std::size_t fromIt,
-                    std::size_t fromCopy) {
+                    std::optional<std::size_t> fromCopy) {
     Debug::LogWarning(
-        fmt::format("\"{}\" is damaged ({}). {} entries were recovered from it and {} from its last good copy.",
-                    path.string(), reading.Damage, fromIt, fromCopy));
+        fromCopy
+            ? fmt::format("\"{}\" is damaged ({}). {} entries were recovered from it and {} from its last good copy.",
+                          path.string(), reading.Damage, fromIt, *fromCopy)
+            : fmt::format("\"{}\" is damaged ({}). {} entries were recovered from it.", path.string(), reading.Damage,
+                          fromIt));
     Debug::Guard([this] { SetAsideIfDamaged(); });
     recovered_ = wasDamaged_ = true;
   }
@@ -184,6 +224,12 @@ class KeyValueStore::File {
       const auto found = read.find(key);
       if (found != read.end() && found->second != value) copied_.emplace(key, std::move(value));
     }
+  }
+
+  void ClearTheCopysPlace() {
+    if (!std::exchange(copyInTheWay_, false) || !IsThere(copy_) || FileExists(copy_)) return;
+    Debug::LogWarning(
+        fmt::format("What stood in the place of the last good copy is kept as \"{}\".", SetFileAside(copy_).string()));
   }
 
   void SetAsideIfDamaged() {
@@ -200,7 +246,11 @@ class KeyValueStore::File {
   std::atomic<std::uint64_t> written_ = 0;
   std::optional<std::filesystem::path> damaged_;  ///< The file to set aside before the next write.
   Entries copied_;
-  bool unreadable_ = false;
+  std::atomic<bool> unreadable_ = false;
+  std::filesystem::path unreadablePath_;
+  bool copyUnreadable_ = false;
+  bool copyInTheWay_ = false;
+  bool copyFailed_ = false;
   bool recovered_ = false;
   bool wasDamaged_ = false;
 };
@@ -237,13 +287,18 @@ bool KeyValueStore::WasDamaged() const { return file_->WasDamaged(); }
 
 bool KeyValueStore::IsUnreadable() const { return file_->IsUnreadable(); }
 
-std::optional<std::string> KeyValueStore::TakeFromCopy(std::string_view key) {
+std::optional<std::string> KeyValueStore::TakeFromCopy(std::string_view key,
+                                                       const std::function<bool(std::string_view)>& isWhole) {
+  file_->NoteDamage();
   const auto found = copied_.find(key);
-  if (found == copied_.end()) return std::nullopt;
+  if (found == copied_.end()) {
+    file_->StopIfTheCopyIsUnreadable(key);
+    return std::nullopt;
+  }
   std::string value = std::move(found->second);
   copied_.erase(found);
+  if (!isWhole(value)) return std::nullopt;
   Debug::LogWarning(fmt::format("The damaged value of \"{}\" is taken from the last good copy.", key));
-  file_->NoteDamage();
   entries_.insert_or_assign(std::string(key), value);
   ++revision_;
   return value;

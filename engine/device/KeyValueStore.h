@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,9 @@ namespace pulselane {
 /// copy. The damaged one of the two is set aside under another name, never to be read again, with a warning of what
 /// was recovered, and what was recovered is written at once. A file that cannot be read at all, or is no regular file,
 /// is left where it is and nothing is stored until the next start; the entries are then the copy's. So is a copy that
-/// cannot be read while the file is missing or damaged.
+/// cannot be read while the file is missing or damaged, or holds a value that proves damaged. What stands in the
+/// copy's place and is no file, such as a folder, is no copy: it is set aside, and a copy that cannot be written never
+/// stops the write of the file.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "store.json";
@@ -44,8 +47,9 @@ class KeyValueStore {
   bool IsUnreadable() const;
 
   /// For a value that proves damaged to whoever decodes it: the value that the last good copy held at the start, if it
-  /// differed, which then replaces the damaged one. Nothing the second time.
-  std::optional<std::string> TakeFromCopy(std::string_view key);
+  /// differed and `isWhole` accepts it, which then replaces the damaged one. Nothing otherwise, and nothing the second
+  /// time. When the copy could not be read it may hold the value whole, so nothing is stored from then on.
+  std::optional<std::string> TakeFromCopy(std::string_view key, const std::function<bool(std::string_view)>& isWhole);
 
   /// Returns once every change is on the disk. Throws IoError when it cannot be.
   void Save();

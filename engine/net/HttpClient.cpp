@@ -48,6 +48,8 @@ class Exchange {
   /// The transfer if its answer has arrived whole; otherwise fails it and returns null.
   std::shared_ptr<Transfer> Finish(CURLcode result) {
     if (result == CURLE_OK) return Begin() ? transfer_ : nullptr;
+    // What the answer said is kept even when libcurl refused it, such as a length that is no number.
+    if (!begun_) transfer_->SetHeaders(std::move(headers_));
     transfer_->Fail(errorText_.front() != '\0' ? errorText_.data() : curl_easy_strerror(result));
     return nullptr;
   }
@@ -66,7 +68,20 @@ class Exchange {
            Set(CURLOPT_TCP_KEEPALIVE, 1L) && Set(CURLOPT_NOSIGNAL, 1L) &&
            Set(CURLOPT_QUICK_EXIT, 1L) &&  // Neither an abort nor quitting waits for a name server.
            Set(CURLOPT_USERAGENT, "Pulselane") && Set(CURLOPT_ERRORBUFFER, errorText_.data()) &&
-           Set(CURLOPT_WRITEFUNCTION, &Exchange::Write) && Set(CURLOPT_WRITEDATA, this);
+           Set(CURLOPT_WRITEFUNCTION, &Exchange::Write) && Set(CURLOPT_WRITEDATA, this) &&
+           Set(CURLOPT_HEADERFUNCTION, &Exchange::ReadHeader) && Set(CURLOPT_HEADERDATA, this);
+  }
+
+  /// Keeps the headers of the latest answer: a redirect's are dropped when the next answer's status line comes.
+  static std::size_t ReadHeader(char* data, std::size_t, std::size_t size, void* self) {
+    auto& headers = static_cast<Exchange*>(self)->headers_;
+    const std::string_view line(data, size);
+    if (line.starts_with("HTTP/")) {
+      headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+      headers.insert_or_assign(ToLower(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    }
+    return size;
   }
 
   static std::size_t Write(char* data, std::size_t, std::size_t size, void* self) {
@@ -82,6 +97,7 @@ class Exchange {
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     transfer_->SetStatus(static_cast<int>(status));
+    transfer_->SetHeaders(std::move(headers_));
     if (IsSuccess(transfer_->Status())) return transfer_->Begin(length);
     transfer_->Fail(fmt::format("HTTP status {}", status));
     return false;
@@ -91,6 +107,7 @@ class Exchange {
   CURL* const easy_ = curl_easy_init();
   const std::shared_ptr<Transfer> transfer_;
   std::array<char, CURL_ERROR_SIZE> errorText_{};
+  Transfer::Headers headers_;
   bool begun_ = false;
 };
 

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,15 @@ class Transfer {
   int Status() const { return status_; }
   void SetStatus(int status) { status_ = status; }
 
+  /// The headers of the last HTTP answer, by their names in lower case. Set before the body is announced.
+  using Headers = std::map<std::string, std::string, std::less<>>;
+  void SetHeaders(Headers headers) { headers_ = std::move(headers); }
+  /// To be read once the transfer has ended; `name` in lower case.
+  std::optional<std::string> Header(std::string_view name) const {
+    const auto found = headers_.find(name);
+    return found == headers_.end() ? std::nullopt : std::optional(found->second);
+  }
+
  private:
   enum class Stage { Receiving, Completing, Ended };
 
@@ -59,6 +70,7 @@ class Transfer {
   std::atomic<std::int64_t> receivedBytes_ = 0;
   std::atomic<int> status_ = 0;
   std::string error_;
+  Headers headers_;
 };
 
 }  // namespace pulselane

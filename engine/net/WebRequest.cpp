@@ -144,6 +144,10 @@ const std::string& WebRequest::ErrorMessage() const { return IsDone() ? transfer
 
 int WebRequest::ResponseCode() const { return IsDone() ? transfer_->Status() : 0; }
 
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+  return IsDone() ? transfer_->Header(ToLower(name)) : std::nullopt;
+}
+
 const std::string& WebRequest::Text() const {
   const auto* buffer = dynamic_cast<const BufferDownloadHandler*>(handler_.get());
   return buffer && IsDone() ? buffer->Data() : kNoText;

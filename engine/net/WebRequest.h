@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,8 @@ class WebRequest final : public AsyncOperation {
   /// Names the address.
   const std::string& ErrorMessage() const;
   int ResponseCode() const;
+  /// A header of the answer, whatever the case of its name; none when it is missing or the request is not done.
+  std::optional<std::string> GetResponseHeader(std::string_view name) const;
   /// The body as text or bytes, when it was collected.
   const std::string& Text() const;
   template <std::derived_from<Asset> T>

@@ -5,6 +5,7 @@
 #include "base/files/Files.h"
 #include "engine/host/Application.h"
 #include "engine/net/WebRequest.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/songs/SongList.h"
 
 namespace pulselane {

@@ -29,8 +29,6 @@ namespace pulselane {
 namespace {
 
 void MoveOnToMainScene() {
-  AnalyzeMgr::LogEvent("get_start_app");
-  AnalyzeMgr::LogEvent("get_ram", {{"val", NumberText(SystemInfo::SystemMemorySize() / 1024.0)}});
   GameObjectExtension::Delay(GameLoop::Ins(), [] { DomainManager::Ins().BeginNavTo(DomainEnum::MainScene); });
 }
 
@@ -57,9 +55,11 @@ void CheckResDomain::BeginEnter(Any) { CheckResources(); }
 
 // Kept on purpose: the tables load in frames of their own, and a song list read from the device can be ready sooner:
 // the menu or the first run would then read an empty `OtherConfig` and place every note at time 0. So the move on waits
-// for them too.
+// for them too; the start events go out as soon as the catalogue is ready.
 Task<> CheckResDomain::CheckResources() {
   co_await SongManager::InitSong();
+  AnalyzeMgr::LogEvent("get_start_app");
+  AnalyzeMgr::LogEvent("get_ram", {{"val", NumberText(SystemInfo::SystemMemorySize() / 1024.0)}});
   ConfigManager& tables = ConfigManager::Ins();
   tables.Loaded() ? MoveOnToMainScene() : tables.AddLoadedCallback(MoveOnToMainScene);
 }

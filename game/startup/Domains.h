@@ -6,7 +6,8 @@
 
 namespace pulselane {
 
-/// Base of the game's domains: one that does nothing, and never counts as loaded.
+/// Base of the game's domains: one that does nothing, and never counts as loaded. Kept on purpose: the five domains
+/// share its `Name` and its empty entry and exit, as near-identical types share one implementation.
 class DomainBase : public Object, public IDomain {
  public:
   static void Describe(TypeBuilder<DomainBase>& type);
@@ -22,7 +23,8 @@ class DomainBase : public Object, public IDomain {
   int name_ = 0;
 };
 
-/// Whether the navigator's current domain is this one. During a navigation that is still the one being left.
+/// Whether the navigator's current domain is this one. During a navigation that is still the one being left. Kept on
+/// purpose: the player factory, the run start and the playtest driver all ask the navigator this.
 bool IsCurrentDomain(DomainEnum domain);
 
 /// The step between two runs, as a domain cannot follow itself.

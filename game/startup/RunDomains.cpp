@@ -102,6 +102,8 @@ Task<> GameDomain::Build(std::shared_ptr<GameCtrl> run, EnterGameConfig config) 
   window->SetVm(std::make_shared<Window_GameVM>(config.SoundId, run->Player()->PlayerView()));
 }
 
+// Kept on purpose: beyond the in-game window and the result, the pause, countdown and revive overlays close too, and
+// windows still loading close once they open: none may outlive the run that it acts on.
 void GameDomain::CloseWindows() { CloseRunWindows(); }
 
 void SensitivityDomain::Describe(TypeBuilder<SensitivityDomain>& type) {

@@ -127,5 +127,50 @@ TEST(Event, ListenersMayChangeTheListOrDestroyTheEventWhileItIsRaised) {
   EXPECT_FALSE(first);
 }
 
+// Large lists keep ended listeners for a while and grow by blocks; whatever the size, a raise calls exactly the
+// listeners that were on when it began and are still on, in their order, and the count is of those that are on.
+TEST(Event, ARaiseCallsTheLiveListenersInOrderWhateverTheirNumber) {
+  for (const int size : {3, 40, 1000, 5000}) {
+    Event<> event;
+    std::vector<int> calls;
+    std::vector<Subscription> subscriptions;
+    std::vector<Subscription> added;
+    for (int index = 0; index < size; ++index) {
+      subscriptions.push_back(event.Add([&, index] {
+        calls.push_back(index);
+        if (index == 0) {  // listeners added and ended while the raise runs
+          added.push_back(event.Add([&] { calls.push_back(-1); }));
+          subscriptions.back().Reset();
+        }
+      }));
+    }
+    for (int index = 1; index < size; index += 3) subscriptions[static_cast<std::size_t>(index)].Reset();
+    event.Invoke();
+    std::vector<int> expected;
+    for (int index = 0; index < size - 1; ++index) {
+      if (index % 3 != 1) expected.push_back(index);
+    }
+    EXPECT_EQ(calls, expected) << size;
+    const auto live = static_cast<std::size_t>(expected.size()) + 1;
+    EXPECT_EQ(event.Count(), live) << size;
+
+    calls.clear();
+    for (std::size_t index = 0; index + 1 < subscriptions.size(); ++index) subscriptions[index].Reset();
+    event.Invoke();
+    EXPECT_EQ(calls, std::vector<int>{-1}) << size;
+    EXPECT_EQ(event.Count(), 1u) << size;
+  }
+}
+
+// Ending a listener of a small event lets its callback go at once, as a view that ends its listeners expects.
+TEST(Event, AnEndedListenerOfASmallEventLetsItsCallbackGo) {
+  Event<> event;
+  const auto held = std::make_shared<int>(0);
+  Subscription kept = event.Add([] {});
+  Subscription ended = event.Add([held] {});
+  ended.Reset();
+  EXPECT_EQ(held.use_count(), 1);
+}
+
 }  // namespace
 }  // namespace pulselane

@@ -134,7 +134,7 @@ std::string RepeatedChart(const std::vector<SoundNoteConfig>& notes, int count) 
     const SoundNoteConfig& note = notes[index % notes.size()];
     const int delay = index / static_cast<int>(notes.size()) * period;
     records.push_back(fmt::format(R"({{"Time":{},"Endtime":{},"TrackId":{},"Obstacle":{},"Change":{}}})",
-                                  note.Time + delay, note.IsHold() ? note.Endtime + delay : 0, note.TrackId,
+                                  note.Time + delay, note.Endtime != 0 ? note.Endtime + delay : 0, note.TrackId,
                                   note.Obstacle, note.Change));
   }
   return fmt::format("[{}]", fmt::join(records, ","));

@@ -50,7 +50,7 @@ bool Bot::IsPlaying() const {
 
 bool Bot::IsBehind(const SoundNoteConfig& note) const {
   const float now = run_->CurrentSoundTime.Value();
-  if (note.IsHold()) return now >= static_cast<float>(note.Endtime);
+  if (note.Endtime != 0) return now >= static_cast<float>(note.Endtime);
   const bool onLane = run_->Player()->CurrentTrack() == note.TrackId;
   return now >= static_cast<float>(note.Time) - (onLane ? earlyWindow_ : 0);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "base/math/Math.h"
 
 namespace pulselane {
+
+/// The most that a picture file may hold: a cover is a few hundred kilobytes, and decoding costs many times its size.
+inline constexpr std::uintmax_t kMaxPictureSize = std::uintmax_t{16} << 20;
 
 /// What a picture file says about itself, read before a decoder is allowed to reserve memory for it.
 struct PictureHeader {

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "base/files/Files.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
 #include "engine/host/Clock.h"
 #include "engine/net/WebRequest.h"
 #include "framework/core/FApplication.h"
@@ -80,7 +83,8 @@ class Batch {
     std::int64_t totalSize = 0;
     for (const ResourceInfo& info : infos) {
       totalSize += info.FileSize;
-      if (fs::exists(info.FileInfo)) {
+      // Only a regular file counts as there: a folder in its place is no download.
+      if (FileExists(info.FileInfo)) {
         finishedSize_ += info.FileSize;
       } else {
         missing_.push_back(&info);
@@ -150,13 +154,18 @@ class Batch {
 Routine DownloadAll(std::vector<ResourceInfo> infos, BatchDownload promise, std::shared_ptr<const int> maxTaskCount) {
   for (ResourceInfo& info : infos) {
     if (info.FileSize >= 0) continue;
-    if (fs::exists(info.FileInfo)) {
+    if (FileExists(info.FileInfo)) {
       info.FileSize = static_cast<std::int64_t>(fs::file_size(info.FileInfo));
       continue;
     }
     const ScopedRequest head(WebRequest::Head(info.Path));
     while (!head->IsDone()) co_yield NextFrame;
-    if (head->ContentLength() >= 0) info.FileSize = head->ContentLength();
+    // A length that is no number ends the batch. Kept on purpose: libcurl refuses some such answers itself, and so a
+    // HEAD that fails at the network level ends it too; one that is only no success, as from a server that takes no
+    // HEAD, leaves the size open.
+    if (head->IsNetworkError()) throw IoError(head->ErrorMessage());
+    const std::string length = head->GetResponseHeader("Content-Length").value_or("");
+    if (!length.empty()) info.FileSize = ParseNumber<std::int64_t>(Trim(length));
   }
 
   Batch batch(infos, promise, std::move(maxTaskCount));

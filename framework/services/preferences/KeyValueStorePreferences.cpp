@@ -41,17 +41,46 @@ void KeyValueStorePreferences::Delete() {
   Save();
 }
 
-std::optional<std::string> KeyValueStorePreferences::ReadText(std::string_view key) const {
-  const std::string entry = KeyValueStore::Get().GetString(EntryKey(key)).value_or("");
-  if (entry.empty() || !Encryptor()) return entry.empty() ? std::nullopt : std::optional(entry);
+template <class Read>
+auto KeyValueStorePreferences::Recovering(std::string_view key, const Read& read) const {
   try {
-    return std::string(AsText(Encryptor()->Decode(FromBase64(entry))));
+    return read(ReadText(key));
   } catch (const std::exception&) {
-    // A value damaged on the disk may still be whole in the store's last good copy.
-    const auto copied = KeyValueStore::Get().TakeFromCopy(EntryKey(key));
-    if (!copied || copied->empty()) throw;
-    return std::string(AsText(Encryptor()->Decode(FromBase64(*copied))));
+    // Kept on purpose: a value damaged on the disk may still be whole in the store's last good copy, where the plain
+    // form would pass the failure on and the value be lost at the next write. It is taken only once it is known to
+    // convert, so that no damage of the copy's replaces the file's.
+    std::optional<decltype(read(std::nullopt))> recovered;
+    KeyValueStore::Get().TakeFromCopy(EntryKey(key), [&](std::string_view entry) {
+      try {
+        recovered.emplace(read(Decrypted(entry)));
+        return true;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
+    if (!recovered) throw;
+    return std::move(*recovered);
   }
+}
+
+Any KeyValueStorePreferences::GetObject(std::string_view key, const Type& type, const Any& defaultValue) const {
+  return Recovering(key, [&](const std::optional<std::string>& text) { return ObjectOf(text, type, defaultValue); });
+}
+
+std::vector<Any> KeyValueStorePreferences::GetArray(std::string_view key, const Type& elementType,
+                                                    std::vector<Any> defaultValue) const {
+  return Recovering(key,
+                    [&](const std::optional<std::string>& text) { return ArrayOf(text, elementType, defaultValue); });
+}
+
+std::optional<std::string> KeyValueStorePreferences::ReadText(std::string_view key) const {
+  return Decrypted(KeyValueStore::Get().GetString(EntryKey(key)).value_or(""));
+}
+
+std::optional<std::string> KeyValueStorePreferences::Decrypted(std::string_view entry) const {
+  if (entry.empty()) return std::nullopt;
+  if (!Encryptor()) return std::string(entry);
+  return std::string(AsText(Encryptor()->Decode(FromBase64(entry))));
 }
 
 void KeyValueStorePreferences::WriteText(std::string_view key, std::optional<std::string> text) {

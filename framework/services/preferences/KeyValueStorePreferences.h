@@ -17,6 +17,14 @@ class KeyValueStorePreferences : public SerializedPreferences {
   KeyValueStorePreferences(std::string_view name, std::shared_ptr<ISerializer> serializer,
                            std::shared_ptr<IEncryptor> encryptor);
 
+  using SerializedPreferences::GetArray;
+  using SerializedPreferences::GetObject;
+
+  /// A value that does not decode, or does not convert to the type asked for, is taken from the engine store's last
+  /// good copy when that holds it whole.
+  Any GetObject(std::string_view key, const Type& type, const Any& defaultValue = {}) const override;
+  std::vector<Any> GetArray(std::string_view key, const Type& elementType,
+                            std::vector<Any> defaultValue = {}) const override;
   bool ContainsKey(std::string_view key) const override;
   void Remove(std::string_view key) override;
   void RemoveAll() override;
@@ -37,6 +45,11 @@ class KeyValueStorePreferences : public SerializedPreferences {
 
  private:
   std::string EntryKey(std::string_view key) const;
+  /// The plain text of an entry of the engine store; none for an empty one.
+  std::optional<std::string> Decrypted(std::string_view entry) const;
+  /// `read` of the stored value; when that fails, `read` of the copy's value, which then replaces the damaged one.
+  template <class Read>
+  auto Recovering(std::string_view key, const Read& read) const;
 
   std::vector<std::string> keys_;
 };

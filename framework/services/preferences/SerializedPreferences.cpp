@@ -12,7 +12,11 @@ SerializedPreferences::SerializedPreferences(std::string_view name, std::shared_
 }
 
 Any SerializedPreferences::GetObject(std::string_view key, const Type& type, const Any& defaultValue) const {
-  const auto text = ReadText(key);
+  return ObjectOf(ReadText(key), type, defaultValue);
+}
+
+Any SerializedPreferences::ObjectOf(const std::optional<std::string>& text, const Type& type,
+                                    const Any& defaultValue) const {
   return text ? serializer_->Deserialize(*text, type) : defaultValue;
 }
 
@@ -22,7 +26,12 @@ void SerializedPreferences::SetObject(std::string_view key, const Any& value) {
 
 std::vector<Any> SerializedPreferences::GetArray(std::string_view key, const Type& elementType,
                                                  std::vector<Any> defaultValue) const {
-  const std::string text = ReadText(key).value_or("");
+  return ArrayOf(ReadText(key), elementType, std::move(defaultValue));
+}
+
+std::vector<Any> SerializedPreferences::ArrayOf(const std::optional<std::string>& stored, const Type& elementType,
+                                                std::vector<Any> defaultValue) const {
+  const std::string text = stored.value_or("");
   if (text.empty()) return defaultValue;
 
   std::vector<Any> values;

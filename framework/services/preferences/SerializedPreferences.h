@@ -40,6 +40,11 @@ class SerializedPreferences : public Preferences {
   /// None stands for a null value or an empty array.
   virtual void WriteText(std::string_view key, std::optional<std::string> text) = 0;
 
+  /// What `GetObject` and `GetArray` make of a text that `ReadText` gave.
+  Any ObjectOf(const std::optional<std::string>& text, const Type& type, const Any& defaultValue) const;
+  std::vector<Any> ArrayOf(const std::optional<std::string>& text, const Type& elementType,
+                           std::vector<Any> defaultValue) const;
+
  private:
   std::shared_ptr<ISerializer> serializer_;
   std::shared_ptr<IEncryptor> encryptor_;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/files/SizeLimits.h"
+#include "base/files/Files.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "engine/host/Clock.h"
@@ -10,6 +10,7 @@
 #include "framework/asynchronous/Await.h"
 #include "framework/core/StartAttributes.h"
 #include "framework/services/log/Log.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/services/ServiceConfig.h"
 
 namespace pulselane {

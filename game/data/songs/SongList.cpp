@@ -1,5 +1,6 @@
 #include "game/data/songs/SongList.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <fmt/format.h>
@@ -12,8 +13,22 @@
 namespace pulselane {
 namespace {
 
+/// The most bytes that a file system takes in one part of a path.
+constexpr std::size_t kLongestName = 255;
+
+/// Whether every file of the song can be written under its name.
+bool HasUsableNames(const SongData& song) {
+  if (!StaysInsideFolder(song.SongName)) return false;
+  for (const std::string& name : {song.SongFileName(), song.CoverFileName(), song.MapFileName()}) {
+    for (const std::filesystem::path& part : std::filesystem::path(name)) {
+      if (part.native().size() > kLongestName) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<std::string> ObjectionTo(const SongData& song, ListOrigin origin) {
-  if (!StaysInsideFolder(song.SongName)) return fmt::format("\"{}\" is no name for a song's files", song.SongName);
+  if (!HasUsableNames(song)) return fmt::format("\"{}\" is no name for a song's files", song.SongName);
   if (origin == ListOrigin::Device) return std::nullopt;
   for (const std::string& address : {song.SongPath, song.MapPath, song.Cover}) {
     if (!address.empty() && !IsWebAddress(address)) return fmt::format("\"{}\" is no web address", address);

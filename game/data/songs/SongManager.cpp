@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "base/files/Files.h"
 #include "base/text/Strings.h"
@@ -16,6 +19,7 @@
 #include "framework/services/download/FileDownloader.h"
 #include "framework/services/log/Log.h"
 #include "game/data/FailureToast.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/GameConfig.h"
 #include "game/data/UserManager.h"
 #include "game/data/services/AnalyzeMgr.h"
@@ -164,12 +168,30 @@ Task<std::optional<SongList>> FetchSongList(std::string address) try {
   co_return std::nullopt;
 }
 
+/// The files that one download of a song brings, which go again when it fails: a song's files arrive together or not
+/// at all, so that a part of a song takes no room from the profile.
+struct SongFiles {
+  std::vector<std::string> Brought;
+  bool Failed = false;
+
+  /// Removes a file that the failed download brought, unless a later download of the song has taken over.
+  void TakeBack(const std::string& path, int songId) const {
+    if (!Failed || DownloadingSongs().contains(songId) || std::ranges::find(Brought, path) == Brought.end()) return;
+    Debug::Guard([&] {
+      if (FileExists(path)) RemovePath(path);
+    });
+  }
+};
+
 void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
   // On a full disk the toast says so instead, as that is then the likely cause.
   if (failure) FailureToast::Show("download_failed", 70);
   AnalyzeMgr::LogEvent(failure ? "song_load_fail" : "song_load_success", {{"song_id", song.AnalyticsId()}});
   DownloadingSongs().erase(song.ID);
 }
+
+/// Where a song's file is downloaded to: the data folder, whatever ships under the same name.
+std::string DownloadTarget(const std::string& fileName) { return SongSavePathWithoutPrefix() + '/' + fileName; }
 
 }  // namespace
 
@@ -246,13 +268,33 @@ std::shared_ptr<IProgressResult<float>> DownloadSong(int songId) try {
     case DownloadState::NotDownloaded: break;
   }
   const auto song = SongData::Require(songId);
-  for (const std::string& target : {song->MapLocalPath(), song->SongLocalPath()})
-    Debug::Guard([&] { ClearTheWay(target); });
+  // Kept on purpose: no song is begun where it would take the profile's room, and a failed one takes back the files
+  // that it brought, where the plain form keeps them; a part of a song can never be played, and filled a small disk.
+  if (RoomIn(SongSavePathWithoutPrefix()) < kRoomForTheProfile) {
+    const auto failure = std::make_exception_ptr(IoError(fmt::format(
+        "Song {} is not downloaded: {} has too little room left beside the profile.", songId, DataFolder().string())));
+    FinishDownload(*song, failure);
+    return std::make_shared<ImmutableProgressResult<float>>(failure, 0.0f);
+  }
+  const auto taken = std::make_shared<SongFiles>();
   const auto files = std::make_shared<MulProgressResult<ProgressInfo>>();
-  files->AddAsyncResult(Download(song->MapPath, song->MapLocalPath(), ConstData::DownloadOvertimeTime));
-  files->AddAsyncResult(Download(song->SongPath, song->SongLocalPath(), ConstData::DownloadOvertimeTime));
+  for (const auto& [address, name] :
+       {std::pair(song->MapPath, song->MapFileName()), {song->SongPath, song->SongFileName()}}) {
+    const std::string target = DownloadTarget(name);
+    Debug::Guard([&] { ClearTheWay(target); });
+    if (!FileExists(target)) taken->Brought.push_back(target);
+    const FileDownload download = Download(address, target, ConstData::DownloadOvertimeTime);
+    // A file that lands after the other has failed goes too.
+    download->Callbackable().OnCallback([taken, target, songId](auto&) { taken->TakeBack(target, songId); });
+    files->AddAsyncResult(download);
+  }
   DownloadingSongs()[songId] = files;
-  files->Callbackable().OnCallback([song](auto& done) { FinishDownload(*song, done.Exception()); });
+  files->Callbackable().OnCallback([song, taken](auto& done) {
+    FinishDownload(*song, done.Exception());
+    if (!done.Exception()) return;
+    taken->Failed = true;
+    for (const std::string& path : taken->Brought) taken->TakeBack(path, song->ID);
+  });
   return files;
 } catch (const KeyNotFoundError&) {
   return std::make_shared<ImmutableProgressResult<float>>(std::current_exception(), 0.0f);

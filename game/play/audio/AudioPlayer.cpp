@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "base/files/SizeLimits.h"
+#include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WaveStream.h"

@@ -8,7 +8,7 @@ namespace pulselane {
 
 /// One record of a chart. Times are milliseconds from the start of the song.
 struct SoundNoteConfig {
-  bool IsHold() const { return Endtime != 0; }
+  /// Kept on purpose: comparable, so that a test can check what a chart yields.
   bool operator==(const SoundNoteConfig&) const = default;
 
   int Time = 0;

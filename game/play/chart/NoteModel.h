@@ -18,7 +18,7 @@ class NoteModel : public IGameLoop {
   explicit NoteModel(const SoundNoteConfig& config);
 
   int Time() const { return config_.Time; }
-  int EndTime() const { return config_.IsHold() ? config_.Endtime : config_.Time; }
+  int EndTime() const { return config_.Endtime != 0 ? config_.Endtime : config_.Time; }
   int TrackId() const { return config_.TrackId; }
   bool Obstacle() const { return config_.Obstacle == 1; }
   bool ChangeColor() const { return config_.Change == 1; }

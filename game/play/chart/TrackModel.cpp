@@ -53,7 +53,7 @@ void TrackModel::CheckGenNote() {
   if (run_->CurrentSoundTime.Value() + static_cast<float>(noteMaxShowTime_) < static_cast<float>(config.Time)) return;
 
   const std::shared_ptr<NoteModel> note =
-      config.IsHold() ? std::make_shared<LongNoteModel>(config) : std::make_shared<NoteModel>(config);
+      config.Endtime != 0 ? std::make_shared<LongNoteModel>(config) : std::make_shared<NoteModel>(config);
   currentNotes_.push_back({note, std::nullopt});
   if (trackContent_) trackContent_->GenNote(note);
   ++nextNote_;

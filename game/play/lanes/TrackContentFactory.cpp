@@ -5,6 +5,7 @@
 #include "base/files/Files.h"
 #include "base/reflection/TypeBuilder.h"
 #include "framework/services/scene/TransformExtension.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/chart/TrackModel.h"
@@ -25,12 +26,14 @@ std::shared_ptr<TrackModel> CreateModel(const SongData& song, std::shared_ptr<Pl
                                         const Handle<ITrackContent>& view) {
   auto model = std::make_shared<TrackModel>(view, std::move(playerModel), song.Difficulty);
   const auto hasLane = [&](int lane) { return !view || view->FindTrack(lane); };
+  // Taken once: a damaged chart is set aside, after which the path may lead to another file.
+  const std::string chart = song.MapLocalPath();
   try {
-    for (const SoundNoteConfig& note : ParseChart(ReadFile(song.MapLocalPath(), kMaxChartSize), hasLane))
-      model->AddNote(note);
+    for (const SoundNoteConfig& note : ParseChart(ReadFile(chart, kMaxChartSize), hasLane)) model->AddNote(note);
   } catch (const FormatError& fault) {
-    SongManager::DiscardDamagedFile(song.MapLocalPath(), song.MapPath);
-    throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", song.MapLocalPath(), fault.what()));
+    // Kept on purpose: a chart that cannot be played is set aside, so that the next start of the song fetches it anew.
+    SongManager::DiscardDamagedFile(chart, song.MapPath);
+    throw FormatError(fmt::format("The chart \"{}\" cannot be played. {}", chart, fault.what()));
   }
   return model;
 }

@@ -16,7 +16,7 @@ class PlayerModel : public Object, public IGameLoop {
  public:
   static void Describe(TypeBuilder<PlayerModel>& type);
 
-  /// The view may be empty. Throws `InvalidOperationError` outside a run.
+  /// The view may be empty. Kept on purpose: throws `InvalidOperationError` outside a run, which has no bus to post on.
   PlayerModel(Handle<IPlayerView> playerView, int songId);
 
   const Handle<IPlayerView>& PlayerView() const { return playerView_; }

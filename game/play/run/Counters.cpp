@@ -48,8 +48,8 @@ EnergyCounter::EnergyCounter(const ObservableProperty<int>& hitCount, SoundDiffi
       hitListener_(hitCount.AddListener([this](int count) { OnHitCountChanged(count); })),
       stateListener_(gameState.AddListener([this](GameState state) { OnGameStateChanged(state); })) {}
 
-// Kept on purpose: the counters live as long as the run, yet the drain timer outlives neither of them: a tick after the
-// run is gone would reach a destroyed counter.
+// Kept on purpose: the counters live as long as the run, yet neither their listeners nor the drain timer outlive them:
+// a tick or a change after the run is gone would reach a destroyed counter.
 EnergyCounter::~EnergyCounter() { Timer::Cancel(timer_); }
 
 void EnergyCounter::OnHitCountChanged(int hitCount) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -64,6 +66,43 @@ TEST(Files, OnlyACommittedReplacementTouchesTheTarget) {
   fs::create_directory(folder / "taken");
   EXPECT_THROW(ReplaceFile(folder / "taken", "text"), IoError);
   EXPECT_EQ(EntryCount(folder), 2) << "no temporary file stays behind";
+}
+
+// A crash, a hand or a run as another user may leave anything at a temporary name. None of it holds or stops a
+// replacement, and the clean-up takes it away; a folder is only set aside. A FIFO without a reader would hold a writer
+// that opened it plainly.
+TEST(Files, NothingAtATemporaryNameHoldsOrStopsAReplacement) {
+  const TemporaryFolder folder;
+  const struct {
+    const char* What;
+    std::function<void(const fs::path&)> Make;
+  } cases[] = {
+      {"a folder", [](const fs::path& at) { ReplaceFile(at / "inside", "kept"); }},
+      {"a link to a file", [&](const fs::path& at) { fs::create_symlink(folder / "other", at); }},
+      {"a dangling link", [&](const fs::path& at) { fs::create_symlink(folder / "nowhere", at); }},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a file without rights",
+       [](const fs::path& at) { ReplaceFile(at, "stale"), fs::permissions(at, fs::perms::none); }},
+  };
+  for (const auto& [what, make] : cases) {
+    for (const char* name : {"a.tmp", "a.2.tmp"}) {
+      fs::remove_all(folder / "a.tmp.damaged");
+      fs::remove_all(folder / "a.2.tmp.damaged");
+      ReplaceFile(folder / "other", "someone else's");
+      ReplaceFile(folder / "a", "old");
+      make(folder / name);
+      ReplaceFile(folder / "a", "new");
+      EXPECT_EQ(ReadFile(folder / "a"), "new") << what << " as " << name;
+      RemoveLeftoverTemporaries(folder / "a");
+      EXPECT_FALSE(IsThere(folder / name)) << what << " as " << name;
+      EXPECT_EQ(IsThere(folder / name / "inside"), false) << what << " as " << name;
+      EXPECT_EQ(FileExists(folder / (std::string(name) + ".damaged/inside")), std::string_view(what) == "a folder")
+          << what << " as " << name;
+      EXPECT_EQ(ReadFile(folder / "other"), "someone else's") << what << ": what a link leads to stays";
+    }
+  }
+  ASSERT_EQ(::mkfifo((folder / "log").c_str(), 0600), 0);
+  EXPECT_THROW(AppendToFile(folder / "log", "line"), IoError) << "and is not waited on";
 }
 
 TEST(Files, ANameCannotLeaveItsFolder) {

@@ -1,4 +1,12 @@
+#include <array>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/files/Files.h"
 #include "framework/services/download/FileDownloader.h"
@@ -185,6 +193,68 @@ TEST_F(FileDownloaderTest, FirstFailureEndsTheBatch) {
                           server.Url("/absent") + "'.Reason:" + reason),
             1);
   EXPECT_THAT(Files(), testing::IsEmpty());
+}
+
+/// Answers one request with a head that says `length` for the length of a body that it never sends.
+class OddLengthServer {
+ public:
+  explicit OddLengthServer(std::string length) : length_(std::move(length)) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    socklen_t size = sizeof address;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket_, 1) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      throw IoError("No loopback port is free.");
+    }
+    port_ = ntohs(address.sin_port);
+    answering_ = std::thread([this] {
+      const int connection = ::accept(socket_, nullptr, nullptr);
+      if (connection < 0) return;
+      std::array<char, 4096> request{};
+      [[maybe_unused]] const auto got = ::recv(connection, request.data(), request.size(), 0);
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + length_ + "\r\nConnection: close\r\n\r\n";
+      [[maybe_unused]] const auto sent = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL);
+      ::close(connection);
+    });
+  }
+  ~OddLengthServer() {
+    ::shutdown(socket_, SHUT_RDWR);
+    ::close(socket_);
+    answering_.join();
+  }
+
+  std::string Url() const { return fmt::format("http://127.0.0.1:{}/odd", port_); }
+
+ private:
+  std::string length_;
+  int socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port_ = 0;
+  std::thread answering_;
+};
+
+// Only a regular file at a target counts as downloaded, and a length that is no number ends the batch: neither may
+// pass for a batch that succeeded.
+TEST_F(FileDownloaderTest, ABatchFailsForAFolderAtATargetOrALengthThatIsNoNumber) {
+  const struct {
+    const char* Case;
+    std::int64_t Size;
+    std::string Length;
+  } cases[] = {
+      {"a folder of a known size", 4, ""},
+      {"a folder of no known size", -1, ""},
+      {"a length that is no number", -1, "abc"},
+      {"a length of words after a number", -1, "12 bytes"},
+  };
+  for (const auto& [what, size, length] : cases) {
+    const fs::path target = folder / "target";
+    fs::remove_all(target);
+    if (length.empty()) CreateFolder(target / "inside");
+    const OddLengthServer odd(length);
+    const std::string address = length.empty() ? server.Serve("/file", "body") : odd.Url();
+    const auto batch = downloader.DownloadFileAsync({{address, target, size}});
+    Finished(app, batch);
+    EXPECT_TRUE(batch->Exception()) << what;
+    EXPECT_FALSE(FileExists(target)) << what;
+  }
 }
 
 TEST_F(FileDownloaderTest, ATimeOutOfZeroFailsInTheFirstFrameThatTakesTime) {

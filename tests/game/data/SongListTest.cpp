@@ -81,8 +81,10 @@ TEST(SongList, ARecordWithAFaultyFieldIsLeftOutAndTheRestTaken) {
 }
 
 TEST(SongList, AnUnsafeRecordIsLeftOutOfTheSongsAndOfTheTextToCache) {
+  // A file system takes 255 bytes in a name; the longest of a song's files adds "EasyMap.json" to its name.
+  const auto named = [](std::size_t length) { return fmt::format(R"("SongName": "{}")", std::string(length, 'n')); };
   const struct {
-    const char* Members;
+    std::string Members;
     ListOrigin Origin;
     bool IsKept;
   } cases[] = {
@@ -90,6 +92,9 @@ TEST(SongList, AnUnsafeRecordIsLeftOutOfTheSongsAndOfTheTextToCache) {
       {R"("SongName": "../store")", ListOrigin::Device, false},
       {R"("SongName": "/etc/cron")", ListOrigin::Device, false},
       {R"("SongName": "Wait... what?")", ListOrigin::Device, true},
+      {named(243), ListOrigin::Device, true},
+      {named(244), ListOrigin::Device, false},
+      {named(300), ListOrigin::Device, false},
       {R"("SongName": "A", "SongPath": "/etc/passwd")", ListOrigin::Outside, false},
       {R"("SongName": "A", "MapPath": "file:///etc/passwd")", ListOrigin::Outside, false},
       {R"("SongName": "A", "Cover": "Catalogue/1-cover.png")", ListOrigin::Outside, false},

@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "base/files/Files.h"
 #include "engine/host/Clock.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
+#include "game/play/lanes/TrackContentFactory.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -176,6 +179,73 @@ TEST_F(SongManagerTest, WhatStandsInPlaceOfASongsFileOrWasLeftByACutShortWriteIs
   EXPECT_EQ(ReadFile(DataFile("songs/Remote.mp3")), "sound");
   EXPECT_TRUE(FolderExists(DataFile("songs/Remote.mp3.damaged/inside")));
   EXPECT_THAT(log_.Warnings(), testing::Contains(HasSubstr("Remote.mp3.damaged")));
+}
+
+// A song's chart without its audio, or the other way round, would take room on a small disk for a song that cannot be
+// played. A file that lands after the other has failed goes as well.
+TEST_F(SongManagerTest, ASongsFilesArriveTogetherOrNotAtAll) {
+  const struct {
+    const char* Case;
+    std::function<void()> Serve;
+    bool Late;
+  } cases[] = {
+      {"no audio", [&] { server_.Serve("/chart", "[]"), server_.Serve("/audio", "", 404); }, false},
+      {"no chart", [&] { server_.Serve("/audio", "sound"), server_.Serve("/chart", "", 404); }, false},
+      {"audio that lands late", [&] { server_.Stall("/audio", "sound"), server_.Serve("/chart", "", 404); }, true},
+  };
+  for (const auto& [what, serve, late] : cases) {
+    RemovePath(DataFile("songs/Remote.mp3"));
+    StartToHint();
+    serve();
+    const auto download = SongManager::DownloadSong(20);
+    Await([&] { return download->IsDone(); }, what);
+    EXPECT_TRUE(download->Exception()) << what;
+    if (late) {
+      server_.Resume();
+      game_->Step(30, 20);
+      AwaitIdle();
+    }
+    for (const char* file : {"songs/Remote.mp3", "songs/RemoteEasyMap.json"}) {
+      EXPECT_FALSE(IsThere(DataFile(file))) << what << ": " << file;
+    }
+    Quit();
+  }
+}
+
+// A song that shares its name with one that ships, but not its difficulty, still goes into the data folder: the shipped
+// files are never written, and a read-only install can still download it.
+TEST_F(SongManagerTest, DownloadsGoToTheDataFolderWhateverShipsUnderTheSameName) {
+  server_.Serve("/list", List(fmt::format(R"({{"ID": 21, "SongName": "Daybreak", "Difficulty": "Hard",
+                                              "SongPath": "{0}audio", "MapPath": "{0}chart"}},)",
+                                          server_.Url("/"))));
+  server_.Serve("/audio", "sound");
+  server_.Serve("/chart", "[]");
+  StartToHint();
+  RemovePath(DataFile("songs/Daybreak.mp3"));
+  const std::string shipped = SongData::GetById(21)->SongLocalPath();
+  ASSERT_FALSE(shipped.starts_with(options_.DataFolder.string())) << "the shipped audio stands in for the missing one";
+  const std::string before = ReadFile(shipped);
+  const auto download = SongManager::DownloadSong(21);
+  Await([&] { return download->IsDone(); }, "the download");
+  EXPECT_FALSE(download->Exception());
+  EXPECT_EQ(ReadFile(DataFile("songs/Daybreak.mp3")), "sound");
+  EXPECT_EQ(ReadFile(DataFile("songs/DaybreakHardMap.json")), "[]");
+  EXPECT_EQ(ReadFile(shipped), before);
+  EXPECT_EQ(SongManager::CheckSongDownloadState(21), DownloadState::Downloaded);
+}
+
+// A damaged chart is set aside at once, so the path must be the one that was read.
+TEST_F(SongManagerTest, ADamagedChartIsNamedAsTheFileThatWasRead) {
+  server_.Serve("/list",
+                List(fmt::format(R"({{"ID": 22, "SongName": "Daybreak", "MapPath": "{}chart"}},)", server_.Url("/"))));
+  StartToHint();
+  const auto song = SongData::GetById(22);
+  const std::string chart = song->MapLocalPath();
+  ASSERT_TRUE(chart.starts_with(options_.DataFolder.string()));
+  ReplaceFile(chart, "[{\"Time\": ");
+  EXPECT_THAT([&] { TrackContentFactory::CreateModel(*song, nullptr, {}); },
+              testing::ThrowsMessage<FormatError>(HasSubstr('"' + chart + '"')));
+  EXPECT_TRUE(FileExists(chart + ".damaged"));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "base/crypto/Crypto.h"
 #include "base/files/Files.h"
 #include "engine/device/KeyValueStore.h"
+#include "framework/services/preferences/Encryptor.h"
 #include "game/data/UserManager.h"
 #include "game/data/songs/SongManager.h"
 #include "game/data/tables/Tables.h"
@@ -150,6 +154,11 @@ TEST_F(StorageFailure, ADownloadOrAListThatCannotBeStoredLeavesEveryFileAsItWas)
   EXPECT_THAT(SongData::SongIds(), testing::ElementsAre(1, 21));
 }
 
+/// A value as the profile's store holds it: encrypted, in Base64 and quoted. The key is the running game's.
+std::string Encrypted(const IEncryptor& encryptor, std::string_view plain) {
+  return '"' + ToBase64(encryptor.Encode(AsBytes(plain))) + '"';
+}
+
 /// Gives the stored file with the value of the total of stars replaced by `value`, or given again after it.
 std::string WithStars(std::string text, std::string_view value, bool again = false) {
   const auto at = text.find("\"_GLOBAL_.StarCurrency\"");
@@ -158,9 +167,37 @@ std::string WithStars(std::string text, std::string_view value, bool again = fal
   return again ? text.insert(end, ", " + member) : text.replace(at, end - at, member);
 }
 
+// The profile's room comes first: on a disk that has too little left, or under a limit of the file size, a song is
+// not even begun, and the toast blames the storage rather than the network.
+TEST_F(StorageFailure, ASongIsNotBegunWhereItWouldTakeTheProfilesRoom) {
+  LoopbackServer server;
+  options_.SongList = server.Serve(
+      "/list",
+      fmt::format(R"([{{"ID": 1, "SongName": "Daybreak"}}, {{"ID": 20, "SongName": "Remote", "SongPath": "{0}audio",
+                                                          "MapPath": "{0}chart"}}])",
+                  server.Url("/")));
+  server.Serve("/chart", "[]");
+  server.Serve("/audio", std::string(200000, 's'));
+  StartToHint();
+  {
+    const FullDisk full(100000);
+    const auto download = SongManager::DownloadSong(20);
+    AwaitWindow("Toast");
+    EXPECT_EQ(ToastText(), LanguageData::GetStr("storage_failed"));
+    AwaitIdle();
+    EXPECT_TRUE(download->Exception());
+    Quit();
+  }
+  EXPECT_EQ(server.RequestCount("/chart") + server.RequestCount("/audio"), 0);
+  EXPECT_THAT(ListFolder(DataFile("songs")).Files, testing::Not(testing::Contains(DataFile("songs/Remote.mp3"))));
+  EXPECT_FALSE(IsThere(DataFile("songs/RemoteEasyMap.json")));
+}
+
 // A value that is damaged in the file alone comes back from the last good copy; one that the copy lacks too starts from
 // its default. Either way the player is told.
 TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
+  std::optional<DefaultEncryptor> key;
+  const auto Encrypted = [&](std::string_view plain) { return pulselane::Encrypted(*key, plain); };
   const struct {
     const char* Damage;
     std::function<std::string(std::string)> Damaged;
@@ -176,6 +213,11 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
       {"no Base64", [](std::string text) { return WithStars(text, "\"%%%\""); }, false, 2},
       {"a key twice", [](std::string text) { return WithStars(text, "\"5\"", true); }, false, 2},
       {"garbage", [](std::string) { return std::string("\0\0\0\0"); }, false, 2},
+      // Values that decrypt, but to what is no total of stars.
+      {"no number", [&](std::string text) { return WithStars(text, Encrypted("2\x01garbage")); }, false, 2},
+      {"the wrong type", [&](std::string text) { return WithStars(text, Encrypted(R"({"1": 2})")); }, false, 2},
+      {"beyond the int range", [&](std::string text) { return WithStars(text, Encrypted("99999999999")); }, false, 2},
+      {"no number in both", [&](std::string text) { return WithStars(text, Encrypted("garbage")); }, true, 0},
   };
   for (const auto& [damage, damaged, inCopyToo, stars] : cases) {
     RemovePath(options_.DataFolder);
@@ -185,6 +227,7 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
     profile.SetStar(1, 2);
     profile.SetScore(1, 250);
     profile.FirstPlaySong.SetValue(false);
+    key.emplace();
     Quit();
     for (const auto* name : {KeyValueStore::kFileName.data(), inCopyToo ? KeyValueStore::kCopyName.data() : nullptr}) {
       if (name) ReplaceFile(DataFile(name), damaged(ReadFile(DataFile(name))));
@@ -201,6 +244,53 @@ TEST_F(StorageFailure, ADamagedStoreCostsOnlyWhatNeitherFileHolds) {
     EXPECT_EQ(State("profile/StarCurrency").AsInt(), stars) << damage;
     Quit();
   }
+}
+
+// A copy that cannot be read may hold whole the value that proves damaged, so nothing is written over it; the player
+// is told why nothing is saved. Only an ordinary user meets a file without rights, so the game runs as one.
+TEST_F(StorageFailure, ADamagedValueWhoseCopyCannotBeReadIsNotWrittenOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the game runs threads of its own
+  StartToHint();
+  UserManager::Ins()->MusicCurrency.SetValue(50);
+  const std::string garbage = Encrypted(DefaultEncryptor(), "garbage");
+  Quit();
+  const auto copy = DataFile(KeyValueStore::kCopyName);
+  const std::string kept = ReadFile(copy);
+  const auto store = DataFile(KeyValueStore::kFileName);
+  const std::string text = ReadFile(store);
+  const auto at = text.find("\"_GLOBAL_.MusicCurrency\"");
+  const auto end = text.find_first_of(",}", at);
+  ReplaceFile(store, text.substr(0, at) + "\"_GLOBAL_.MusicCurrency\": " + garbage + text.substr(end));
+  ::chmod(copy.c_str(), 0);
+  const auto play = [&] {
+    StartToHint();
+    AwaitWindow("Toast");
+    const bool told = ToastText() == LanguageData::GetStr("store_unreadable");
+    UserManager::Ins()->AddCoins(20);
+    Quit();
+    return told;
+  };
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    for (const auto& path : {options_.DataFolder.parent_path(), options_.DataFolder, store, copy}) {
+      ::chown(path.c_str(), kNobody, kNobody);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(options_.DataFolder)) {
+      ::chown(entry.path().c_str(), kNobody, kNobody);
+    }
+    EXPECT_EXIT(
+        {
+          if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::exit(2);
+          std::exit(play() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  } else {
+    EXPECT_TRUE(play());
+  }
+  ::chmod(copy.c_str(), 0600);
+  EXPECT_EQ(ReadFile(copy), kept);
+  StartToHint();
+  EXPECT_EQ(State("profile/MusicCurrency").AsInt(), 50) << "the coins come back once the copy can be read";
 }
 
 // The profile is played from the copy, nothing is written over the odd file, and the toast says why nothing is saved.

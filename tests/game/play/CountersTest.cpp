@@ -56,6 +56,14 @@ TEST(Counters, TheHitThatFillsTheBarStartsDropTimeAtThePlainRate) {
   }
 }
 
+TEST(Counters, AnUnknownDifficultyGainsNoEnergyAndNeverDropTime) {
+  HeadlessApp app;
+  Counted run(static_cast<SoundDifficulty>(3));
+  EXPECT_EQ(run.Hit(60), 60 * 10 + 5 * 60 * 61 / 2);
+  EXPECT_EQ(run.Energy, 0);
+  EXPECT_EQ(run.State.Value(), GameState::NormalTime);
+}
+
 TEST(Counters, DropTimeDrainsInTenSecondsOfPlayAndCanComeAgain) {
   HeadlessApp app;
   Counted run(SoundDifficulty::Easy);

@@ -3,6 +3,7 @@
 #include "game/data/UserManager.h"
 #include "game/data/services/ConfigCtrl.h"
 #include "game/play/chart/Chart.h"
+#include "game/play/chart/TrackModel.h"
 #include "tests/game/play/RunTest.h"
 
 namespace pulselane {
@@ -116,6 +117,23 @@ TEST_F(Judgement, NotesSpawnOneAFrameInFileOrderAndOncePerTime) {
   EXPECT_EQ(Hp(), 5);
   Step();
   EXPECT_EQ(Hp(), 4) << "the last record has waited behind a later one until its time had passed";
+}
+
+TEST_F(Judgement, WithoutLanesOrCharacterTheTimelineStillJudgesOnLaneOne) {
+  Start("[]");
+  const auto player = std::make_shared<PlayerModel>(Handle<IPlayerView>(), 1);
+  TrackModel timeline({}, player, SoundDifficulty::Easy);
+  timeline.AddNote({.Time = 300, .TrackId = 1});
+  timeline.AddNote({.Time = 600, .TrackId = 2});
+  timeline.AddNote({.Time = 1000, .Endtime = 1350, .TrackId = 1});
+  std::vector<int> combos;
+  const Subscription listener = run_->ContinuousHitCount.AddListener([&](int combo) { combos.push_back(combo); });
+  while (Now() < 1500) {
+    Step();
+    timeline.GameUpdate(10);
+  }
+  EXPECT_THAT(combos, ElementsAre(0, 1, 0, 1, 2, 3, 4, 5));
+  EXPECT_EQ(player->CurrentHp.Value(), 4);
 }
 
 TEST_F(Judgement, AHitThatWaitsForTheAttackCountsOnceAndIsNoMiss) {

@@ -8,6 +8,7 @@
 #include "base/files/Files.h"
 #include "base/json/Json.h"
 #include "base/text/Strings.h"
+#include "game/data/FileSizeLimits.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedVariable.h"

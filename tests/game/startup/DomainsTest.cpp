@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "base/files/Files.h"
+#include "game/data/FileSizeLimits.h"
 #include "game/data/UserManager.h"
 #include "game/data/tables/Tables.h"
 #include "game/play/run/GameCtrl.h"
