@@ -60,7 +60,8 @@ FileDownload Download(const std::string& address, const fs::path& target, float 
   return WebRequestFileDownloader().DownloadFileAsync(address, target, timeOut);
 }
 
-/// What stands where a file is to go and is no file, such as a folder, is set aside, so that the file can go there.
+/// Kept on purpose: what stands where a file is to go and is no file, such as a folder, is set aside, so that the file
+/// can go there.
 void ClearTheWay(const fs::path& target) {
   if (!FileExists(target) && IsThere(target)) {
     Log::Warning("What stood in the place of a song's file is kept as", SetFileAside(target).string());
@@ -190,7 +191,8 @@ void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
   DownloadingSongs().erase(song.ID);
 }
 
-/// Where a song's file is downloaded to: the data folder, whatever ships under the same name.
+/// Where a song's file is downloaded to. Kept on purpose: the data folder, whatever ships under the same name, so that
+/// the shipped files are never written.
 std::string DownloadTarget(const std::string& fileName) { return SongSavePathWithoutPrefix() + '/' + fileName; }
 
 }  // namespace
