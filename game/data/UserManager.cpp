@@ -66,6 +66,8 @@ void UserManager::OnCreate() {
     const auto save = [store, name = property.Name](const Any& value) { store->SetObject(name, value); };
     property.Observable->AddListener(save).Detach();
   }
+  // Kept on purpose: the player is told of a store that cannot be read, of one whose damage lost a value, and of each
+  // save that fails, and the log names each value that cannot be read; left silent, progress would be lost unseen.
   saveFailed_ = KeyValueStore::Get().SaveFailed.Add(FailureToast::ShowStorageFailure);
   if (KeyValueStore::Get().IsUnreadable()) {
     FailureToast::ShowUnreadableStore();
@@ -78,8 +80,6 @@ void UserManager::OnCreate() {
 
 const std::vector<int>& UserManager::GetUnlockSongs() const { return SongData::SongIds(); }
 
-// The sum is held to the range of an int: a console grant or many rewards near the limit would otherwise wrap round
-// to a debt.
 void UserManager::AddCoins(int amount) {
   using Limits = std::numeric_limits<int>;
   const std::int64_t total = std::int64_t{MusicCurrency.Value()} + amount;

@@ -17,7 +17,8 @@ class UserManager : public MonoSingleton<UserManager> {
   /// Marks a described observable that is neither loaded nor saved.
   class IgnoreSave : public Attribute {};
 
-  /// A stored property with its key.
+  /// A stored property with its key. Kept on purpose: this and `StoredProperties` are public for the playtest's
+  /// snapshot, which lists the stored properties by the rule that loads them.
   struct Property {
     std::string Name;
     IObservable* Observable;
@@ -34,7 +35,8 @@ class UserManager : public MonoSingleton<UserManager> {
   bool CheckSongUnlock(int /*songId*/) const { return true; }
   const std::vector<int>& GetUnlockSongs() const;
 
-  /// A negative amount takes coins away. The sum stops at the limits of an `int`.
+  /// A negative amount takes coins away. Kept on purpose: the result, the top bar's video and the console add coins
+  /// through this, so that the sum stops at the limits of an `int` instead of wrapping round to a debt.
   void AddCoins(int amount);
 
   /// These keep a song's best result.
@@ -56,6 +58,7 @@ class UserManager : public MonoSingleton<UserManager> {
   ObservableProperty<int> SongAdjustTime{-50};
   ObservableProperty<int> SceneId{1};
   ObservableProperty<int> PlayerId{3};
+  /// Kept on purpose: public for the start-up, which goes back to it when the last song has left the catalogue.
   static constexpr int kDefaultLastSongId = 1;
   /// The song that the next start plays at once.
   ObservableProperty<int> LastSongId{kDefaultLastSongId};

@@ -60,14 +60,16 @@ FileDownload Download(const std::string& address, const fs::path& target, float 
   return WebRequestFileDownloader().DownloadFileAsync(address, target, timeOut);
 }
 
-/// What stands where a file is to go and is no file, such as a folder, is set aside, so that the file can go there.
+/// Kept on purpose: what stands where a file is to go and is no file, such as a folder, is set aside, so that the file
+/// can go there.
 void ClearTheWay(const fs::path& target) {
   if (!FileExists(target) && IsThere(target)) {
     Log::Warning("What stood in the place of a song's file is kept as", SetFileAside(target).string());
   }
 }
 
-/// Gives whether the file is in place, and whether this copy put it there.
+/// Gives whether the file is in place, and whether this copy put it there. Kept on purpose: an entry that would lead
+/// out of the data folder is refused, and so leaves the copy incomplete.
 Task<std::pair<bool, bool>> CopyPreinstalledFile(std::string entry) {
   try {
     const fs::path target = PathInside(DataFolder(), entry);
@@ -82,8 +84,9 @@ Task<std::pair<bool, bool>> CopyPreinstalledFile(std::string entry) {
   co_return std::pair(false, false);
 }
 
-/// Failures are logged, as the game can still download what it lacks. The song list comes only with every other file,
-/// and a copy that cannot be completed takes back what it brought, so that it leaves the room for the profile.
+/// Failures are logged, as the game can still download what it lacks. Kept on purpose: the song list comes only with
+/// every other file, and a copy that cannot be completed takes back what it brought, so that it leaves the room for
+/// the profile.
 Task<> CopyPreinstalledFiles() try {
   CreateFolder(SongSavePathWithoutPrefix());
   const auto copyList = WebRequest::Get(CopyPersistentList());
@@ -110,7 +113,8 @@ Task<> CopyPreinstalledFiles() try {
   Log::Error(std::current_exception());
 }
 
-/// A first start on a full or read-only disk has nothing in the data folder, but the shipped songs can still be played.
+/// Kept on purpose: a first start on a full or read-only disk has nothing in the data folder, but the shipped songs can
+/// still be played.
 void PlayShippedSongsInPlace() try {
   const fs::path shippedList = ShippedFolder() / kSongListName;
   SongData::Replace(
@@ -134,7 +138,9 @@ bool IsShippedList(const std::string& address) {
   return !IsWebAddress(address) && !address.starts_with("file:") && std::filesystem::path(address).is_relative();
 }
 
-/// Fetches the song list, and makes it the cached one if it parses. Gives nothing after a failure, which it logs.
+/// Fetches the song list, and makes it the cached one if it parses. Gives nothing after a failure, which it logs. Kept
+/// on purpose: the list is downloaded beside the cache, so that an error page never replaces it; and a failure is
+/// logged also after the five seconds, since it is what tells why the next start still has the old list.
 Task<std::optional<SongList>> FetchSongList(std::string address) try {
   const fs::path candidate = SongListSavePath() + ".new";
   const FileDownload download = Download(address, candidate);
@@ -185,7 +191,8 @@ void FinishDownload(const SongData& song, const std::exception_ptr& failure) {
   DownloadingSongs().erase(song.ID);
 }
 
-/// Where a song's file is downloaded to: the data folder, whatever ships under the same name.
+/// Where a song's file is downloaded to. Kept on purpose: the data folder, whatever ships under the same name, so that
+/// the shipped files are never written.
 std::string DownloadTarget(const std::string& fileName) { return SongSavePathWithoutPrefix() + '/' + fileName; }
 
 }  // namespace
@@ -205,7 +212,7 @@ std::string CopyToPersistentDir() {
 }
 
 Task<> InitSong() {
-  // What a download or a copy that was cut short by the end of the process left behind.
+  // Kept on purpose: removes what a download or a copy that was cut short by the end of the process left behind.
   RemoveLeftoverTemporariesIn(DataFolder());
   RemoveLeftoverTemporariesIn(SongSavePathWithoutPrefix());
   // The list is the last file that the copy brings, so a start without it follows a first one that was cut short.
@@ -220,7 +227,8 @@ Task<> InitSong() {
 }
 
 Routine InitSongList() {
-  // Its first step runs within the call that starts it, so the catalogue is filled before `InitSong` completes.
+  // Its first step runs within the call that starts it, so the catalogue is filled before `InitSong` completes. Kept
+  // on purpose: a cached list that cannot be used is logged, and the fetch below may still fill the catalogue.
   if (!FileExists(SongListSavePath())) {
     PlayShippedSongsInPlace();
   } else if (auto cached = ReadCachedList()) {
@@ -245,6 +253,7 @@ Task<> InitSongCover() {
   for (const auto& [id, song] : songs) {
     const std::string path = song->CoverLocalPath();
     if (FileExists(path) || !requested.insert(path).second) continue;
+    // Kept on purpose: the covers leave the room that the profile needs for its every change.
     if (RoomIn(SongSavePathWithoutPrefix()) < kRoomForTheProfile) co_return;
     const FileDownload download = downloader.DownloadFileAsync(song->Cover, path, kBackgroundTimeOut);
     const WaitWhile running = download->WaitForDone();

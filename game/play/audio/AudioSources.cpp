@@ -9,7 +9,8 @@
 namespace pulselane {
 namespace {
 
-/// The nanosecond keeps a whole number of milliseconds that a double cannot hold from reading as one less.
+/// Kept on purpose: the nanosecond keeps a whole number of milliseconds that a double cannot hold from reading as one
+/// less.
 int ToMilliseconds(double seconds) { return static_cast<int>((seconds + 1e-9) * 1000); }
 
 double ToSeconds(int milliseconds) { return milliseconds / 1000.0; }
@@ -96,7 +97,8 @@ void NativeAudioSource::Resume() {
   // The sources are shared, and the one that was paused may have been handed to another player since.
   loaded_ = LowLatencyAudio::Get().Load(clip_);
   source_ = LowLatencyAudio::Get().AcquireSource();
-  Play();
+  source_.Play(loaded_);
+  timer_->Resume();
   source_.SetPlaybackTime(pausedAt_);
 }
 

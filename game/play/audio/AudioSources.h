@@ -22,7 +22,8 @@ class IAudioSource {
   virtual void SetLoop(bool loop) = 0;
 
   virtual void Play() = 0;
-  /// Plays the clip so that it begins with `timeline`'s at `time`, or at once when that has passed.
+  /// Plays the clip so that it begins with `timeline`'s at `time`, or at once when that has passed. Kept on purpose:
+  /// the hit sound keeps to the song's timeline through it.
   virtual void PlayAlong(const IAudioSource& timeline, int time) = 0;
   virtual void Pause() = 0;
   virtual void Resume() = 0;
@@ -30,12 +31,11 @@ class IAudioSource {
 
   virtual int Time() const = 0;
   virtual void SetTime(int time) = 0;
+  /// Falls silent and frees what it holds. Only `Time` and `Duration` may follow.
+  virtual void Release() = 0;
   /// 0 without a clip.
   virtual int Duration() const = 0;
   virtual void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const = 0;
-
-  /// Falls silent and frees what it holds. Only `Time` and `Duration` may follow.
-  virtual void Release() = 0;
 };
 
 /// Plays through an audio source on a scene object of its own.
@@ -54,9 +54,9 @@ class EngineAudioSource final : public IAudioSource {
   void Stop() override;
   int Time() const override;
   void SetTime(int time) override;
+  void Release() override;
   int Duration() const override;
   void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const override;
-  void Release() override;
 
  private:
   Handle<AudioSource> source_;
@@ -64,8 +64,10 @@ class EngineAudioSource final : public IAudioSource {
 
 /// Plays through the low-latency path. That can neither loop nor resume, so both are done by playing again.
 ///
-/// Resume does nothing unless the clip was paused while it played: it would otherwise start a clip that was stopped,
-/// or one that never played, from the time of an older pause.
+/// Kept on purpose: `Resume` does nothing unless the clip was paused while it played: it would otherwise start a clip
+/// that was stopped, or one that never played, from the time of an older pause. `Play` does nothing without a clip,
+/// and `Release` stops the clip before it unloads it, as the engine's back end does.
+/// The finish timer is cancelled with the back end, whose loop step it would otherwise call when it has gone.
 class NativeAudioSource final : public IAudioSource {
  public:
   NativeAudioSource();
@@ -82,10 +84,10 @@ class NativeAudioSource final : public IAudioSource {
   void Stop() override;
   int Time() const override;
   void SetTime(int time) override;
+  void Release() override;
   int Duration() const override;
   /// Throws `NotSupportedError`.
   void GetSpectrumData(std::span<float> samples, int channel, SpectrumWindow window) const override;
-  void Release() override;
 
  private:
   void OnPassEnded();
