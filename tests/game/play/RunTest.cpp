@@ -84,7 +84,7 @@ void RunTest::MoveTo(int lane) {
 std::vector<Handle<BaseNoteView>> RunTest::NoteViews(bool includeHidden) const {
   std::vector<Handle<BaseNoteView>> views;
   for (const auto& note : run_->Lanes().As<TrackContent>()->Notes()) {
-    const auto view = note->Transform()->GetSceneObject()->GetComponent<BaseNoteView>();
+    const auto view = note.As<BaseNoteView>();
     if (includeHidden || view->GetSceneObject()->ActiveSelf()) views.push_back(view);
   }
   if (!includeHidden) return views;
