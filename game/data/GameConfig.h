@@ -11,7 +11,8 @@ class GameConfig : public ConfigBase {
  public:
   static void Describe(TypeBuilder<GameConfig>& type);
 
-  /// Throws `FileNotFoundError` when the build lacks the asset.
+  /// Throws `FileNotFoundError` when the build lacks the asset. Kept on purpose: the one way in, for the song list's
+  /// download and the command line's song list, so that none of them meets a missing asset as a null.
   static GameConfig& Get();
 
   /// The address for this edition.

@@ -7,6 +7,7 @@
 namespace pulselane::detail {
 
 RecordReader ReadTableRecords(std::string_view content, const Type& table) {
+  // Kept on purpose: a table's text may hold comments, as the templates may, so that its sources stay readable.
   const Json parsed = Json::Parse(content, JsonComments::Allowed);
   if (!parsed.IsObject()) throw FormatError("A table must be a JSON object of records.");
   RecordReader reader(table);

@@ -55,11 +55,11 @@ int TrackContent::GetTrackIdByPos(Vector2 pos) const {
 
 void TrackContent::GenNote(const std::shared_ptr<NoteModel>& noteModel) { GenerateNote(noteModel); }
 
-Handle<BaseNoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>& noteModel) {
+Handle<INoteView> TrackContent::GenerateNote(const std::shared_ptr<NoteModel>& noteModel) {
   // Kept on purpose: the lane is looked up before a view is taken from the pool, so that a note on a lane that the
   // layout lacks leaves no view behind, bound to it and in no list.
   RequireTrack(noteModel->TrackId());
-  const Handle<BaseNoteView> view = notePool_.value().Create(*noteModel);
+  const Handle<INoteView> view = notePool_.value().Create(*noteModel);
   noteModel->SetNoteView(view);
   SetNotePos(noteModel->TrackId(), view->Transform());
   view->Init(noteModel);
@@ -93,7 +93,7 @@ void TrackContent::GameUpdate(float deltaTime) { NoteUpdate(deltaTime); }
 void TrackContent::NoteUpdate(float deltaTime) {
   // A view that arrives leaves the list, and the next one takes its place.
   for (std::size_t index = 0; index < notes_.size();) {
-    const Handle<BaseNoteView> view = notes_[index];
+    const Handle<INoteView> view = notes_[index];
     view->GameUpdate(deltaTime);
     if (view->Arrived()) {
       RemoveNote(view);
@@ -112,7 +112,7 @@ void TrackContent::Dispose() {
   Destroy(GetSceneObject());
 }
 
-void TrackContent::RemoveNote(Handle<BaseNoteView> noteView) {
+void TrackContent::RemoveNote(Handle<INoteView> noteView) {
   notePool_->Free(noteView);
   if (const auto entry = std::ranges::find(notes_, noteView); entry != notes_.end()) notes_.erase(entry);
 }

@@ -32,18 +32,21 @@ constexpr Rect kFiveRegions[] = {
 void BaseTrack::Describe(TypeBuilder<BaseTrack>& type) { type.Base<Component>().Interface<ITrack>(); }
 
 void BaseTrack::OnCreate() {
-  SetBorder();
   const auto border = BorderRoot()->GetComponentInChildren<MeshRenderer>();
   if (!border) throw MissingMemberError(fmt::format("The lane \"{}\" has no border.", Name()));
+  // The renderer's own copy of its material, so that each lane fades alone.
   trackBorderMat_ = border->GetMaterial();
   normalColor_ = trackBorderMat_->Tint;
   trackBorderMat_->Tint = normalColor_.WithAlpha(0);
+  SetBorder();
 }
 
 Vector2 BaseTrack::Place() const { return GetTransform()->Position(); }
 
 bool BaseTrack::IsInRange(Vector2 targetPos) const {
-  return glm::clamp(targetPos, region_.Min(), region_.Max()) == targetPos;
+  const Vector2 min = region_.Min();
+  const Vector2 max = region_.Max();
+  return !(targetPos.x > max.x || targetPos.x < min.x || targetPos.y > max.y || targetPos.y < min.y);
 }
 
 void BaseTrack::Dispose() { Destroy(GetSceneObject()); }

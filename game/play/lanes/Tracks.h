@@ -23,7 +23,8 @@ class BaseTrack : public Component, public ITrack {
   /// The rectangle around the lane's region; an empty one at the origin for an id that the layout does not have. Kept
   /// on purpose: the content measures its bounds by it.
   const Rect& Region() const { return region_; }
-  /// Edges count, so neighbours share them.
+  /// Edges count, so neighbours share them. Kept on purpose: the rectangle test, `PlayerIn` and `PlayerOut` are the
+  /// same for both lane kinds, so they are written here once rather than left to each kind.
   bool IsInRange(Vector2 targetPos) const override;
 
   void PlayerIn() override { FadeBorder(normalColor_); }
@@ -33,8 +34,11 @@ class BaseTrack : public Component, public ITrack {
  protected:
   explicit BaseTrack(float fadeSeconds) : fadeSeconds_(fadeSeconds) {}
 
-  /// The content, being its parent, has given the lane its id by then.
+  /// The content, being its parent, has given the lane its id by then. Kept on purpose: a lane without a border
+  /// throws `MissingMemberError`, naming it.
   void OnCreate() override;
+  // Kept on purpose: the hooks below let the two lane kinds share one set-up; each gives only its border's root and
+  // its region.
   /// Takes the lane's region from its id, and from its place for the kinds that have one.
   void SetBorder() { region_ = MeasureRegion(); }
   /// The object in or below which the border is.

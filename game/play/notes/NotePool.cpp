@@ -22,13 +22,12 @@ const Type& GetTypeByNoteModel(const NoteModel& model) {
 NotePool::NotePool(int noteId)
     : notePrePath_(NoteData::Require(noteId).PathPrefix),
       content_(SceneObject::Create("NotePool")),
-      cache_([this](const Key& key) { return GetNote(key); }, [](const auto& view) { view->OnPoolAlloc(); },
-             [this](const auto& view) { view->GetTransform()->SetParent(content_->GetTransform()); },
+      cache_([this](const Key& key) { return GetNote(key); }, [](const auto& view) { view->OnPoolAlloc(); }, {},
              [](const auto& view) { view->Release(); }) {}
 
 void NotePool::Preload(int trackId) const { Res::Default()->LoadAssetAsync<Template>(TemplateOf(trackId)); }
 
-Handle<BaseNoteView> NotePool::Create(const NoteModel& model) {
+Handle<INoteView> NotePool::Create(const NoteModel& model) {
   return cache_.Allocate({model.TrackId(), &GetTypeByNoteModel(model)});
 }
 
@@ -39,6 +38,7 @@ Task<> NotePool::Free(Handle<INoteView> obj) {
   const Task<> freeing = view->OnPoolFree();
   co_await freeing;
   cache_.Free(key, view);
+  view->GetTransform()->SetParent(content_->GetTransform());
 }
 
 void NotePool::Dispose() {

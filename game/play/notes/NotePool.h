@@ -28,11 +28,12 @@ class NotePool : public IDisposable {
   void Preload(int trackId) const;
 
   /// A view that is ready for `Init`.
-  Handle<BaseNoteView> Create(const NoteModel& model);
+  Handle<INoteView> Create(const NoteModel& model);
   /// Takes a view back once its pool hook has completed, which it does at once; throws `InvalidCastError`, and keeps
   /// nothing, for a view that the pool cannot have made.
   Task<> Free(Handle<INoteView> obj);
-  /// Destroys every view that it has made.
+  /// Destroys every view that it has made. Kept on purpose: it releases every free view, not only the top one of each
+  /// stack; the others would go with the pool's root all the same.
   void Dispose() override;
 
  private:

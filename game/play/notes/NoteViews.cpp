@@ -79,8 +79,6 @@ void ShortNoteView::Describe(TypeBuilder<ShortNoteView>& type) { type.Base<BaseN
 void ShortNoteView::OnCreate() {
   BaseNoteView::OnCreate();
   spawnDistance_ = static_cast<float>(OtherConfig::Int(OtherConfig::kSpawnDistance));
-  body_ = SurfacesOf(ViewConfig().NormalFadeRenderers);
-  border_ = SurfacesOf(ViewConfig().BorderRenderers);
 }
 
 std::vector<ShortNoteView::Surface> ShortNoteView::SurfacesOf(const std::vector<Handle<Drawable>>& renderers) const {
@@ -95,6 +93,12 @@ std::vector<ShortNoteView::Surface> ShortNoteView::SurfacesOf(const std::vector<
 }
 
 void ShortNoteView::Init(std::shared_ptr<const NoteModel> model) {
+  // The renderers get materials of their own once, so that a reused view copies none.
+  if (!hasInitMat_) {
+    body_ = SurfacesOf(ViewConfig().NormalFadeRenderers);
+    border_ = SurfacesOf(ViewConfig().BorderRenderers);
+    hasInitMat_ = true;
+  }
   BaseNoteView::Init(std::move(model));
   for (const Surface& surface : body_) surface.Paint->Tint.a = 0;
   for (const Surface& surface : border_) surface.Paint->Tint.a = 0;
@@ -155,8 +159,9 @@ void LongNoteView::GameUpdate(float deltaTime) {
   if (now >= static_cast<float>(Model().Time())) ShowTailFrom(now);
 }
 
-// The tail is never turned inside out: it ends at nothing in the frame of the arrival, and a hold that ends before it
-// starts has none.
+// Kept on purpose: the tail is never turned inside out: it ends at nothing in the frame of the arrival, and a hold that
+// ends before it starts has none. Its length is worked out from the speed, which gives the same as a share of the
+// longest tail.
 void LongNoteView::ShowTailFrom(float time) {
   const float timeLeft = std::max(static_cast<float>(Model().EndTime()) - time, 0.f);
   TransformExtension::LocalScaleZ(ViewConfig().ExpandTrans, MoveSpeed() * timeLeft);

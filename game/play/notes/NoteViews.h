@@ -24,7 +24,7 @@ class BaseNoteView : public Component, public INoteView {
   int Track() const override;
   /// Kept on purpose: nothing, as the hit sound was started at the hit, on the song's timeline at the note's time (see
   /// `SoundIfHit`).
-  void OnArrived() override {}
+  void OnArrived() final {}
   void GameUpdate(float deltaTime) override;
 
   /// A view follows the run's state and theme only while it is out of the pool.
@@ -39,8 +39,10 @@ class BaseNoteView : public Component, public INoteView {
   virtual void RefreshShowByColorTheme(int /*themeIndex*/) {}
 
   /// After a judgement: a short note that was hit and is no obstacle sounds on its beat. A hold is judged in ticks
-  /// and finished only when it arrives, so it never sounds.
+  /// and finished only when it arrives, so it never sounds. Kept on purpose: it takes the hit sound's place in
+  /// `OnArrived`.
   void SoundIfHit(bool hit) const;
+  /// Kept on purpose: the run is reached through a weak `RunHandle`, taken at creation, in place of its context.
   const RunHandle& Run() const { return run_; }
   const NoteViewConfig& ViewConfig() const { return *viewConfig_; }
   /// In units a millisecond.
@@ -89,6 +91,7 @@ class ShortNoteView : public BaseNoteView {
   void ShowClose(float closeness);
 
   float spawnDistance_ = 0;
+  bool hasInitMat_ = false;
   std::vector<Surface> body_;
   std::vector<Surface> border_;
   int colorThemeIndex_ = 0;
@@ -98,6 +101,8 @@ class ShortNoteView : public BaseNoteView {
 /// A note with a tail as long as its hold. The head waits at the character while the tail runs into it.
 class LongNoteView : public ShortNoteView {
  public:
+  /// Kept on purpose: shows the tail (`ExpandTrans`), which the template that every kind of a lane shares keeps
+  /// hidden; the view's own object is shown by the short note's `Init`.
   void Init(std::shared_ptr<const NoteModel> model) override;
   void GameUpdate(float deltaTime) override;
 

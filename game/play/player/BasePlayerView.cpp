@@ -56,8 +56,9 @@ Task<Handle<ParticlesPlayer>> BasePlayerView::CreateExplosionParticle() {
   const Task<Handle<SceneObject>> loading = LoadAttachment("baozha");
   const Handle<SceneObject> original = co_await loading;
   if (!original) co_return nullptr;
+  const Handle<ParticlesPlayer> particles = GameObjectExtension::GetOrAddComponent<ParticlesPlayer>(original);
   original->SetActive(false);
-  co_return GameObjectExtension::GetOrAddComponent<ParticlesPlayer>(original);
+  co_return particles;
 }
 
 Task<> BasePlayerView::CreateExplosionPool() {

@@ -80,14 +80,21 @@ bool NormalPlayerView::GlideBack(float seconds) {
 }
 
 void NormalPlayerView::PlayRotateAnim(float seconds, MoveDir dir) {
+  if (!animator_ || !HasLeftRightAnim) return;
   dirSeconds_ = std::exchange(lastDir_, dir) == dir ? dirSeconds_ + seconds : 0;
   if (dirSeconds_ > (dir == MoveDir::Mid ? kStraightenAfterSeconds : kLeanAfterSeconds)) Lean(dir);
 }
 
+// The flag that goes off is set first, so that the two are never on together.
 void NormalPlayerView::Lean(MoveDir dir) {
   if (!animator_ || !HasLeftRightAnim) return;
-  animator_->SetBool(kLeft, dir == MoveDir::Left);
-  animator_->SetBool(kRight, dir == MoveDir::Right);
+  if (dir == MoveDir::Left) {
+    animator_->SetBool(kRight, false);
+    animator_->SetBool(kLeft, true);
+  } else {
+    animator_->SetBool(kLeft, false);
+    animator_->SetBool(kRight, dir == MoveDir::Right);
+  }
 }
 
 Routine NormalPlayerView::Await(float timer) {

@@ -28,19 +28,23 @@ void ParticlesPlayer::Init(std::optional<float> time, float scale, float speed, 
                            std::function<void()> onFinish, bool forceInit) {
   if (isInit_ && !forceInit) return;
   if (!isInit_) particleSystems_ = Owner().GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true);
-  isInit_ = true;
-  onFinish_ = std::move(onFinish);
-  autoDestroy_ = autoDestroy;
 
-  duration_ = time.value_or(0);
-  for (const auto& system : particleSystems_) {
-    system->StartSizeMultiplier *= scale;
-    if (time) continue;
-    duration_ = std::max(duration_, system->Duration);
-    system->VelocityMultiplier.x += speed;
-  }
+  for (const auto& system : particleSystems_) system->StartSizeMultiplier *= scale;
+  onFinish_ = std::move(onFinish);
   GetTransform()->SetLocalScale(GetTransform()->LocalScale() * scale);
   Owner().SetActive(false);
+  autoDestroy_ = autoDestroy;
+
+  if (time) {
+    duration_ = *time;
+  } else {
+    duration_ = 0;
+    for (const auto& system : particleSystems_) {
+      duration_ = std::max(duration_, system->Duration);
+      system->VelocityMultiplier.x += speed;
+    }
+  }
+  isInit_ = true;
   JoinRun();
 }
 
@@ -58,7 +62,10 @@ void ParticlesPlayer::PlayParticle() {
     OnColorThemeChanged(run_->CurrentColorThemeIndex.Value());
   }
   Owner().SetActive(true);
-  for (const auto& system : particleSystems_) system->Play();
+  for (const auto& system : particleSystems_) {
+    if (system->IsPlaying()) system->Stop();
+    system->Play();
+  }
   GameObjectExtension::Delay(this, duration_, [this] { Finish(); });
 }
 
@@ -80,6 +87,7 @@ void ParticlesPlayer::OnColorThemeChanged(int index) {
   }
 }
 
+// Kept on purpose: outside a run there is no theme to go back to, so a return to normal time leaves the colours.
 void ParticlesPlayer::OnGameStateChanged(GameState state) {
   state_ = state;
   if (state == GameState::DropTime) {

@@ -83,7 +83,8 @@ void RunTest::MoveTo(int lane) {
 
 std::vector<Handle<BaseNoteView>> RunTest::NoteViews(bool includeHidden) const {
   std::vector<Handle<BaseNoteView>> views;
-  for (const auto& view : run_->Lanes().As<TrackContent>()->Notes()) {
+  for (const auto& note : run_->Lanes().As<TrackContent>()->Notes()) {
+    const auto view = note.As<BaseNoteView>();
     if (includeHidden || view->GetSceneObject()->ActiveSelf()) views.push_back(view);
   }
   if (!includeHidden) return views;
