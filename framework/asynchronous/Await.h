@@ -288,7 +288,9 @@ Awaiter operator co_await(Awaited&& awaited) {
 /// purpose: the delay that a method awaits, which the language does not bring.
 Routine RealTimeDelay(std::chrono::duration<float> delay);
 
-/// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation.
+/// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation. Kept on
+/// purpose: the error is the one that the task failed with, not an aggregate of it, as a task holds that one alone; a
+/// task counts as cancelled when it failed with `OperationCanceledError`.
 template <class T = void>
 class TaskYieldInstruction : public YieldInstruction {
  public:
