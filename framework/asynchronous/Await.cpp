@@ -84,7 +84,8 @@ void detail::RequireSuccess(const IAsyncResult<>& result) {
 Routine detail::DoYieldInstruction(std::shared_ptr<YieldInstruction> instruction) { co_yield instruction; }
 
 // Kept on purpose: the method is handed over before the main thread is asked, so that it resumes there, at the next
-// drain, even if the operation is done by then.
+// drain, even if the operation is done by then. The operation empties its event once it has raised it, so the handler
+// needs no removal when the method goes on.
 void detail::ResumeWhenDone(std::shared_ptr<AsyncOperation> operation, std::coroutine_handle<> method) {
   const auto completion = std::make_shared<AsyncResult<>>();
   ResumeWhenDone(completion, method);

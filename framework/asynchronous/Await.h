@@ -48,7 +48,9 @@ concept IAwaiter = requires(A awaiter, std::coroutine_handle<> method) {
   awaiter.await_resume();
 };
 
-/// Resumes on the thread that completes the result, or goes straight on when it is already done.
+/// Resumes on the thread that completes the result, or goes straight on when it is already done. Kept on purpose: a
+/// value that `co_await` drives in the method's frame, not a boxed object, so it has only the three members that it
+/// asks; the same holds for the operation and thread awaiters below.
 template <class T>
 class AsyncResultAwaiter {
  public:
@@ -97,7 +99,8 @@ class CoroutineAwaiter<void> : public Object {
   /// Throws unless the awaiter has succeeded.
   void RequireSuccess() const;
 
-  // Held only to change or read the state; no continuation runs under it.
+  // Held only to change or read the state; no continuation runs under it. Kept on purpose: protected, with `Complete`
+  // and `RequireSuccess`, as the typed form stores its value and checks its outcome through them.
   mutable std::mutex lock_;
 
  private:
@@ -134,7 +137,8 @@ class CoroutineAwaiter : public CoroutineAwaiter<> {
 };
 
 /// What `co_await` drives for an awaiter that is shared: it asks `IsCompleted`, hands over the method through
-/// `UnsafeOnCompleted`, and takes the outcome from `GetResult`.
+/// `UnsafeOnCompleted`, and takes the outcome from `GetResult`. Kept on purpose: `co_await` needs a value with the
+/// three members of `IAwaiter`, and the code that completes the awaiter holds it too.
 template <class A>
 class SharedAwaiter {
  public:
@@ -187,7 +191,8 @@ class AsyncOperationAwaiter {
 /// Awaited, this moves the rest of a method to the main thread, or keeps it there without suspending. A routine is
 /// there already, so to one it is a wait that is over.
 ///
-/// Kept on purpose: from another thread the method is handed over before the main thread is asked, so it always goes
+/// Kept on purpose: it is its own awaiter, as is `WaitForBackgroundThread`, rather than a `CoroutineAwaiter` that an
+/// action completes. From another thread the method is handed over before the main thread is asked, so it always goes
 /// on there, also when the main thread would have been done before the awaiting thread could look.
 class WaitForMainThread : public YieldInstruction {
  public:
@@ -215,7 +220,8 @@ class WaitForBackgroundThread {
 namespace CoroutineAwaiterExtensions {
 
 /// Starts `routine` on the main-thread executor, at once when called there, or at its next drain. The awaiter ends
-/// with the routine, or fails with what it threw.
+/// with the routine, or fails with what it threw. Kept on purpose: public, with the typed form, as an extension class
+/// is a namespace, which has no private members.
 std::shared_ptr<CoroutineAwaiter<>> RunOnCoroutine(Routine routine);
 
 /// As above; the awaiter's value is what `getter` reads on the main thread when the routine has ended.
@@ -272,6 +278,7 @@ AsyncResultAwaiter<typename R::Value> GetAwaiter(std::shared_ptr<R> result) {
 
 }  // namespace CoroutineAwaiterExtensions
 
+/// Kept on purpose: how `co_await` reaches `GetAwaiter`, as C++ asks the awaited value itself for its awaiter.
 template <class Awaited, IAwaiter Awaiter = decltype(CoroutineAwaiterExtensions::GetAwaiter(std::declval<Awaited>()))>
 Awaiter operator co_await(Awaited&& awaited) {
   return CoroutineAwaiterExtensions::GetAwaiter(std::forward<Awaited>(awaited));
@@ -281,7 +288,9 @@ Awaiter operator co_await(Awaited&& awaited) {
 /// purpose: the delay that a method awaits, which the language does not bring.
 Routine RealTimeDelay(std::chrono::duration<float> delay);
 
-/// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation.
+/// Lets a routine wait for a task. The task's failure surfaces in the routine, unless it is a cancellation. Kept on
+/// purpose: the error is the one that the task failed with, not an aggregate of it, as a task holds that one alone; a
+/// task counts as cancelled when it failed with `OperationCanceledError`.
 template <class T = void>
 class TaskYieldInstruction : public YieldInstruction {
  public:

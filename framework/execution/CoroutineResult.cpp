@@ -6,6 +6,9 @@
 
 namespace pulselane {
 
+static_assert(std::is_base_of_v<ICoroutinePromise<>, ICoroutinePromise<int>> &&
+              std::is_base_of_v<ICoroutinePromise<>, CoroutineResult<>>);
+
 void detail::RoutinePromise::AddCoroutine(RoutineHandle routine) {
   std::unique_lock lock(routinesMutex_);
   if (!IsCancellationRequested()) return routines_.push_back(std::move(routine));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/host/RoutineRunner.h"
@@ -39,9 +40,10 @@ template <class TProgress, class T = void>
 using CoroutineProgressResult = detail::RoutineResult<ProgressResult<TProgress, T>>;
 
 /// The producer's names for them. Kept on purpose: aliases, which name the classes, as the other interface names
-/// of the results do.
+/// of the results do. The plain one names the base that every routine result shares, so that a typed one is also a
+/// plain one.
 template <class T = void>
-using ICoroutinePromise = CoroutineResult<T>;
+using ICoroutinePromise = std::conditional_t<std::is_void_v<T>, detail::RoutinePromise, CoroutineResult<T>>;
 template <class TProgress, class T = void>
 using ICoroutineProgressPromise = CoroutineProgressResult<TProgress, T>;
 

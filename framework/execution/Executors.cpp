@@ -98,7 +98,7 @@ void detail::CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise
   DoRunAsync([work = std::move(work), promise = std::move(promise)] { RunAndComplete(work, *promise); });
 }
 
-void detail::DoRunOnCoroutine(Routine routine, std::shared_ptr<RoutinePromise> promise) {
+void detail::DoRunOnCoroutine(Routine routine, std::shared_ptr<ICoroutinePromise<>> promise) {
   StartFor(std::move(routine), promise, [promise](RoutineHandle handle) { promise->AddCoroutine(std::move(handle)); });
 }
 

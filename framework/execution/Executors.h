@@ -54,7 +54,7 @@ void DoRunAsync(std::function<void()> action);
 void CompleteOnMainThread(std::function<void()> work, std::shared_ptr<IPromise<>> promise);
 void CompleteOnPool(std::function<void()> work, std::shared_ptr<IPromise<>> promise);
 
-void DoRunOnCoroutine(Routine routine, std::shared_ptr<RoutinePromise> promise);
+void DoRunOnCoroutine(Routine routine, std::shared_ptr<ICoroutinePromise<>> promise);
 
 }  // namespace detail
 
