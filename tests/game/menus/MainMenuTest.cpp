@@ -442,6 +442,7 @@ TEST_F(MainMenu, AServerThatMisbehavesSpoilsNothingStoredAndTheMenuPlaysOn) {
     EXPECT_THAT(ToDownload(), ElementsAre(4, 5));
     EXPECT_EQ(HasCover(4), path != "/4/cover");
     TapPlay(2);
+    AwaitIdle();  // the preview is decoded on the pool, which a loaded machine may not finish in the frames of `Heard`
     EXPECT_EQ(Heard(), 2);
     Quit();
     EXPECT_EQ(stored(), before) << "nothing stored is lost or replaced";
