@@ -110,15 +110,14 @@ Json Menu(const Folder& dataFolder, const Workload& workload) {
   }
   SongData::Replace(songs);
 
-  const std::string lastCard =
-      fmt::format("Window_Main/bottom/MusicContent/MusicNode/Viewport/Content/#{}", songs.size() - 1);
+  const std::string firstCard = "Window_Main/bottom/MusicContent/MusicNode/Viewport/Content/#0";
   const double start = Gauges::NowMs();
   DomainManager::Ins().BeginNavTo(DomainEnum::MainScene);
   const double shownAt =
-      session.AwaitOnScreen([&] { return game.Find(lastCard) && game.Find("Window_TopInfo"); }, "the menu");
+      session.AwaitOnScreen([&] { return game.Find(firstCard) && game.Find("Window_TopInfo"); }, "the menu");
   game.AwaitIdle();
 
-  const auto card = game.Find(lastCard)->GetTransform();
+  const auto card = game.Find(firstCard)->GetTransform();
   const float heightAtFirst = card->Position().y;
   Json figures = ScrollMenu(session, workload.ScrollFrames).Summary();
   if (card->Position().y <= heightAtFirst) throw InvalidOperationError("The menu did not scroll.");

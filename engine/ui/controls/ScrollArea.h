@@ -57,6 +57,11 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   float VerticalNormalizedPosition() const { return VerticalPositionOf(Progress(Axis::Vertical)); }
   void SetVerticalNormalizedPosition(float position) { SetProgress(Axis::Vertical, VerticalPositionOf(position)); }
 
+  /// The viewport's rectangle, in its own space.
+  const Rect& ViewBounds() const { return Viewport->GetRect(); }
+  /// Where a rectangle under the viewport stands, in the viewport's space.
+  Rect BoundsInView(const RectTransform& rect) const;
+
   /// In UI units a second.
   Vector2 Velocity() const { return velocity_; }
   virtual void StopMovement() { velocity_ = {}; }
@@ -89,8 +94,6 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   virtual void SetContentAnchoredPosition(Vector2 position);
 
   // These are in the viewport's space.
-  const Rect& ViewBounds() const { return Viewport->GetRect(); }
-  Rect BoundsInView(const RectTransform& rect) const;
   /// The content's bounds, widened around its pivot to at least the size of the view.
   Rect CoveringBounds() const;
 

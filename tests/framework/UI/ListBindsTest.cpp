@@ -1,4 +1,5 @@
 #include "base/files/Files.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
 #include "framework/services/log/Log.h"
 #include "tests/framework/UI/ViewFixture.h"
@@ -89,6 +90,54 @@ TEST_F(ListBinds, ItemViewsEndWhenTheirOwnersObjectIsDestroyed) {
   rows.Add(NewRow("late"));
   app.Step();
   EXPECT_FALSE(rows[0]->IsShown());
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, InAScrollViewItemViewsComeAsTheViewNearsThemAndInListOrder) {
+  const auto scroll = ShowUi(app, R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {}},
+      "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+        {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
+         "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
+         "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]})")
+                          ->GetComponent<ScrollView>();
+  const auto list = scroll->Content->GetSceneObject();
+  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsShown); };
+  std::vector<std::string> expected{"a", "b"};
+  for (int row = 2; row < 1000; ++row) {
+    rows.Add(NewRow(std::to_string(row)));
+    expected.push_back(std::to_string(row));
+  }
+  binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+  // The view and as much again beyond it.
+  EXPECT_THAT(boundRows(), testing::AllOf(testing::Ge(10), testing::Le(12)));
+
+  // Changes to items that have no view yet keep their places for when they get one.
+  rows.Insert(500, NewRow("inserted"));
+  expected.insert(expected.begin() + 500, "inserted");
+  rows.RemoveAt(601);
+  expected.erase(expected.begin() + 601);
+  rows.Set(700, NewRow("replaced"));
+  expected[700] = "replaced";
+  rows.Insert(static_cast<int>(boundRows()), NewRow("at the edge"));
+  expected.insert(expected.begin() + boundRows(), "at the edge");
+  rows.Add(NewRow("last"));
+  expected.push_back("last");
+  EXPECT_LE(boundRows(), 12);
+
+  for (int frame = 0; frame < 1000 && boundRows() < rows.Count(); ++frame) {
+    scroll->SetVerticalNormalizedPosition(0);
+    app.Step();
+  }
+  EXPECT_EQ(TextsIn(list), expected);
+
+  rows.Clear();
+  EXPECT_EQ(list->GetTransform()->ChildCount(), 1);
+  for (int row = 0; row < 100; ++row) rows.Add(NewRow("again"));
+  binding.Reset();
+  app.Step(3);
+  EXPECT_EQ(boundRows(), 0);
+  EXPECT_EQ(list->GetTransform()->ChildCount(), 1);
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 

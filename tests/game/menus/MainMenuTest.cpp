@@ -487,20 +487,27 @@ TEST_F(MainMenu, CoversAndSongsThatArriveLateAreShownAndADamagedCoverIsNot) {
   EXPECT_THAT(Names(), ElementsAre("Nightdrive", "Newcomer"));
 }
 
-TEST_F(MainMenu, ALongListHoldsOnlyTheCoversNearTheScreen) {
-  constexpr int kSongs = 30;
+TEST_F(MainMenu, ALongListHoldsOnlyTheCardsAndCoversNearTheScreen) {
+  constexpr int kSongs = 60;
   ServeCatalogue(kSongs);
   server_.Serve(fmt::format("/{}/cover", kSongs), Shipped("4-cover.png"));
   StartToMenu();
+  const auto content = game_->Find("Window_Main/bottom/MusicContent/MusicNode/Viewport/Content")->GetTransform();
+  const int cardsAtFirst = content->ChildCount() - 1;
+  EXPECT_LT(cardsAtFirst, kSongs / 3) << "cards for a screen and a half";
   EXPECT_TRUE(HasCover(1));
-  EXPECT_FALSE(HasCover(kSongs));
+  EXPECT_FALSE(game_->Find(Card(kSongs, "MusicInfo/HeadIcon")));
 
-  game_->Find("Window_Main/bottom/MusicContent/MusicNode")
-      ->GetComponent<ScrollView>()
-      ->SetVerticalNormalizedPosition(0);
+  const auto list = game_->Find("Window_Main/bottom/MusicContent/MusicNode")->GetComponent<ScrollView>();
+  for (int frame = 0; frame < 100 && !game_->Find(Card(kSongs, "MusicInfo/HeadIcon")); ++frame) {
+    list->SetVerticalNormalizedPosition(0);
+    game_->Step();
+  }
+  list->SetVerticalNormalizedPosition(0);
   AwaitIdle();
   EXPECT_FALSE(HasCover(1));
   EXPECT_TRUE(HasCover(kSongs));
+  EXPECT_EQ(Names().size(), kSongs);
 
   TapTab("HotBtn");
   AwaitIdle();
