@@ -36,6 +36,12 @@ void Item_SoundVM::RefreshData(int songId) {
   RefreshDownloadState();
 }
 
+Subscription Item_SoundVM::OnShownChange(std::function<void()> listener) {
+  return Active.Share()->Changed.Add([listener = std::move(listener)](bool shown) {
+    if (shown) listener();
+  });
+}
+
 void Item_SoundVM::RefreshDownloadState() { DownloadState.SetValue(SongManager::CheckSongDownloadState(SongId)); }
 
 void Item_SoundVM::OnStartClick() {

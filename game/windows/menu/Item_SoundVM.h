@@ -5,14 +5,16 @@
 #include <string>
 
 #include "base/async/Task.h"
+#include "framework/Runtime/UI/Wrap/WrapperInterfaces.h"
 #include "framework/Runtime/UI/observables/ObservableProperty.h"
 #include "framework/Runtime/UI/views/ViewModel.h"
 #include "game/data/songs/SongManager.h"
 
 namespace pulselane {
 
-/// One song as a card offers it: to be previewed, collected, downloaded and started.
-class Item_SoundVM : public ViewModel {
+/// One song as a card offers it: to be previewed, collected, downloaded and started. Kept on purpose: it tells the
+/// menu's list through `IBindShown` whether the current tab lists it, so that a song no tab shows needs no card yet.
+class Item_SoundVM : public ViewModel, public IBindShown {
  public:
   using DownloadResult = std::shared_ptr<IProgressResult<float>>;
   /// Gets the song's download, which is already done for a song on the device.
@@ -41,6 +43,9 @@ class Item_SoundVM : public ViewModel {
   bool IsCollected() const;
   void CollectSong(bool collect);
   void SetActive(bool active) { Active.SetValue(active); }
+
+  bool IsShown() const override { return Active.Value(); }
+  Subscription OnShownChange(std::function<void()> listener) override;
 
   int SongId = 0;
   /// Whether the card offers a preview.

@@ -11,13 +11,21 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-struct RowVM : ViewModel, IBindMulView {
+struct RowVM : ViewModel, IBindMulView, IBindShown {
   explicit RowVM(std::string text, int tag = 0) : Text(std::move(text)), tag_(tag) {}
   int Tag() const override { return tag_; }
   void SetTag(int tag) override { tag_ = tag; }
-  bool IsShown() const { return !Text.Share()->Changed.IsEmpty(); }
+  /// Whether a view shows it.
+  bool IsBound() const { return !Text.Share()->Changed.IsEmpty(); }
+  bool IsShown() const override { return Visible.Value(); }
+  Subscription OnShownChange(std::function<void()> listener) override {
+    return Visible.Share()->Changed.Add([listener](bool visible) {
+      if (visible) listener();
+    });
+  }
 
   ObservableProperty<std::string> Text;
+  ObservableProperty<bool> Visible{true};
 
  private:
   int tag_;
@@ -25,7 +33,10 @@ struct RowVM : ViewModel, IBindMulView {
 
 struct Row : View {
   static void Describe(TypeBuilder<Row>& type) { type.Base<View>().Field("Text", &Row::Text, TransformPath()); }
-  void OnVmChange() override { Binding.Bind(Text, Vm<RowVM>().Text); }
+  void OnVmChange() override {
+    Binding.Bind(Text, Vm<RowVM>().Text);
+    Binding.BindData(Vm<RowVM>().Visible, [this](bool visible) { Go()->SetActive(visible); });
+  }
 
   Handle<Label> Text;
 };
@@ -41,6 +52,16 @@ class ListBinds : public ViewFixture {
   }
 
   std::vector<std::string> Shown() const { return TextsIn(content->GetSceneObject()); }
+
+  /// A view of five rows' height, on a column of rows.
+  Handle<ScrollView> ShowScrollView() {
+    return ShowUi(app, R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {}},
+        "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+          {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
+           "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
+           "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]})")
+        ->GetComponent<ScrollView>();
+  }
 
   const Handle<Transform> content = SceneObject::Create("Content")->GetTransform();
   ObservableList<std::shared_ptr<RowVM>> rows{NewRow("a"), NewRow("b")};
@@ -60,7 +81,7 @@ TEST_F(ListBinds, ItemViewsFollowEveryChangeAtOnce) {
   rows[3]->Text.SetValue("D");
   EXPECT_THAT(Shown(), ElementsAre("c", "B", "D"));
   EXPECT_EQ(content->GetChild(2), objectOfB);
-  EXPECT_FALSE(removed->IsShown());
+  EXPECT_FALSE(removed->IsBound());
 
   rows.Set(0, NewRow("e"));
   EXPECT_THAT(Shown(), ElementsAre("e", "c", "B", "D"));
@@ -72,7 +93,7 @@ TEST_F(ListBinds, ASecondSetUpStartsFromTheTemplateAlone) {
   AddLabel();
   binding.BindViewList<Row>(rows, content);
   binding.Reset();
-  EXPECT_FALSE(rows[0]->IsShown());
+  EXPECT_FALSE(rows[0]->IsBound());
   rows.Add(NewRow("c"));
   EXPECT_EQ(content->ChildCount(), 1);
   binding.BindViewList(rows, content, TypeOf<Row>());
@@ -89,19 +110,14 @@ TEST_F(ListBinds, ItemViewsEndWhenTheirOwnersObjectIsDestroyed) {
   DestroyImmediate(owner->Go());
   rows.Add(NewRow("late"));
   app.Step();
-  EXPECT_FALSE(rows[0]->IsShown());
+  EXPECT_FALSE(rows[0]->IsBound());
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
 TEST_F(ListBinds, InAScrollViewItemViewsComeAsTheViewNearsThemAndInListOrder) {
-  const auto scroll = ShowUi(app, R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {}},
-      "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
-        {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
-         "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
-         "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]})")
-                          ->GetComponent<ScrollView>();
+  const auto scroll = ShowScrollView();
   const auto list = scroll->Content->GetSceneObject();
-  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsShown); };
+  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsBound); };
   std::vector<std::string> expected{"a", "b"};
   for (int row = 2; row < 1000; ++row) {
     rows.Add(NewRow(std::to_string(row)));
@@ -138,6 +154,34 @@ TEST_F(ListBinds, InAScrollViewItemViewsComeAsTheViewNearsThemAndInListOrder) {
   app.Step(3);
   EXPECT_EQ(boundRows(), 0);
   EXPECT_EQ(list->GetTransform()->ChildCount(), 1);
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, InAScrollViewAnItemThatItsModelHidesGetsNoViewUntilItIsShown) {
+  const auto scroll = ShowScrollView();
+  const auto list = scroll->Content->GetSceneObject();
+  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsBound); };
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row)));
+  binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+  const auto atFirst = boundRows();
+
+  for (const auto& row : rows) row->Visible.SetValue(row->Text.Value() == "700" || row->Text.Value() == "999");
+  app.Step(3);
+  EXPECT_THAT(TextsIn(list), ElementsAre("700", "999"));
+  EXPECT_EQ(boundRows(), atFirst + 2);
+  rows[20]->Visible.SetValue(true);  // passed while it was hidden
+  app.Step();
+  EXPECT_THAT(TextsIn(list), ElementsAre("20", "700", "999"));
+
+  rows[999]->Visible.SetValue(false);
+  rows.Insert(1, NewRow("hidden at first"));
+  rows[1]->Visible.SetValue(false);
+  for (const auto& row : rows) row->Visible.SetValue(true);
+  app.Step();
+  EXPECT_THAT(TextsIn(list), testing::IsSupersetOf({"a", "hidden at first", "b", "700", "999"}));
+  EXPECT_EQ(TextsIn(list)[1], "hidden at first");
+  EXPECT_LE(boundRows(), atFirst + 4);
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
@@ -196,7 +240,7 @@ TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {
         {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
          "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}}}]})")
                           ->GetComponent<LoopScrollList>();
-  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsShown); };
+  const auto boundRows = [&] { return std::ranges::count_if(rows, &RowVM::IsBound); };
   for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row)));
   binding.BindViewList<Row>(rows, scroll);
   scroll->SrollToCell(500);
@@ -207,7 +251,7 @@ TEST_F(ListBinds, ARecyclingListBindsOnlyTheCellsThatItShows) {
   const std::vector removed = rows.Items();
   rows.Clear();
   rows.Add(NewRow("only"));
-  EXPECT_EQ(std::ranges::count_if(removed, &RowVM::IsShown), 0);
+  EXPECT_EQ(std::ranges::count_if(removed, &RowVM::IsBound), 0);
   app.Step();
   EXPECT_THAT(TextsIn(scroll->GetSceneObject()), ElementsAre("only"));
   binding.Reset();

@@ -10,15 +10,22 @@
 namespace pulselane {
 namespace {
 
-/// How many waiting items may get their views in one frame, should the view need more: enough to fill a screen at once.
+/// At most so many items get their views in a frame: enough to fill a screen at once.
 constexpr int kMostBuiltInAFrame = 32;
-/// And how many of those may hide, as a tab that shows few items does: few, so that such a frame costs little.
+/// And at most so many of those may end hidden by means of their own, so that such a frame costs little.
 constexpr int kMostHiddenInAFrame = 8;
+/// At most so many items that their models hide are passed in a frame, each of which costs next to nothing.
+constexpr int kMostPassedInAFrame = 4096;
 
 void End(const std::shared_ptr<View>& view) {
   if (!view) return;
   view->Destroy();
   DestroyImmediate(view->Go());
+}
+
+bool IsShown(const ViewModel& viewModel) {
+  const auto* shown = dynamic_cast<const IBindShown*>(&viewModel);
+  return !shown || shown->IsShown();
 }
 
 }  // namespace
@@ -31,7 +38,7 @@ ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transfor
   template_->SetActive(false);
 
   const auto scroll = content_->GetSceneObject()->GetComponentInParent<ScrollArea>();
-  if (!scroll || scroll->Content.Get() != content_.Get()) return;
+  if (!scroll || scroll->Content.Get() != content_.Get() || !content_->AsRect()) return;
   scroll_ = scroll;
   catchUp_ = GameLoop::Ins()->OnUpdate.Add([this] { CatchUp(); });
 }
@@ -55,17 +62,68 @@ ViewWrapper::Handler ViewWrapper::GetBindListFunc() {
 }
 
 void ViewWrapper::AddItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
-  const std::ptrdiff_t built = std::ssize(existViews_);
   if (index < 0 || index > Count()) throw ArgumentOutOfRangeError("index");
-  if (index < built || (waiting_.empty() && ShortOfTheView())) return Build(index, viewModel);
-  waiting_.insert(waiting_.begin() + (index - built), viewModel);
+  // Listed before its hooks run, as they may change the list again.
+  items_.insert(items_.begin() + index, Item{.Model = viewModel});
+  if (scroll_ && static_cast<std::size_t>(index) >= reached_) {
+    if (wasShort_) CatchUp();
+    return;
+  }
+  ++reached_;
+  if (scroll_ && !IsShown(*viewModel)) return Wait(items_[static_cast<std::size_t>(index)]);
+  static_cast<void>(Build(index));
 }
 
-void ViewWrapper::Build(int index, const std::shared_ptr<ViewModel>& viewModel) {
-  const auto view = template_ && GetTag(viewModel.get()) == tag_ ? NewView(viewType_) : nullptr;
-  // Listed before its hooks run, as they may change the list again.
-  existViews_.insert(existViews_.begin() + index, view);
-  if (!view) return;
+void ViewWrapper::RemoveItem(int index) {
+  const auto position = At(index);
+  const auto view = std::move(position->Shows);
+  items_.erase(position);
+  if (static_cast<std::size_t>(index) < reached_) --reached_;
+  End(view);
+}
+
+// Kept on purpose: an item of another tag, or one whose view has ended, is built anew.
+void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
+  Item& item = *At(index);
+  if (static_cast<std::size_t>(index) >= reached_) {
+    item.Model = viewModel;
+    return;
+  }
+  if (item.Shows && !item.Shows->IsEnded() && IsMine(*viewModel)) {
+    item.Model = viewModel;
+    return item.Shows->SetVm(viewModel);
+  }
+  RemoveItem(index);
+  AddItem(index, viewModel);
+}
+
+void ViewWrapper::Clear(int itemCount) {
+  for (int index = std::min(itemCount, Count()) - 1; index >= 0; --index) RemoveItem(index);
+  for (const auto& item : std::exchange(items_, {})) End(item.Shows);
+  reached_ = 0;
+}
+
+ViewWrapper::Items::iterator ViewWrapper::At(int index) {
+  if (index < 0 || index >= Count()) throw ArgumentOutOfRangeError("index");
+  return items_.begin() + index;
+}
+
+int ViewWrapper::SiblingIndexFor(int index) const {
+  while (index-- > 0) {
+    const auto& earlier = items_[static_cast<std::size_t>(index)].Shows;
+    if (earlier && earlier->Go()) return earlier->Go()->GetTransform()->SiblingIndex() + 1;
+  }
+  return template_->GetTransform()->SiblingIndex() + 1;
+}
+
+bool ViewWrapper::IsMine(const ViewModel& viewModel) const { return template_ && GetTag(&viewModel) == tag_; }
+
+std::shared_ptr<View> ViewWrapper::Build(int index) {
+  Item& item = items_[static_cast<std::size_t>(index)];
+  item.Shown.Reset();
+  if (!IsMine(*item.Model)) return nullptr;
+  const auto view = item.Shows = NewView(viewType_);
+  const auto viewModel = item.Model;
 
   const auto copy = Instantiate(template_, content_);
   copy->GetTransform()->SetSiblingIndex(SiblingIndexFor(index));
@@ -73,79 +131,84 @@ void ViewWrapper::Build(int index, const std::shared_ptr<ViewModel>& viewModel) 
   view->SetGameObject(copy);
   view->SetVm(viewModel);
   if (!view->IsEnded()) view->Show();
+  return view;
 }
 
-void ViewWrapper::RemoveItem(int index) {
-  if (const auto later = index - std::ssize(existViews_); later >= 0 && later < std::ssize(waiting_)) {
-    waiting_.erase(waiting_.begin() + later);
-    return;
-  }
-  const auto position = At(index, std::ssize(existViews_));
-  const auto view = std::move(*position);
-  existViews_.erase(position);
-  End(view);
-}
-
-// Kept on purpose: an item of another tag, or one whose view has ended, is built anew.
-void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
-  if (const auto later = index - std::ssize(existViews_); later >= 0 && later < std::ssize(waiting_)) {
-    waiting_[static_cast<std::size_t>(later)] = viewModel;
-    return;
-  }
-  const auto view = *At(index, std::ssize(existViews_));
-  if (view && !view->IsEnded() && GetTag(viewModel.get()) == tag_) return view->SetVm(viewModel);
-  RemoveItem(index);
-  AddItem(index, viewModel);
-}
-
-void ViewWrapper::Clear(int itemCount) {
-  waiting_.clear();
-  for (int index = std::min(itemCount, static_cast<int>(existViews_.size())) - 1; index >= 0; --index)
-    RemoveItem(index);
-  for (const auto& view : std::exchange(existViews_, {})) End(view);
-}
-
-ViewWrapper::Views::iterator ViewWrapper::At(int index, std::ptrdiff_t limit) {
-  if (index < 0 || index >= limit) throw ArgumentOutOfRangeError("index");
-  return existViews_.begin() + index;
-}
-
-int ViewWrapper::SiblingIndexFor(int index) const {
-  while (index-- > 0) {
-    const auto& earlier = existViews_[static_cast<std::size_t>(index)];
-    if (earlier && earlier->Go()) return earlier->Go()->GetTransform()->SiblingIndex() + 1;
-  }
-  return template_->GetTransform()->SiblingIndex() + 1;
-}
-
-bool ViewWrapper::ShortOfTheView() const {
-  if (!scroll_) return true;
-  // Not yet laid out, or not shown: the views wait for the frames.
-  if (!content_->GetSceneObject()->ActiveInHierarchy()) return false;
-  // Laid out first, so that the views made so far count with their sizes.
-  Layout::Update();
-  const Rect& view = scroll_->ViewBounds();
-  if (view.Size().x <= 0 || view.Size().y <= 0) return false;
-  const Rect content = scroll_->BoundsInView(*content_->AsRect());
-  if (scroll_->Vertical) return content.Min().y > view.Min().y - view.Size().y;
-  return content.Max().x < view.Max().x + view.Size().x;
+void ViewWrapper::Wait(Item& item) {
+  auto* shown = dynamic_cast<IBindShown*>(item.Model.get());
+  if (shown && !item.Shown) item.Shown = shown->OnShownChange([this] { shownAgain_ = true; });
 }
 
 void ViewWrapper::CatchUp() {
-  if (waiting_.empty() || !content_) return;
+  if (catchingUp_ || !content_ || !content_->GetSceneObject()->ActiveInHierarchy()) return;
+  if (std::exchange(shownAgain_, false)) {
+    for (std::size_t index = 0; index < reached_; ++index) {
+      const Item& item = items_[index];
+      if (!item.Shows && IsMine(*item.Model) && IsShown(*item.Model)) {
+        reached_ = index;
+        break;
+      }
+    }
+  }
+  if (reached_ >= items_.size()) return;
+
   // Held, as an item's hooks may end the bind that owns this.
   const auto self = SharedFrom(this);
+  catchingUp_ = true;
+  Layout::Update();
+  float edge = FarEdge();
+  int built = 0;
   int hidden = 0;
-  for (int built = 0;
-       built < kMostBuiltInAFrame && hidden < kMostHiddenInAFrame && !waiting_.empty() && ShortOfTheView(); ++built) {
-    const auto viewModel = std::move(waiting_.front());
-    waiting_.pop_front();
-    const auto index = static_cast<int>(existViews_.size());
-    Build(index, viewModel);
-    if (index >= std::ssize(existViews_)) return;  // its hooks cleared the list
-    const auto& view = existViews_[static_cast<std::size_t>(index)];
-    if (!view || !view->Go() || !view->Go()->ActiveInHierarchy()) ++hidden;
+  int passed = 0;
+  while (reached_ < items_.size()) {
+    Item& item = items_[reached_];
+    if (item.Shows || !IsMine(*item.Model)) {
+      edge = EdgeOf(item.Shows).value_or(edge);
+      ++reached_;
+      continue;
+    }
+    if (!IsShown(*item.Model)) {
+      Wait(item);
+      ++reached_;
+      if (++passed == kMostPassedInAFrame) break;
+      continue;
+    }
+    if (!IsShort(edge) || built == kMostBuiltInAFrame || hidden == kMostHiddenInAFrame) break;
+
+    const auto index = static_cast<int>(reached_++);
+    const auto view = Build(index);
+    ++built;
+    Layout::Update();
+    if (const auto madeEdge = EdgeOf(view)) {
+      edge = *madeEdge;
+    } else {
+      ++hidden;  // or its hooks removed it
+    }
   }
+  wasShort_ = IsShort(edge);
+  catchingUp_ = false;
+}
+
+std::optional<float> ViewWrapper::EdgeOf(const std::shared_ptr<View>& view) const {
+  if (!view || view->IsEnded() || !view->Go() || !view->Go()->ActiveInHierarchy()) return std::nullopt;
+  const auto* rect = view->Go()->GetTransform()->AsRect();
+  if (!rect) return std::nullopt;
+  const Rect bounds = scroll_->BoundsInView(*rect);
+  return scroll_->Vertical ? bounds.Min().y : bounds.Max().x;
+}
+
+float ViewWrapper::FarEdge() const {
+  for (std::size_t index = reached_; index-- > 0;) {
+    if (const auto edge = EdgeOf(items_[index].Shows)) return *edge;
+  }
+  const Rect content = scroll_->BoundsInView(*content_->AsRect());
+  return scroll_->Vertical ? content.Max().y : content.Min().x;
+}
+
+bool ViewWrapper::IsShort(float edge) const {
+  const Rect& view = scroll_->ViewBounds();
+  if (view.Size().x <= 0 || view.Size().y <= 0) return false;
+  return scroll_->Vertical ? edge > view.Min().y - view.Size().y : edge < view.Max().x + view.Size().x;
 }
 
 }  // namespace pulselane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Event.h"
@@ -20,10 +20,10 @@ class ViewModel;
 /// owned by a `shared_ptr`. Kept on purpose: it has no wrapper base, as a view is not a component that a wrapper could
 /// stand for.
 ///
-/// Kept on purpose: where the content is what a scroll area moves, the items get their views in list order, only as far
-/// as a view's length beyond what is in view; the rest follow, a few a frame, as the view comes near them. A list of
-/// tens of thousands then opens, scrolls and closes at the cost of a short one. Elsewhere every item has its view at
-/// once.
+/// Kept on purpose: where the content is what a scroll area moves, the items get their views in list order, and only
+/// as far as a view's length beyond what is in view; the others follow a few a frame as the view nears them, and an
+/// item that its model hides (`IBindShown`) gets none until it is shown. A list of tens of thousands then opens,
+/// filters, scrolls and closes at the cost of a short one. Elsewhere every item has its view at once.
 class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewModel>> {
  public:
   /// Every item view is of the class of `component`, a prototype that shows nothing. `index` is the position of the
@@ -44,33 +44,52 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   void ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel);
   /// Removes the views of the first `itemCount` items, from the last one on, and then those of any others.
   void Clear(int itemCount);
-  /// The number of items that it mirrors, with those still waiting for their views. Kept on purpose: the bind clears
-  /// its views with this.
-  int Count() const { return static_cast<int>(existViews_.size() + waiting_.size()); }
+  /// The number of items that it mirrors. Kept on purpose: the bind clears its views with this.
+  int Count() const { return static_cast<int>(items_.size()); }
 
  private:
-  using Views = std::vector<std::shared_ptr<View>>;
+  struct Item {
+    std::shared_ptr<ViewModel> Model;
+    /// None for an item of another tag, for one that the view has not come near, and for one hidden until then.
+    std::shared_ptr<pulselane::View> Shows;
+    /// While the item is hidden without a view: tells when it may be shown again.
+    Subscription Shown;
+  };
+  using Items = std::vector<Item>;
 
-  Views::iterator At(int index, std::ptrdiff_t limit);
+  Items::iterator At(int index);
   int SiblingIndexFor(int index) const;
-  /// Gives the item at this place among those with views its own view.
-  void Build(int index, const std::shared_ptr<ViewModel>& viewModel);
-  /// Whether the items with views end less than a view's length beyond what is in view, so that the next one should
-  /// have its view too.
-  bool ShortOfTheView() const;
-  /// Gives views to the waiting items that have come within reach, a few a frame.
+  /// Whether the item belongs here, and so gets a view once it is within reach and shown.
+  bool IsMine(const ViewModel& viewModel) const;
+  /// Gives the item at this place its view, and returns it. Its hooks may change the list.
+  std::shared_ptr<View> Build(int index);
+  /// Leaves a hidden item without a view, until it is shown again.
+  void Wait(Item& item);
+
+  /// Gives views to the items from `reached_` on, as far as the view needs them, a few a frame.
   void CatchUp();
+  /// Where the shown items before `reached_` end, in the viewport's space, along the way that the list scrolls.
+  float FarEdge() const;
+  /// Where the view's object ends, that way; none while it is not shown.
+  std::optional<float> EdgeOf(const std::shared_ptr<View>& view) const;
+  /// Whether something at `edge` ends less than a view's length beyond what is in view.
+  bool IsShort(float edge) const;
 
   std::shared_ptr<View> item_;
   const Type& viewType_;
   Handle<Transform> content_;
   Handle<SceneObject> template_;
-  /// In list order. Kept on purpose: an item of another tag has a null here, so that later positions still match.
-  Views existViews_;
-  /// The items after those in `existViews_`, in list order, that have no view yet.
-  std::deque<std::shared_ptr<ViewModel>> waiting_;
-  /// The scroll area that moves the content, if any.
+  /// In list order. Kept on purpose: an item of another tag has no view here, so that later positions still match.
+  Items items_;
+  /// The scroll area that moves the content, if any. Without one, every item is reached at once.
   Handle<ScrollArea> scroll_;
+  /// The items before this one have their views, or were hidden or of another tag when they were reached.
+  std::size_t reached_ = 0;
+  /// Whether the last look found the view short of items, so that an item added where the reached ones end is built.
+  bool wasShort_ = false;
+  /// Whether a hidden item has been shown since the last frame.
+  bool shownAgain_ = false;
+  bool catchingUp_ = false;
   Subscription catchUp_;
   int tag_ = 0;
   [[maybe_unused]] int index_;  // nothing here depends on it

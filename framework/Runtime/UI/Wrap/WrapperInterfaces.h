@@ -64,6 +64,16 @@ class IBindMulView {
   virtual void SetTag(int tag) = 0;
 };
 
+/// An item's view model that a filter may hide. In a list whose views come as the view nears them, a hidden item gets
+/// no view until it is shown again. Other view models are always shown.
+class IBindShown {
+ public:
+  virtual ~IBindShown() = default;
+  virtual bool IsShown() const = 0;
+  /// Calls `listener` whenever the item may have been shown again.
+  virtual Subscription OnShownChange(std::function<void()> listener) = 0;
+};
+
 /// The animation of a view. Calls chain.
 class IAnimation {
  public:
