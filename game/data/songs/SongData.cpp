@@ -1,5 +1,7 @@
 #include "game/data/songs/SongData.h"
 
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "base/Debug.h"
@@ -21,11 +23,31 @@ struct Catalogue {
 
 std::string NameOf(SoundDifficulty difficulty) { return Any(difficulty).ToString(); }
 
+/// The files that ship with the game, read once a run, as nothing writes them: a catalogue of many songs then asks the
+/// disk about each song's files half as often.
+struct ShippedSongs {
+  std::string Folder;
+  std::unordered_set<std::string> Files;
+
+  bool Holds(const std::string& fileName) {
+    if (const std::string folder = SongManager::ShippedSongsFolder(); folder != Folder) {
+      Folder = folder;
+      Files.clear();
+      std::error_code unreadable;
+      for (std::filesystem::directory_iterator entry(folder, unreadable), end; !unreadable && entry != end;
+           entry.increment(unreadable)) {
+        if (entry->is_regular_file(unreadable)) Files.insert(entry->path().filename().string());
+      }
+    }
+    return Files.contains(fileName);
+  }
+};
+
 /// Whether the shipped file stands in for one that nothing in the data folder stands for. What is in its place there,
 /// be it no file, is set aside or refused instead.
 bool IsShippedInPlace(const std::string& fileName) {
   return !IsThere(SongManager::SongSavePathWithoutPrefix() + '/' + fileName) &&
-         FileExists(SongManager::ShippedSongsFolder() + '/' + fileName);
+         Global<ShippedSongs>::Get().Holds(fileName);
 }
 
 std::string LocalPath(const std::string& fileName) {
