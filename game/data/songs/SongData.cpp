@@ -23,8 +23,8 @@ struct Catalogue {
 
 std::string NameOf(SoundDifficulty difficulty) { return Any(difficulty).ToString(); }
 
-/// The files that ship with the game, read once a run, as nothing writes them: a catalogue of many songs then asks the
-/// disk about each song's files half as often.
+/// The files that ship with the game, read once a run, as nothing writes them: the disk is then asked about a song's
+/// files only where they are to be found, and a catalogue of many songs opens the sooner.
 struct ShippedSongs {
   std::string Folder;
   std::unordered_set<std::string> Files;
@@ -46,8 +46,8 @@ struct ShippedSongs {
 /// Whether the shipped file stands in for one that nothing in the data folder stands for. What is in its place there,
 /// be it no file, is set aside or refused instead.
 bool IsShippedInPlace(const std::string& fileName) {
-  return !IsThere(SongManager::SongSavePathWithoutPrefix() + '/' + fileName) &&
-         Global<ShippedSongs>::Get().Holds(fileName);
+  return Global<ShippedSongs>::Get().Holds(fileName) &&
+         !IsThere(SongManager::SongSavePathWithoutPrefix() + '/' + fileName);
 }
 
 std::string LocalPath(const std::string& fileName) {
