@@ -8,6 +8,7 @@ namespace pulselane {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -26,6 +27,8 @@ struct RowVM : ViewModel, IBindMulView, IBindShown {
 
   ObservableProperty<std::string> Text;
   ObservableProperty<bool> Visible{true};
+  /// Runs once, when a view of it is first shown.
+  std::function<void()> OnFirstShow;
 
  private:
   int tag_;
@@ -36,6 +39,9 @@ struct Row : View {
   void OnVmChange() override {
     Binding.Bind(Text, Vm<RowVM>().Text);
     Binding.BindData(Vm<RowVM>().Visible, [this](bool visible) { Go()->SetActive(visible); });
+  }
+  void OnShow() override {
+    if (const auto hook = std::exchange(Vm<RowVM>().OnFirstShow, nullptr)) hook();
   }
 
   Handle<Label> Text;
@@ -61,6 +67,29 @@ class ListBinds : public ViewFixture {
            "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
            "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]})")
         ->GetComponent<ScrollView>();
+  }
+
+  /// Scrolls on to the end of the list until every row has a view, or gives up after a thousand frames.
+  void ScrollToTheEnd(const Handle<ScrollView>& scroll, const ObservableList<std::shared_ptr<RowVM>>& list) {
+    for (int frame = 0;
+         frame < 1000 && scroll &&
+         !std::ranges::all_of(list, [](const auto& row) { return row->IsBound() || !row->Visible.Value(); });
+         ++frame) {
+      scroll->SetVerticalNormalizedPosition(0);
+      app.Step();
+    }
+  }
+
+  static std::vector<std::string> Shown(const Handle<ScrollView>& scroll) {
+    return TextsIn(scroll->Content->GetSceneObject());
+  }
+
+  static std::vector<std::string> TextsOf(const ObservableList<std::shared_ptr<RowVM>>& list) {
+    std::vector<std::string> texts;
+    for (const auto& row : list) {
+      if (row->Visible.Value()) texts.push_back(row->Text.Value());
+    }
+    return texts;
   }
 
   const Handle<Transform> content = SceneObject::Create("Content")->GetTransform();
@@ -183,6 +212,80 @@ TEST_F(ListBinds, InAScrollViewAnItemThatItsModelHidesGetsNoViewUntilItIsShown) 
   EXPECT_EQ(TextsIn(list)[1], "hidden at first");
   EXPECT_LE(boundRows(), atFirst + 4);
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, InAScrollViewAnItemsHooksMayChangeTheListEndTheBindOrFail) {
+  struct Owner : View {
+    static void Describe(TypeBuilder<Owner>& type) { type.Base<View>(); }
+    void OnVmChange() override {}
+  };
+  using List = ObservableList<std::shared_ptr<RowVM>>;
+  const struct {
+    const char* hook;
+    std::function<void(List& list, Owner& owner)> run;
+    bool keepsViews = true;
+    int errors = 0;
+  } cases[] = {
+      {"inserts before itself", [](List& list, Owner&) { list.Insert(0, NewRow("first")); }},
+      {"inserts after itself", [](List& list, Owner&) { list.Insert(6, NewRow("after")); }},
+      {"removes itself", [](List& list, Owner&) { list.RemoveAt(5); }},
+      {"removes an earlier item", [](List& list, Owner&) { list.RemoveAt(0); }},
+      {"replaces the next item", [](List& list, Owner&) { list.Set(6, NewRow("next")); }},
+      {"clears the list and adds one",
+       [](List& list, Owner&) {
+         list.Clear();
+         list.Add(NewRow("only"));
+       }},
+      {"ends the bind", [](List&, Owner& owner) { owner.Binding.Reset(); }, false},
+      {"destroys the window", [](List&, Owner& owner) { DestroyImmediate(owner.Go()); }, false},
+      {"fails", [](List&, Owner&) { throw InvalidOperationError("The row cannot be shown."); }, true, 1},
+  };
+  for (const auto& [hook, run, keepsViews, errors] : cases) {
+    const auto errorsBefore = app.Log.Errors().size();
+    const auto scroll = ShowScrollView();
+    const auto owner = std::make_shared<Owner>();
+    owner->SetGameObject(scroll->GetSceneObject());
+    List list;
+    for (int row = 0; row < 100; ++row) list.Add(NewRow(std::to_string(row)));
+    list[5]->OnFirstShow = [&list, &owner = *owner, &run] { run(list, owner); };
+    owner->Binding.BindViewList<Row>(list, scroll->Content);
+    app.Step();
+    ScrollToTheEnd(scroll, list);
+    if (keepsViews) {
+      EXPECT_EQ(Shown(scroll), TextsOf(list)) << hook;
+    } else {
+      EXPECT_EQ(std::ranges::count_if(list, &RowVM::IsBound), 0) << hook;
+    }
+    EXPECT_EQ(app.Log.Errors().size() - errorsBefore, errors) << hook << testing::PrintToString(app.Log.Errors());
+    if (owner->Go()) DestroyImmediate(owner->Go());
+  }
+}
+
+TEST_F(ListBinds, InAScrollViewItemsBeyondAFrontierThatWentBackFollowTheirChanges) {
+  const auto scroll = ShowScrollView();
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row)));
+  for (const auto& row : rows) row->Visible.SetValue(row->Text.Value() == "999");
+  binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+  ASSERT_THAT(TextsIn(scroll->Content->GetSceneObject()), ElementsAre("999"));
+
+  // The list goes back to the first item, and stops where the view ends, short of the last one's view.
+  for (int row = 0; row < 40; ++row) rows[row]->Visible.SetValue(true);
+  app.Step();
+  // The replaced models live on elsewhere, as a menu's models do.
+  const auto last = rows[999];
+  const auto replacedWhileHidden = rows[500];
+  rows.Set(999, NewRow("last again"));
+  const auto hiddenOne = NewRow("hidden one");
+  hiddenOne->Visible.SetValue(false);
+  rows.Set(500, hiddenOne);
+  ScrollToTheEnd(scroll, rows);
+  hiddenOne->Visible.SetValue(true);
+  ScrollToTheEnd(scroll, rows);
+
+  EXPECT_THAT(Shown(scroll), ElementsAreArray(TextsOf(rows)));
+  EXPECT_FALSE(last->IsBound());
+  EXPECT_TRUE(hiddenOne->IsBound());
 }
 
 TEST_F(ListBinds, PairsGoByPositionOnceAndLeaveTheChildrenInPlace) {

@@ -85,8 +85,11 @@ void ViewWrapper::RemoveItem(int index) {
 // Kept on purpose: an item of another tag, or one whose view has ended, is built anew.
 void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
   Item& item = *At(index);
-  if (static_cast<std::size_t>(index) >= reached_) {
-    item.Model = viewModel;
+  // Beyond the frontier an item may still have the view that it got before a hidden item, shown again, brought the
+  // frontier back; such a view takes the new model as any other does. One without a view starts afresh, and so no
+  // longer waits for the old model to be shown.
+  if (static_cast<std::size_t>(index) >= reached_ && !item.Shows) {
+    item = Item{.Model = viewModel};
     return;
   }
   if (item.Shows && !item.Shows->IsEnded() && IsMine(*viewModel)) {
@@ -154,13 +157,18 @@ void ViewWrapper::CatchUp() {
 
   // Held, as an item's hooks may end the bind that owns this.
   const auto self = SharedFrom(this);
-  catchingUp_ = true;
+  // Let go however the look ends, as an item's hooks may fail, so that a failing item does not stop the items after it.
+  struct EndOfLook {
+    bool& catchingUp;
+    ~EndOfLook() { catchingUp = false; }
+  } endOfLook{catchingUp_ = true};
   Layout::Update();
   float edge = FarEdge();
   int built = 0;
   int hidden = 0;
   int passed = 0;
-  while (reached_ < items_.size()) {
+  // An item's hooks may also destroy the window that holds the list.
+  while (scroll_ && reached_ < items_.size()) {
     Item& item = items_[reached_];
     if (item.Shows || !IsMine(*item.Model)) {
       edge = EdgeOf(item.Shows).value_or(edge);
@@ -185,12 +193,11 @@ void ViewWrapper::CatchUp() {
       ++hidden;  // or its hooks removed it
     }
   }
-  wasShort_ = IsShort(edge);
-  catchingUp_ = false;
+  wasShort_ = scroll_ && IsShort(edge);
 }
 
 std::optional<float> ViewWrapper::EdgeOf(const std::shared_ptr<View>& view) const {
-  if (!view || view->IsEnded() || !view->Go() || !view->Go()->ActiveInHierarchy()) return std::nullopt;
+  if (!scroll_ || !view || view->IsEnded() || !view->Go() || !view->Go()->ActiveInHierarchy()) return std::nullopt;
   const auto* rect = view->Go()->GetTransform()->AsRect();
   if (!rect) return std::nullopt;
   const Rect bounds = scroll_->BoundsInView(*rect);
