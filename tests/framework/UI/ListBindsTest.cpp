@@ -47,6 +47,12 @@ struct Row : View {
   Handle<Label> Text;
 };
 
+/// A window that holds a list.
+struct Owner : View {
+  static void Describe(TypeBuilder<Owner>& type) { type.Base<View>(); }
+  void OnVmChange() override {}
+};
+
 std::shared_ptr<RowVM> NewRow(std::string text, int tag = 0) { return std::make_shared<RowVM>(std::move(text), tag); }
 
 class ListBinds : public ViewFixture {
@@ -69,11 +75,12 @@ class ListBinds : public ViewFixture {
         ->GetComponent<ScrollView>();
   }
 
-  /// Scrolls on to the end of the list until every row has a view, or gives up after a thousand frames.
+  /// Scrolls on to the end of the list until every row that it shows has a view, or gives up after a thousand frames.
   void ScrollToTheEnd(const Handle<ScrollView>& scroll, const ObservableList<std::shared_ptr<RowVM>>& list) {
     for (int frame = 0;
          frame < 1000 && scroll &&
-         !std::ranges::all_of(list, [](const auto& row) { return row->IsBound() || !row->Visible.Value(); });
+         !std::ranges::all_of(
+             list, [](const auto& row) { return row->IsBound() || !row->Visible.Value() || row->Tag() != 0; });
          ++frame) {
       scroll->SetVerticalNormalizedPosition(0);
       app.Step();
@@ -215,10 +222,6 @@ TEST_F(ListBinds, InAScrollViewAnItemThatItsModelHidesGetsNoViewUntilItIsShown) 
 }
 
 TEST_F(ListBinds, InAScrollViewAnItemsHooksMayChangeTheListEndTheBindOrFail) {
-  struct Owner : View {
-    static void Describe(TypeBuilder<Owner>& type) { type.Base<View>(); }
-    void OnVmChange() override {}
-  };
   using List = ObservableList<std::shared_ptr<RowVM>>;
   const struct {
     const char* hook;
@@ -286,6 +289,92 @@ TEST_F(ListBinds, InAScrollViewItemsBeyondAFrontierThatWentBackFollowTheirChange
   EXPECT_THAT(Shown(scroll), ElementsAreArray(TextsOf(rows)));
   EXPECT_FALSE(last->IsBound());
   EXPECT_TRUE(hiddenOne->IsBound());
+}
+
+TEST_F(ListBinds, ViewsComeAsTheViewNearsThemOnlyWhereTheContentIsWhatTheScrollViewMoves) {
+  const struct {
+    const char* what;
+    const char* json;
+    const char* list;
+    bool atOnce;
+  } cases[] = {
+      {"a row of cards", R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {"Vertical": false}},
+          "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+            {"name": "Content", "rect": {"AnchorMin": 0, "AnchorMax": [0, 1], "Pivot": [0, 0.5], "SizeDelta": 0},
+             "components": {"HorizontalLayout": {}, "ContentSizeFitter": {"Horizontal": true}},
+             "children": [{"name": "Row", "rect": {"SizeDelta": [100, 500]}, "components": {"Label": {}}}]}]}]})",
+       "Viewport/Content", false},
+      {"a list inside the content", R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {}},
+          "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+            {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
+             "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}}, "children": [
+              {"name": "List", "rect": {"SizeDelta": [500, 0]},
+               "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
+               "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]}]})",
+       "Viewport/Content/List", true},
+  };
+  for (const auto& [what, json, path, atOnce] : cases) {
+    const auto scroll = ShowUi(app, json)->GetComponent<ScrollView>();
+    ObservableList<std::shared_ptr<RowVM>> list;
+    for (int row = 0; row < 200; ++row) list.Add(NewRow(std::to_string(row)));
+    binding.BindViewList<Row>(list, scroll->GetTransform()->Find(path));
+    app.Step();
+    const auto bound = std::ranges::count_if(list, &RowVM::IsBound);
+    if (atOnce) {
+      EXPECT_EQ(bound, list.Count()) << what;
+    } else {
+      EXPECT_THAT(bound, testing::AllOf(testing::Ge(10), testing::Le(12))) << what;
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+      scroll->SetHorizontalNormalizedPosition(1);
+      scroll->SetVerticalNormalizedPosition(0);
+      app.Step();
+    }
+    EXPECT_EQ(Shown(scroll), TextsOf(list)) << what;
+    binding.Reset();
+    DestroyImmediate(scroll->GetSceneObject());
+  }
+}
+
+TEST_F(ListBinds, InAScrollViewAListThatOutlivesItsViewKeepsNothingOfIt) {
+  const auto scroll = ShowScrollView();
+  const auto owner = std::make_shared<Owner>();
+  owner->SetGameObject(scroll->GetSceneObject());
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row), row % 3 == 0 ? 1 : 0));
+  for (int row = 0; row < 50; ++row) rows[row * 7]->Visible.SetValue(false);
+  owner->Binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+
+  // While it is hidden, the list waits, and takes its changes in.
+  scroll->GetSceneObject()->SetActive(false);
+  rows.Insert(3, NewRow("inserted"));
+  rows.RemoveAt(1);
+  rows[0]->Visible.SetValue(false);
+  const auto bound = std::ranges::count_if(rows, &RowVM::IsBound);
+  for (int row = 0; row < 20; ++row) {
+    scroll->SetVerticalNormalizedPosition(0);
+    app.Step();
+  }
+  EXPECT_EQ(std::ranges::count_if(rows, &RowVM::IsBound), bound);
+  scroll->GetSceneObject()->SetActive(true);
+  for (int row = 0; row < 50; ++row) rows[row * 7]->Visible.SetValue(true);
+  rows[0]->Visible.SetValue(true);
+  ScrollToTheEnd(scroll, rows);
+  std::vector<std::string> mine;
+  for (const auto& row : rows) {
+    if (row->Tag() == 0) mine.push_back(row->Text.Value());
+  }
+  EXPECT_EQ(Shown(scroll), mine);
+
+  for (int row = 0; row < 50; ++row) rows[row * 5]->Visible.SetValue(false);
+  DestroyImmediate(owner->Go());
+  app.Step();
+  for (const auto& row : rows) row->Visible.SetValue(true);
+  rows.Add(NewRow("late"));
+  app.Step();
+  EXPECT_TRUE(std::ranges::none_of(
+      rows, [](const auto& row) { return row->IsBound() || !row->Visible.Share()->Changed.IsEmpty(); }));
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 
 TEST_F(ListBinds, PairsGoByPositionOnceAndLeaveTheChildrenInPlace) {
