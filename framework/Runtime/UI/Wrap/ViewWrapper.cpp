@@ -12,7 +12,8 @@ namespace {
 
 /// At most so many items get their views in a frame: enough to fill a screen at once.
 constexpr int kMostBuiltInAFrame = 32;
-/// And at most so many of those may end hidden by means of their own, so that such a frame costs little.
+/// And at most so many of those may end without a view in sight (their views hid themselves, or their hooks removed
+/// them), so that such a frame costs little.
 constexpr int kMostHiddenInAFrame = 8;
 /// At most so many items that their models hide are passed in a frame, each of which costs next to nothing.
 constexpr int kMostPassedInAFrame = 4096;
@@ -144,6 +145,7 @@ void ViewWrapper::Wait(Item& item) {
 
 void ViewWrapper::CatchUp() {
   if (catchingUp_ || !content_ || !content_->GetSceneObject()->ActiveInHierarchy()) return;
+  // The frontier goes back to the first item that it passed hidden and that is now shown.
   if (std::exchange(shownAgain_, false)) {
     for (std::size_t index = 0; index < reached_; ++index) {
       const Item& item = items_[index];
