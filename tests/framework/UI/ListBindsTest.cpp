@@ -1,6 +1,7 @@
 #include "base/files/Files.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
+#include "framework/core/GameLoop.h"
 #include "framework/services/log/Log.h"
 #include "tests/framework/UI/ViewFixture.h"
 
@@ -252,7 +253,11 @@ TEST_F(ListBinds, InAScrollViewAnItemsHooksMayChangeTheListEndTheBindOrFail) {
     for (int row = 0; row < 100; ++row) list.Add(NewRow(std::to_string(row)));
     list[5]->OnFirstShow = [&list, &owner = *owner, &run] { run(list, owner); };
     owner->Binding.BindViewList<Row>(list, scroll->Content);
+    // What else takes part in the frame goes on whatever the items do.
+    int frames = 0;
+    const Subscription counting = GameLoop::Ins()->OnUpdate.Add([&frames] { ++frames; });
     app.Step();
+    EXPECT_EQ(frames, 1) << hook;
     ScrollToTheEnd(scroll, list);
     if (keepsViews) {
       EXPECT_EQ(Shown(scroll), TextsOf(list)) << hook;

@@ -1,5 +1,6 @@
 #include "framework/Runtime/UI/Wrap/ViewWrapper.h"
 
+#include "base/Debug.h"
 #include "engine/ui/controls/ScrollArea.h"
 #include "engine/ui/layout/Layout.h"
 #include "framework/Runtime/UI/views/View.h"
@@ -41,7 +42,8 @@ ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transfor
   const auto scroll = content_->GetSceneObject()->GetComponentInParent<ScrollArea>();
   if (!scroll || scroll->Content.Get() != content_.Get() || !content_->AsRect()) return;
   scroll_ = scroll;
-  catchUp_ = GameLoop::Ins()->OnUpdate.Add([this] { CatchUp(); });
+  // An item's failure is logged here, as it would otherwise end the frame's raise for every listener after this one.
+  catchUp_ = GameLoop::Ins()->OnUpdate.Add([this] { Debug::Guard([this] { CatchUp(); }); });
 }
 
 int ViewWrapper::GetTag(const ViewModel* viewModel) {
