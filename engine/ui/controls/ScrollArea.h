@@ -57,6 +57,7 @@ class ScrollArea : public Behaviour, public CanvasElement, public DragHandler, p
   float VerticalNormalizedPosition() const { return VerticalPositionOf(Progress(Axis::Vertical)); }
   void SetVerticalNormalizedPosition(float position) { SetProgress(Axis::Vertical, VerticalPositionOf(position)); }
 
+  /// Kept on purpose: these two are public, as a list bind asks them how far its items stand from what is in view.
   /// The viewport's rectangle, in its own space.
   const Rect& ViewBounds() const { return Viewport->GetRect(); }
   /// Where a rectangle under the viewport stands, in the viewport's space.

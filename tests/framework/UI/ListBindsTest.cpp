@@ -1,6 +1,7 @@
 #include "base/files/Files.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "framework/Runtime/UI/scroll/LoopScrollList.h"
+#include "framework/core/GameLoop.h"
 #include "framework/services/log/Log.h"
 #include "tests/framework/UI/ViewFixture.h"
 
@@ -8,6 +9,7 @@ namespace pulselane {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -26,6 +28,8 @@ struct RowVM : ViewModel, IBindMulView, IBindShown {
 
   ObservableProperty<std::string> Text;
   ObservableProperty<bool> Visible{true};
+  /// Runs once, when a view of it is first shown.
+  std::function<void()> OnFirstShow;
 
  private:
   int tag_;
@@ -37,8 +41,17 @@ struct Row : View {
     Binding.Bind(Text, Vm<RowVM>().Text);
     Binding.BindData(Vm<RowVM>().Visible, [this](bool visible) { Go()->SetActive(visible); });
   }
+  void OnShow() override {
+    if (const auto hook = std::exchange(Vm<RowVM>().OnFirstShow, nullptr)) hook();
+  }
 
   Handle<Label> Text;
+};
+
+/// A window that holds a list.
+struct Owner : View {
+  static void Describe(TypeBuilder<Owner>& type) { type.Base<View>(); }
+  void OnVmChange() override {}
 };
 
 std::shared_ptr<RowVM> NewRow(std::string text, int tag = 0) { return std::make_shared<RowVM>(std::move(text), tag); }
@@ -61,6 +74,30 @@ class ListBinds : public ViewFixture {
            "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
            "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]})")
         ->GetComponent<ScrollView>();
+  }
+
+  /// Scrolls on to the end of the list until every row that it shows has a view, or gives up after a thousand frames.
+  void ScrollToTheEnd(const Handle<ScrollView>& scroll, const ObservableList<std::shared_ptr<RowVM>>& list) {
+    for (int frame = 0;
+         frame < 1000 && scroll &&
+         !std::ranges::all_of(
+             list, [](const auto& row) { return row->IsBound() || !row->Visible.Value() || row->Tag() != 0; });
+         ++frame) {
+      scroll->SetVerticalNormalizedPosition(0);
+      app.Step();
+    }
+  }
+
+  static std::vector<std::string> Shown(const Handle<ScrollView>& scroll) {
+    return TextsIn(scroll->Content->GetSceneObject());
+  }
+
+  static std::vector<std::string> TextsOf(const ObservableList<std::shared_ptr<RowVM>>& list) {
+    std::vector<std::string> texts;
+    for (const auto& row : list) {
+      if (row->Visible.Value()) texts.push_back(row->Text.Value());
+    }
+    return texts;
   }
 
   const Handle<Transform> content = SceneObject::Create("Content")->GetTransform();
@@ -182,6 +219,166 @@ TEST_F(ListBinds, InAScrollViewAnItemThatItsModelHidesGetsNoViewUntilItIsShown) 
   EXPECT_THAT(TextsIn(list), testing::IsSupersetOf({"a", "hidden at first", "b", "700", "999"}));
   EXPECT_EQ(TextsIn(list)[1], "hidden at first");
   EXPECT_LE(boundRows(), atFirst + 4);
+  EXPECT_THAT(app.Log.Errors(), IsEmpty());
+}
+
+TEST_F(ListBinds, InAScrollViewAnItemsHooksMayChangeTheListEndTheBindOrFail) {
+  using List = ObservableList<std::shared_ptr<RowVM>>;
+  const struct {
+    const char* hook;
+    std::function<void(List& list, Owner& owner)> run;
+    bool keepsViews = true;
+    int errors = 0;
+  } cases[] = {
+      {"inserts before itself", [](List& list, Owner&) { list.Insert(0, NewRow("first")); }},
+      {"inserts after itself", [](List& list, Owner&) { list.Insert(6, NewRow("after")); }},
+      {"removes itself", [](List& list, Owner&) { list.RemoveAt(5); }},
+      {"removes an earlier item", [](List& list, Owner&) { list.RemoveAt(0); }},
+      {"replaces the next item", [](List& list, Owner&) { list.Set(6, NewRow("next")); }},
+      {"clears the list and adds one",
+       [](List& list, Owner&) {
+         list.Clear();
+         list.Add(NewRow("only"));
+       }},
+      {"ends the bind", [](List&, Owner& owner) { owner.Binding.Reset(); }, false},
+      {"destroys the window", [](List&, Owner& owner) { DestroyImmediate(owner.Go()); }, false},
+      {"fails", [](List&, Owner&) { throw InvalidOperationError("The row cannot be shown."); }, true, 1},
+  };
+  for (const auto& [hook, run, keepsViews, errors] : cases) {
+    const auto errorsBefore = app.Log.Errors().size();
+    const auto scroll = ShowScrollView();
+    const auto owner = std::make_shared<Owner>();
+    owner->SetGameObject(scroll->GetSceneObject());
+    List list;
+    for (int row = 0; row < 100; ++row) list.Add(NewRow(std::to_string(row)));
+    list[5]->OnFirstShow = [&list, &owner = *owner, &run] { run(list, owner); };
+    owner->Binding.BindViewList<Row>(list, scroll->Content);
+    // What else takes part in the frame goes on whatever the items do.
+    int frames = 0;
+    const Subscription counting = GameLoop::Ins()->OnUpdate.Add([&frames] { ++frames; });
+    app.Step();
+    EXPECT_EQ(frames, 1) << hook;
+    ScrollToTheEnd(scroll, list);
+    if (keepsViews) {
+      EXPECT_EQ(Shown(scroll), TextsOf(list)) << hook;
+    } else {
+      EXPECT_EQ(std::ranges::count_if(list, &RowVM::IsBound), 0) << hook;
+    }
+    EXPECT_EQ(app.Log.Errors().size() - errorsBefore, errors) << hook << testing::PrintToString(app.Log.Errors());
+    if (owner->Go()) DestroyImmediate(owner->Go());
+  }
+}
+
+TEST_F(ListBinds, InAScrollViewItemsBeyondAFrontierThatWentBackFollowTheirChanges) {
+  const auto scroll = ShowScrollView();
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row)));
+  for (const auto& row : rows) row->Visible.SetValue(row->Text.Value() == "999");
+  binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+  ASSERT_THAT(TextsIn(scroll->Content->GetSceneObject()), ElementsAre("999"));
+
+  // The list goes back to the first item, and stops where the view ends, short of the last one's view.
+  for (int row = 0; row < 40; ++row) rows[row]->Visible.SetValue(true);
+  app.Step();
+  // The replaced models live on elsewhere, as a menu's models do.
+  const auto last = rows[999];
+  const auto replacedWhileHidden = rows[500];
+  rows.Set(999, NewRow("last again"));
+  const auto hiddenOne = NewRow("hidden one");
+  hiddenOne->Visible.SetValue(false);
+  rows.Set(500, hiddenOne);
+  ScrollToTheEnd(scroll, rows);
+  hiddenOne->Visible.SetValue(true);
+  ScrollToTheEnd(scroll, rows);
+
+  EXPECT_THAT(Shown(scroll), ElementsAreArray(TextsOf(rows)));
+  EXPECT_FALSE(last->IsBound());
+  EXPECT_TRUE(hiddenOne->IsBound());
+}
+
+TEST_F(ListBinds, ViewsComeAsTheViewNearsThemOnlyWhereTheContentIsWhatTheScrollViewMoves) {
+  const struct {
+    const char* what;
+    const char* json;
+    const char* list;
+    bool atOnce;
+  } cases[] = {
+      {"a row of cards", R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {"Vertical": false}},
+          "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+            {"name": "Content", "rect": {"AnchorMin": 0, "AnchorMax": [0, 1], "Pivot": [0, 0.5], "SizeDelta": 0},
+             "components": {"HorizontalLayout": {}, "ContentSizeFitter": {"Horizontal": true}},
+             "children": [{"name": "Row", "rect": {"SizeDelta": [100, 500]}, "components": {"Label": {}}}]}]}]})",
+       "Viewport/Content", false},
+      {"a list inside the content", R"({"rect": {"SizeDelta": 500}, "components": {"ScrollView": {}},
+          "children": [{"name": "Viewport", "rect": "$Stretch", "children": [
+            {"name": "Content", "rect": {"AnchorMin": [0, 1], "AnchorMax": 1, "Pivot": [0.5, 1], "SizeDelta": 0},
+             "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}}, "children": [
+              {"name": "List", "rect": {"SizeDelta": [500, 0]},
+               "components": {"VerticalLayout": {}, "ContentSizeFitter": {"Vertical": true}},
+               "children": [{"name": "Row", "rect": {"SizeDelta": [500, 100]}, "components": {"Label": {}}}]}]}]}]})",
+       "Viewport/Content/List", true},
+  };
+  for (const auto& [what, json, path, atOnce] : cases) {
+    const auto scroll = ShowUi(app, json)->GetComponent<ScrollView>();
+    ObservableList<std::shared_ptr<RowVM>> list;
+    for (int row = 0; row < 200; ++row) list.Add(NewRow(std::to_string(row)));
+    binding.BindViewList<Row>(list, scroll->GetTransform()->Find(path));
+    app.Step();
+    const auto bound = std::ranges::count_if(list, &RowVM::IsBound);
+    if (atOnce) {
+      EXPECT_EQ(bound, list.Count()) << what;
+    } else {
+      EXPECT_THAT(bound, testing::AllOf(testing::Ge(10), testing::Le(12))) << what;
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+      scroll->SetHorizontalNormalizedPosition(1);
+      scroll->SetVerticalNormalizedPosition(0);
+      app.Step();
+    }
+    EXPECT_EQ(Shown(scroll), TextsOf(list)) << what;
+    binding.Reset();
+    DestroyImmediate(scroll->GetSceneObject());
+  }
+}
+
+TEST_F(ListBinds, InAScrollViewAListThatOutlivesItsViewKeepsNothingOfIt) {
+  const auto scroll = ShowScrollView();
+  const auto owner = std::make_shared<Owner>();
+  owner->SetGameObject(scroll->GetSceneObject());
+  for (int row = 2; row < 1000; ++row) rows.Add(NewRow(std::to_string(row), row % 3 == 0 ? 1 : 0));
+  for (int row = 0; row < 50; ++row) rows[row * 7]->Visible.SetValue(false);
+  owner->Binding.BindViewList<Row>(rows, scroll->Content);
+  app.Step();
+
+  // While it is hidden, the list waits, and takes its changes in.
+  scroll->GetSceneObject()->SetActive(false);
+  rows.Insert(3, NewRow("inserted"));
+  rows.RemoveAt(1);
+  rows[0]->Visible.SetValue(false);
+  const auto bound = std::ranges::count_if(rows, &RowVM::IsBound);
+  for (int row = 0; row < 20; ++row) {
+    scroll->SetVerticalNormalizedPosition(0);
+    app.Step();
+  }
+  EXPECT_EQ(std::ranges::count_if(rows, &RowVM::IsBound), bound);
+  scroll->GetSceneObject()->SetActive(true);
+  for (int row = 0; row < 50; ++row) rows[row * 7]->Visible.SetValue(true);
+  rows[0]->Visible.SetValue(true);
+  ScrollToTheEnd(scroll, rows);
+  std::vector<std::string> mine;
+  for (const auto& row : rows) {
+    if (row->Tag() == 0) mine.push_back(row->Text.Value());
+  }
+  EXPECT_EQ(Shown(scroll), mine);
+
+  for (int row = 0; row < 50; ++row) rows[row * 5]->Visible.SetValue(false);
+  DestroyImmediate(owner->Go());
+  app.Step();
+  for (const auto& row : rows) row->Visible.SetValue(true);
+  rows.Add(NewRow("late"));
+  app.Step();
+  EXPECT_TRUE(std::ranges::none_of(
+      rows, [](const auto& row) { return row->IsBound() || !row->Visible.Share()->Changed.IsEmpty(); }));
   EXPECT_THAT(app.Log.Errors(), IsEmpty());
 }
 

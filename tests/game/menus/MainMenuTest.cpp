@@ -513,6 +513,19 @@ TEST_F(MainMenu, ALongListHoldsOnlyTheCardsAndCoversNearTheScreen) {
   AwaitIdle();
   EXPECT_TRUE(HasCover(1));
   EXPECT_NO_THROW(game_->Tap(Card(1, "MusicInfo/CollectToggle"))) << "a tab starts at its top";
+
+  // A song new to the catalogue comes last, whatever the tab, and the tab of all songs shows them all again.
+  SongData::Load(Json(Json::Array{Song(kSongs + 1, "Newcomer", "Easy", "Default")}).Write());
+  game_->Step();
+  EXPECT_THAT(Names(), ElementsAre("Nightdrive", "Newcomer"));
+  TapTab("MoinBtn");
+  for (int frame = 0; frame < 100 && Names().size() <= kSongs; ++frame) {
+    list->SetVerticalNormalizedPosition(0);
+    game_->Step();
+  }
+  EXPECT_EQ(Names().size(), kSongs + 1);
+  EXPECT_EQ(Names().back(), "Newcomer");
+  EXPECT_THAT(log_.Errors(), IsEmpty());
 }
 
 TEST_F(MainMenu, FreeCoinsAreShownAndKept) {

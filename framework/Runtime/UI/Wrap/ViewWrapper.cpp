@@ -1,5 +1,6 @@
 #include "framework/Runtime/UI/Wrap/ViewWrapper.h"
 
+#include "base/Debug.h"
 #include "engine/ui/controls/ScrollArea.h"
 #include "engine/ui/layout/Layout.h"
 #include "framework/Runtime/UI/views/View.h"
@@ -12,7 +13,8 @@ namespace {
 
 /// At most so many items get their views in a frame: enough to fill a screen at once.
 constexpr int kMostBuiltInAFrame = 32;
-/// And at most so many of those may end hidden by means of their own, so that such a frame costs little.
+/// And at most so many of those may end without a view in sight (their views hid themselves, or their hooks removed
+/// them), so that such a frame costs little.
 constexpr int kMostHiddenInAFrame = 8;
 /// At most so many items that their models hide are passed in a frame, each of which costs next to nothing.
 constexpr int kMostPassedInAFrame = 4096;
@@ -40,7 +42,8 @@ ViewWrapper::ViewWrapper(const std::shared_ptr<View>& component, Handle<Transfor
   const auto scroll = content_->GetSceneObject()->GetComponentInParent<ScrollArea>();
   if (!scroll || scroll->Content.Get() != content_.Get() || !content_->AsRect()) return;
   scroll_ = scroll;
-  catchUp_ = GameLoop::Ins()->OnUpdate.Add([this] { CatchUp(); });
+  // An item's failure is logged here, as it would otherwise end the frame's raise for every listener after this one.
+  catchUp_ = GameLoop::Ins()->OnUpdate.Add([this] { Debug::Guard([this] { CatchUp(); }); });
 }
 
 int ViewWrapper::GetTag(const ViewModel* viewModel) {
@@ -85,8 +88,11 @@ void ViewWrapper::RemoveItem(int index) {
 // Kept on purpose: an item of another tag, or one whose view has ended, is built anew.
 void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewModel) {
   Item& item = *At(index);
-  if (static_cast<std::size_t>(index) >= reached_) {
-    item.Model = viewModel;
+  // Beyond the frontier an item may still have the view that it got before a hidden item, shown again, brought the
+  // frontier back; such a view takes the new model as any other does. One without a view starts afresh, and so no
+  // longer waits for the old model to be shown.
+  if (static_cast<std::size_t>(index) >= reached_ && !item.Shows) {
+    item = Item{.Model = viewModel};
     return;
   }
   if (item.Shows && !item.Shows->IsEnded() && IsMine(*viewModel)) {
@@ -141,6 +147,7 @@ void ViewWrapper::Wait(Item& item) {
 
 void ViewWrapper::CatchUp() {
   if (catchingUp_ || !content_ || !content_->GetSceneObject()->ActiveInHierarchy()) return;
+  // The frontier goes back to the first item that it passed hidden and that is now shown.
   if (std::exchange(shownAgain_, false)) {
     for (std::size_t index = 0; index < reached_; ++index) {
       const Item& item = items_[index];
@@ -154,13 +161,18 @@ void ViewWrapper::CatchUp() {
 
   // Held, as an item's hooks may end the bind that owns this.
   const auto self = SharedFrom(this);
-  catchingUp_ = true;
+  // Let go however the look ends, as an item's hooks may fail, so that a failing item does not stop the items after it.
+  struct EndOfLook {
+    bool& catchingUp;
+    ~EndOfLook() { catchingUp = false; }
+  } endOfLook{catchingUp_ = true};
   Layout::Update();
   float edge = FarEdge();
   int built = 0;
   int hidden = 0;
   int passed = 0;
-  while (reached_ < items_.size()) {
+  // An item's hooks may also destroy the window that holds the list.
+  while (scroll_ && reached_ < items_.size()) {
     Item& item = items_[reached_];
     if (item.Shows || !IsMine(*item.Model)) {
       edge = EdgeOf(item.Shows).value_or(edge);
@@ -185,12 +197,11 @@ void ViewWrapper::CatchUp() {
       ++hidden;  // or its hooks removed it
     }
   }
-  wasShort_ = IsShort(edge);
-  catchingUp_ = false;
+  wasShort_ = scroll_ && IsShort(edge);
 }
 
 std::optional<float> ViewWrapper::EdgeOf(const std::shared_ptr<View>& view) const {
-  if (!view || view->IsEnded() || !view->Go() || !view->Go()->ActiveInHierarchy()) return std::nullopt;
+  if (!scroll_ || !view || view->IsEnded() || !view->Go() || !view->Go()->ActiveInHierarchy()) return std::nullopt;
   const auto* rect = view->Go()->GetTransform()->AsRect();
   if (!rect) return std::nullopt;
   const Rect bounds = scroll_->BoundsInView(*rect);

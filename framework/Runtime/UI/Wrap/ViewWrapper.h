@@ -85,7 +85,8 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   Handle<ScrollArea> scroll_;
   /// The items before this one have their views, or were hidden or of another tag when they were reached.
   std::size_t reached_ = 0;
-  /// Whether the last look found the view short of items, so that an item added where the reached ones end is built.
+  /// Whether the last look found the view short of items, so that an item added at or beyond the frontier is looked at
+  /// at once rather than in the next frame.
   bool wasShort_ = false;
   /// Whether a hidden item has been shown since the last frame.
   bool shownAgain_ = false;

@@ -65,7 +65,8 @@ class IBindMulView {
 };
 
 /// An item's view model that a filter may hide. In a list whose views come as the view nears them, a hidden item gets
-/// no view until it is shown again. Other view models are always shown.
+/// no view until it is shown again. Other view models are always shown. Kept on purpose: without it a list that shows
+/// few of many items would still make a view for each item that the frontier passes.
 class IBindShown {
  public:
   virtual ~IBindShown() = default;
