@@ -25,8 +25,8 @@ void End(const std::shared_ptr<View>& view) {
   DestroyImmediate(view->Go());
 }
 
-bool IsShown(const ViewModel& viewModel) {
-  const auto* shown = dynamic_cast<const IBindShown*>(&viewModel);
+bool IsShown(const ViewModel* viewModel) {
+  const auto* shown = dynamic_cast<const IBindShown*>(viewModel);
   return !shown || shown->IsShown();
 }
 
@@ -73,7 +73,7 @@ void ViewWrapper::AddItem(int index, const std::shared_ptr<ViewModel>& viewModel
     return;
   }
   ++reached_;
-  if (scroll_ && !IsShown(*viewModel)) return Wait(items_[static_cast<std::size_t>(index)]);
+  if (scroll_ && !IsShown(viewModel.get())) return Wait(items_[static_cast<std::size_t>(index)]);
   static_cast<void>(Build(index));
 }
 
@@ -95,7 +95,7 @@ void ViewWrapper::ReplaceItem(int index, const std::shared_ptr<ViewModel>& viewM
     item = Item{.Model = viewModel};
     return;
   }
-  if (item.Shows && !item.Shows->IsEnded() && IsMine(*viewModel)) {
+  if (item.Shows && !item.Shows->IsEnded() && IsMine(viewModel.get())) {
     item.Model = viewModel;
     return item.Shows->SetVm(viewModel);
   }
@@ -122,12 +122,12 @@ int ViewWrapper::SiblingIndexFor(int index) const {
   return template_->GetTransform()->SiblingIndex() + 1;
 }
 
-bool ViewWrapper::IsMine(const ViewModel& viewModel) const { return template_ && GetTag(&viewModel) == tag_; }
+bool ViewWrapper::IsMine(const ViewModel* viewModel) const { return template_ && GetTag(viewModel) == tag_; }
 
 std::shared_ptr<View> ViewWrapper::Build(int index) {
   Item& item = items_[static_cast<std::size_t>(index)];
   item.Shown.Reset();
-  if (!IsMine(*item.Model)) return nullptr;
+  if (!IsMine(item.Model.get())) return nullptr;
   const auto view = item.Shows = NewView(viewType_);
   const auto viewModel = item.Model;
 
@@ -151,7 +151,7 @@ void ViewWrapper::CatchUp() {
   if (std::exchange(shownAgain_, false)) {
     for (std::size_t index = 0; index < reached_; ++index) {
       const Item& item = items_[index];
-      if (!item.Shows && IsMine(*item.Model) && IsShown(*item.Model)) {
+      if (!item.Shows && IsMine(item.Model.get()) && IsShown(item.Model.get())) {
         reached_ = index;
         break;
       }
@@ -174,12 +174,12 @@ void ViewWrapper::CatchUp() {
   // An item's hooks may also destroy the window that holds the list.
   while (scroll_ && reached_ < items_.size()) {
     Item& item = items_[reached_];
-    if (item.Shows || !IsMine(*item.Model)) {
+    if (item.Shows || !IsMine(item.Model.get())) {
       edge = EdgeOf(item.Shows).value_or(edge);
       ++reached_;
       continue;
     }
-    if (!IsShown(*item.Model)) {
+    if (!IsShown(item.Model.get())) {
       Wait(item);
       ++reached_;
       if (++passed == kMostPassedInAFrame) break;

@@ -50,7 +50,8 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
  private:
   struct Item {
     std::shared_ptr<ViewModel> Model;
-    /// None for an item of another tag, for one that the view has not come near, and for one hidden until then.
+    /// The view that shows the item. None for an item of another tag, for one that the view has not come near, and for
+    /// one hidden until then.
     std::shared_ptr<pulselane::View> Shows;
     /// While the item is hidden without a view: tells when it may be shown again.
     Subscription Shown;
@@ -60,7 +61,7 @@ class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewMo
   Items::iterator At(int index);
   int SiblingIndexFor(int index) const;
   /// Whether the item belongs here, and so gets a view once it is within reach and shown.
-  bool IsMine(const ViewModel& viewModel) const;
+  bool IsMine(const ViewModel* viewModel) const;
   /// Gives the item at this place its view, and returns it. Its hooks may change the list.
   std::shared_ptr<View> Build(int index);
   /// Leaves a hidden item without a view, until it is shown again.
