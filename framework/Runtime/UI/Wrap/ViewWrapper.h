@@ -22,8 +22,8 @@ class ViewModel;
 ///
 /// Kept on purpose: where the content is what a scroll area moves, the items get their views in list order, and only
 /// as far as a view's length beyond what is in view; the others follow a few a frame as the view nears them, and an
-/// item that its model hides (`IBindShown`) gets none until it is shown. A list of tens of thousands then opens,
-/// filters, scrolls and closes at the cost of a short one. Elsewhere every item has its view at once.
+/// item that its model hides (`IBindShown`) gets none until it is shown. The views of a list of tens of thousands
+/// then cost what those of a short one do. Elsewhere every item has its view at once.
 class ViewWrapper final : public Object, public IBindList<std::shared_ptr<ViewModel>> {
  public:
   /// Every item view is of the class of `component`, a prototype that shows nothing. `index` is the position of the
